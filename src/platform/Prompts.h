@@ -1,0 +1,49 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class MessageIcon { None, Information, Warning, Error, Question };
+enum class MessageButtons { Ok, YesNo };
+enum class MessageAnswer { Ok, Yes, No };
+
+// A message box without an owner window. Texts are UTF-8; line breaks may be "\r\n".
+struct MessageRequest {
+    std::string caption;
+    std::string text;
+    MessageIcon icon = MessageIcon::None;
+    MessageButtons buttons = MessageButtons::Ok;
+    std::string detail; // extra explanation (device path, system error); empty for none
+};
+
+struct FileDialogRequest {
+    std::string title;
+    std::string filter;           // "Описание|*.hex|Описание|*.*" pairs, as the file dialogs take them
+    int filterIndex = 1;          // 1-based
+    std::string initialDirectory;
+    std::string fileName;         // initial name
+    std::string defaultExtension; // without the dot
+};
+
+struct FileDialogResult {
+    std::string fileName; // full path
+    int filterIndex = 1;  // 1-based, the filter the user left selected
+};
+
+struct FontChoice {
+    std::string family;
+    int pixelSize = 16;
+};
+
+// Everything that asks the user something goes through here, so that tests can record the
+// questions and script the answers.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+    virtual MessageAnswer showMessage(const MessageRequest& request) = 0;
+    virtual std::optional<FileDialogResult> openFile(const FileDialogRequest& request) = 0;
+    virtual std::optional<FileDialogResult> saveFile(const FileDialogRequest& request) = 0;
+    // Fixed-pitch fonts only.
+    virtual std::optional<FontChoice> chooseFont(const FontChoice& current) = 0;
+};
