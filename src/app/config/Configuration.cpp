@@ -1,0 +1,207 @@
+#include "Configuration.h"
+
+#include "ConfigTexts.h"
+#include "IniProfile.h"
+
+#include <string_view>
+
+namespace {
+
+constexpr const char* Missing = "x";
+constexpr std::size_t MaxRecentLoaded = 6;
+
+// Collects the first failed write; later writes still go ahead, the settings stay in memory.
+class Writer {
+public:
+    explicit Writer(const std::string& path)
+        : m_profile(path)
+    {
+        m_result.fileName = path;
+    }
+
+    IniProfile& profile() { return m_profile; }
+
+    void string(std::string_view section, std::string_view key, std::string_view value)
+    {
+        note(m_profile.writeString(section, key, value));
+    }
+
+    void integer(std::string_view section, std::string_view key, int32_t value)
+    {
+        note(m_profile.writeInteger(section, key, value));
+    }
+
+    void boolean(std::string_view section, std::string_view key, bool value)
+    {
+        note(m_profile.writeBool(section, key, value));
+    }
+
+    const ConfigResult& result() const { return m_result; }
+
+private:
+    void note(const FileIoResult& io)
+    {
+        if (!io.ok && m_result.written) {
+            m_result.written = false;
+            m_result.reason = io.error;
+        }
+    }
+
+    IniProfile m_profile;
+    ConfigResult m_result;
+};
+
+// A positive integer, or the default written back.
+int32_t PositiveOrDefault(Writer& ini, std::string_view section, std::string_view key, int32_t fallback)
+{
+    int32_t value = ini.profile().readInteger(section, key, -1);
+    if (value <= 0) {
+        value = fallback;
+        ini.integer(section, key, value);
+    }
+    return value;
+}
+
+std::string StringOrDefault(Writer& ini, std::string_view section, std::string_view key, const std::string& fallback,
+                            std::string_view writtenBack)
+{
+    std::string value = ini.profile().readString(section, key, Missing);
+    if (value == Missing) {
+        ini.string(section, key, writtenBack);
+        return fallback;
+    }
+    return value;
+}
+
+bool HasLineBreak(const std::string& s)
+{
+    return s.find_first_of("\r\n") != std::string::npos;
+}
+
+} // namespace
+
+std::string ProgramDirectory(const std::string& executableDir, const char* configDirEnv)
+{
+    std::string dir = (configDirEnv != nullptr && *configDirEnv != '\0') ? configDirEnv : executableDir;
+    if (dir.empty()) {
+        return dir; // the current directory
+    }
+#ifdef _WIN32
+    const bool hasSeparator = dir.back() == '\\' || dir.back() == '/';
+    const char separator = '\\';
+#else
+    const bool hasSeparator = dir.back() == '/';
+    const char separator = '/';
+#endif
+    if (!hasSeparator) {
+        dir += separator;
+    }
+    return dir;
+}
+
+std::string ConfigFilePath(const std::string& programDir)
+{
+    return programDir + "Tarnix.ini";
+}
+
+ConfigResult LoadConfiguration(ProgramState& state, WindowSettings& windows)
+{
+    Writer ini(ConfigFilePath(state.ProgramDir));
+    IniProfile& profile = ini.profile();
+
+    state.WorkDirectory = StringOrDefault(ini, "Location", "WorkDirectory", state.ProgramDir, "");
+    state.NotEndMessage = profile.readBool("Options", "NotEndMessage", false);
+    state.ReadAfterErase = profile.readBool("Options", "ReadAfterErase", false);
+    state.EraseBeforeWrite = profile.readBool("Options", "EraseBeforeWrite", false);
+    state.ConfiguredPort = StringOrDefault(ini, "Options", "Port", Missing, Missing);
+
+    // Only this exact spelling restores a maximized window.
+    state.SavedPlacement.Maximized =
+        StringOrDefault(ini, "Position", "State", "UserDefined", "UserDefined") == "Maximized";
+    state.SavedPlacement.Top = PositiveOrDefault(ini, "Position", "Top", 14);
+    state.SavedPlacement.Left = PositiveOrDefault(ini, "Position", "Left", 49);
+    state.SavedPlacement.Width = PositiveOrDefault(ini, "Position", "Width", 540);
+    state.SavedPlacement.Height = PositiveOrDefault(ini, "Position", "Height", 495);
+
+    windows.FlashFont.FontName = StringOrDefault(ini, "Font", "Name1", "FixedSys", "FixedSys");
+    windows.FlashFont.FontSize = PositiveOrDefault(ini, "Font", "Size1", 9);
+    windows.EepromFont.FontName = StringOrDefault(ini, "Font", "Name2", "FixedSys", "FixedSys");
+    windows.EepromFont.FontSize = PositiveOrDefault(ini, "Font", "Size2", 9);
+
+    for (int k = 0;; ++k) {
+        std::string path = profile.readString("Files", std::to_string(k), Missing);
+        if (path == Missing) {
+            break;
+        }
+        // A hand-edited file may list more; the menu shows the six newest.
+        if (state.RecentFiles.size() < MaxRecentLoaded) {
+            state.RecentFiles.push_back(std::move(path));
+        }
+    }
+    return ini.result();
+}
+
+ConfigResult SaveConfiguration(const ProgramState& state, const WindowSettings& windows)
+{
+    Writer ini(ConfigFilePath(state.ProgramDir));
+
+    // A line break would end the value early and forge the lines after it.
+    ini.string("Location", "WorkDirectory", HasLineBreak(state.WorkDirectory) ? "" : state.WorkDirectory);
+    ini.boolean("Options", "NotEndMessage", state.NotEndMessage);
+    ini.boolean("Options", "ReadAfterErase", state.ReadAfterErase);
+    ini.boolean("Options", "EraseBeforeWrite", state.EraseBeforeWrite);
+    ini.string("Options", "Port", state.PortName);
+
+    if (windows.WindowNormal) {
+        ini.string("Position", "State", "UserDefined");
+        ini.integer("Position", "Top", windows.Top);
+        ini.integer("Position", "Left", windows.Left);
+        ini.integer("Position", "Width", windows.Width);
+        ini.integer("Position", "Height", windows.Height);
+    } else {
+        ini.string("Position", "State", "Maximized");
+        ini.integer("Position", "Top", state.SavedPlacement.Top);
+        ini.integer("Position", "Left", state.SavedPlacement.Left);
+        ini.integer("Position", "Width", state.SavedPlacement.Width);
+        ini.integer("Position", "Height", state.SavedPlacement.Height);
+    }
+
+    ini.string("Font", "Name1", windows.FlashFont.FontName);
+    ini.integer("Font", "Size1", windows.FlashFont.FontSize);
+    ini.string("Font", "Name2", windows.EepromFont.FontName);
+    ini.integer("Font", "Size2", windows.EepromFont.FontSize);
+
+    for (int k = static_cast<int>(state.RecentFiles.size()) - 1; k >= 0; --k) {
+        const std::string& path = state.RecentFiles[static_cast<std::size_t>(k)];
+        if (!HasLineBreak(path)) {
+            ini.string("Files", std::to_string(k), path);
+        }
+    }
+    return ini.result();
+}
+
+std::optional<MessageRequest> ConfigFailureNotice::check(const ConfigResult& result)
+{
+    if (result.written || m_told) {
+        return std::nullopt;
+    }
+    m_told = true;
+    MessageRequest message;
+    message.caption = ConfigTexts::WriteFailedCaption;
+    message.text = std::string(ConfigTexts::WriteFailedText) + result.fileName + "\r\n" + result.reason + "\r\n\r\n" +
+                   ConfigTexts::WriteFailedConsequence;
+    message.icon = MessageIcon::Warning;
+    message.detail = result.reason;
+    return message;
+}
+
+std::function<std::optional<std::string>(const std::string& key)> PortsLookup(const std::string& iniPath)
+{
+    return [iniPath](const std::string& key) -> std::optional<std::string> {
+        std::optional<std::string> value = IniProfile(iniPath).find("Ports", key);
+        if (value && value->empty()) {
+            return std::nullopt;
+        }
+        return value;
+    };
+}

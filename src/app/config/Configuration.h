@@ -1,0 +1,73 @@
+#pragma once
+
+#include "ProgramState.h"
+#include "Prompts.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+// Font of one hex view as the configuration keeps it.
+struct ViewFont {
+    std::string FontName = "FixedSys";
+    int32_t FontSize = 9; // points
+
+    bool operator==(const ViewFont&) const = default;
+};
+
+// What the configuration keeps of the windows, beyond ProgramState. The main window fills
+// it before a save and applies the fonts after a load.
+struct WindowSettings {
+    ViewFont FlashFont;  // FlashView
+    ViewFont EepromFont; // EepromView
+
+    // The main window at the moment of a save (the load does not touch these). When the
+    // window is not in the normal state (maximized or minimized), the save stores
+    // ProgramState::SavedPlacement instead of these bounds.
+    bool WindowNormal = true;
+    int32_t Top = 14;
+    int32_t Left = 49;
+    int32_t Width = 540;
+    int32_t Height = 435;
+};
+
+// Outcome of a load or a save. The settings in memory are always complete; a failed write
+// only means the file did not get them.
+struct ConfigResult {
+    bool written = true;  // every write reached the file
+    std::string fileName; // the configuration file
+    std::string reason;   // the system's reason for the first write that failed
+};
+
+// Directory of the configuration file, with a trailing separator: the environment value
+// (TARNIX_CONFIG_DIR) when it is set and not empty, otherwise the executable's directory.
+// Becomes ProgramState::ProgramDir.
+std::string ProgramDirectory(const std::string& executableDir, const char* configDirEnv);
+
+// ProgramDir + "Tarnix.ini".
+std::string ConfigFilePath(const std::string& programDir);
+
+// Reads Tarnix.ini in state.ProgramDir into the state (WorkDirectory, the options,
+// ConfiguredPort, SavedPlacement, RecentFiles) and the fonts of `windows`; writes the
+// defaults of missing keys back into the file. Appends to state.RecentFiles, which should be
+// empty; more than six entries are cut to the six newest.
+ConfigResult LoadConfiguration(ProgramState& state, WindowSettings& windows);
+
+// Writes every setting into Tarnix.ini in state.ProgramDir.
+ConfigResult SaveConfiguration(const ProgramState& state, const WindowSettings& windows);
+
+// Tells the user once per run that the configuration file cannot be written. The main
+// window keeps one and hands it every ConfigResult; show the message when one comes back.
+class ConfigFailureNotice {
+public:
+    std::optional<MessageRequest> check(const ConfigResult& result);
+
+private:
+    bool m_told = false;
+};
+
+// Looks keys up in the [Ports] section of the configuration file at `iniPath` ("COM1" ..
+// "COM4" -> device path); nullopt when the key is missing or empty. The file is read at
+// each call.
+std::function<std::optional<std::string>(const std::string& key)> PortsLookup(const std::string& iniPath);
