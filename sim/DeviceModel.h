@@ -1,0 +1,185 @@
+#pragma once
+
+#include "ByteDevice.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Misbehaviour to inject into the simulated programmer. Every field is off by default.
+//
+// Counting: "received byte n" is the n-th byte the device got from the PC since it was
+// created, starting at 1. "The answer to received byte n" is everything the device queues
+// in reaction to that byte (an echo, an echo plus data, a 33-byte block, an acknowledge
+// followed by the next ready code, ...). Blocks are counted from 0 within each bulk read
+// (block k carries addresses 32k to 32k + 31); programmed addresses from 0 within each
+// programming run. Faults keyed by a received byte number fire once; faults keyed by a
+// command, block or address fire every time that command, block or address comes round.
+struct DeviceFaults {
+    // From received byte n on the device is dead, as if switched off: it neither answers
+    // nor acts on anything. n = 1 gives a device that never answers.
+    std::optional<uint64_t> silentFrom;
+
+    // The line hangs up right after received byte n arrives (that byte is not acted on);
+    // from then on the port's reads and writes fail.
+    std::optional<uint64_t> hangUpAfter;
+
+    // The echo of this command code is `value` instead of code XOR 0x80.
+    struct WrongEcho {
+        uint8_t command;
+        uint8_t value;
+    };
+    std::optional<WrongEcho> wrongEcho;
+
+    // Byte `offset` (from 0) of the answer to received byte n is `value` instead.
+    // E.g. {2, 0, 0x05} turns the voltage echo after cmdWriteFlash into 0x05, and
+    // {2, 1, 0x06} the erase completion after the voltage echo into 0x06.
+    struct WrongAnswer {
+        uint64_t byteNumber;
+        std::size_t offset;
+        uint8_t value;
+    };
+    std::optional<WrongAnswer> wrongAnswer;
+
+    // Only the first `length` bytes of the answer to received byte n are sent; the rest
+    // never comes. E.g. {1, 1}: cmdReadAdapter gets its echo but no adapter byte.
+    struct ShortAnswer {
+        uint64_t byteNumber;
+        std::size_t length;
+    };
+    std::optional<ShortAnswer> shortAnswer;
+
+    // The answer to received byte n is held back and handed out by takeLate(): it arrives
+    // only after the PC's read has timed out.
+    std::optional<uint64_t> lateAnswer;
+
+    // Block `block` of a bulk read delivers only `length` of its 33 bytes.
+    struct ShortBlock {
+        int block;
+        std::size_t length;
+    };
+    std::optional<ShortBlock> shortBlock;
+
+    // Block `block` of a bulk read starts with `header` instead of cmdData.
+    struct BadBlock {
+        int block;
+        uint8_t header;
+    };
+    std::optional<BadBlock> badBlock;
+
+    // During programming, the ready code announcing address `address` is `value`
+    // instead of cmdNext. Address = count of bytes gives the closing ready code.
+    struct WrongReady {
+        int address;
+        uint8_t value;
+    };
+    std::optional<WrongReady> wrongReady;
+
+    // During programming, the acknowledge of address `address` is `value` instead of
+    // cmdAck (the byte is still programmed).
+    struct WrongAck {
+        int address;
+        uint8_t value;
+    };
+    std::optional<WrongAck> wrongAck;
+};
+
+struct DeviceConfig {
+    int chip = 4; // ChipTable row of the chip in the socket (AT89C2051)
+    std::optional<std::array<uint8_t, 3>> signature; // overrides the row's signature
+    uint8_t adapter = 1;     // adapter byte: 1 = adapter installed
+    uint8_t lockFuse = 0xFF; // lock/fuse byte: bit 7 LB1, bit 6 LB2, bit 5 SPIEN, bit 0 RCEN; 0 = programmed
+    // Starting contents; padded with 0xFF or cut to the chip's sizes. Empty = blank chip.
+    std::vector<uint8_t> flash;
+    std::vector<uint8_t> eeprom;
+    DeviceFaults faults;
+};
+
+// The programmer with one chip in its socket, as seen from the serial line. Answers the
+// byte protocol: short transactions, the 33-byte block read, the per-byte programming
+// handshake with its closing ready code, erase completion. Never sleeps; pacing, if any,
+// is the business of whoever carries the bytes.
+//
+// Bytes the device does not expect in its current state are ignored; a byte other than the
+// expected ones in the middle of a bulk run ends the run and is taken as a new command, so a
+// run the PC abandoned without cmdEnd does not wedge the device.
+class DeviceModel : public ByteDevice {
+public:
+    explicit DeviceModel(DeviceConfig config = {});
+
+    void receive(uint8_t byte) override;
+    std::vector<uint8_t> takeReady() override;
+    std::vector<uint8_t> takeLate() override;
+    bool hungUp() const override { return m_hungUp; }
+
+    int chip() const { return m_chip; }
+    std::vector<uint8_t>& flash() { return m_flash; }
+    std::vector<uint8_t>& eeprom() { return m_eeprom; }
+    const std::vector<uint8_t>& flash() const { return m_flash; }
+    const std::vector<uint8_t>& eeprom() const { return m_eeprom; }
+    std::array<uint8_t, 3> signature() const { return m_signature; }
+    uint8_t adapter() const { return m_adapter; }
+    uint8_t lockFuse() const { return m_lockFuse; }
+
+    DeviceFaults& faults() { return m_faults; }
+
+    // What the PC last told the device, for tests to check.
+    std::optional<uint8_t> lastChipType() const { return m_lastChipType; }
+    std::optional<uint8_t> lastVoltage() const { return m_lastVoltage; }
+    std::optional<uint8_t> lastLockByte() const { return m_lastLockByte; }
+    std::optional<uint8_t> lastFuseByte() const { return m_lastFuseByte; }
+    int eraseCount() const { return m_eraseCount; }
+    uint64_t receivedCount() const { return m_received; }
+
+private:
+    enum class State {
+        Idle,
+        ChipType,      // after cmdSetChipType: the type byte comes next
+        EraseVoltage,  // after cmdErase: the voltage comes next
+        LockVoltage,   // after cmdWriteLock: the voltage, then the lock byte
+        LockByte,
+        FuseByte,      // after cmdWriteFuse: the fuse byte comes next
+        FlashVoltage,  // after cmdWriteFlash: the voltage, then programming
+        Reading,       // bulk read: cmdNext asks for a block, cmdEnd ends
+        ProgramReady,  // programming: ready code sent, cmdData or cmdEnd expected
+        ProgramData,   // programming: cmdData seen, the data byte comes next
+    };
+
+    void act(uint8_t byte, std::vector<uint8_t>& answer);
+    void command(uint8_t byte, std::vector<uint8_t>& answer);
+    void startRead(std::vector<uint8_t>* memory);
+    void sendBlock(std::vector<uint8_t>& answer);
+    void startProgramming(std::vector<uint8_t>* memory, std::vector<uint8_t>& answer);
+    void sendReady(std::vector<uint8_t>& answer);
+    void writeLockByte(uint8_t lockByte);
+    void writeFuseByte(uint8_t fuseByte);
+    void erase();
+    uint8_t echo(uint8_t command) const;
+
+    int m_chip;
+    std::vector<uint8_t> m_flash;
+    std::vector<uint8_t> m_eeprom;
+    std::array<uint8_t, 3> m_signature;
+    uint8_t m_adapter;
+    uint8_t m_lockFuse;
+    DeviceFaults m_faults;
+
+    State m_state = State::Idle;
+    std::vector<uint8_t>* m_memory = nullptr; // memory of the bulk run in progress
+    int m_address = 0;                        // next address of the bulk run
+    int m_block = 0;                          // next block of the bulk read
+
+    std::vector<uint8_t> m_ready;
+    std::vector<uint8_t> m_answer; // answer being built for the byte just received
+    std::vector<uint8_t> m_late;
+    bool m_hungUp = false;
+    uint64_t m_received = 0;
+
+    std::optional<uint8_t> m_lastChipType;
+    std::optional<uint8_t> m_lastVoltage;
+    std::optional<uint8_t> m_lastLockByte;
+    std::optional<uint8_t> m_lastFuseByte;
+    int m_eraseCount = 0;
+};
