@@ -1,0 +1,59 @@
+#include "LineRecord.h"
+
+#include <cstdio>
+
+void LineRecord::add(PortCall call) {
+    // Consecutive one-byte writes stay separate calls: the protocol sends each byte with its
+    // own write, and the transcript has to show it.
+    m_calls.push_back(std::move(call));
+}
+
+int LineRecord::readCalls() const {
+    int count = 0;
+    for (const auto& call : m_calls)
+        count += call.kind == PortCall::Read;
+    return count;
+}
+
+int LineRecord::writeCalls() const {
+    int count = 0;
+    for (const auto& call : m_calls)
+        count += call.kind == PortCall::Write;
+    return count;
+}
+
+std::vector<uint8_t> LineRecord::sent() const {
+    std::vector<uint8_t> bytes;
+    for (const auto& call : m_calls)
+        if (call.kind == PortCall::Write)
+            bytes.insert(bytes.end(), call.bytes.begin(), call.bytes.end());
+    return bytes;
+}
+
+std::vector<uint8_t> LineRecord::received() const {
+    std::vector<uint8_t> bytes;
+    for (const auto& call : m_calls)
+        if (call.kind == PortCall::Read)
+            bytes.insert(bytes.end(), call.bytes.begin(), call.bytes.end());
+    return bytes;
+}
+
+std::string LineRecord::text() const {
+    std::string out;
+    char hex[4];
+    for (const auto& call : m_calls) {
+        if (!out.empty())
+            out += ", ";
+        if (call.kind == PortCall::Write)
+            out += "W";
+        else
+            out += "R" + std::to_string(call.requested);
+        if (call.bytes.empty())
+            out += " -";
+        for (uint8_t byte : call.bytes) {
+            std::snprintf(hex, sizeof hex, " %02X", byte);
+            out += hex;
+        }
+    }
+    return out;
+}
