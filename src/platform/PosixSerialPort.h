@@ -1,0 +1,44 @@
+#pragma once
+
+#include "SerialPort.h"
+
+#include <memory>
+#include <string>
+
+// A serial device through termios. The descriptor stays non-blocking; every read and write
+// waits in poll() against a deadline on the monotonic clock, so a call never outlives its
+// time-out and a hung-up line ends the call instead of spinning.
+class PosixSerialPort : public SerialPort {
+public:
+    static constexpr int DefaultReadTimeoutMs = 1000;
+    static constexpr int WritePerByteMs = 100;
+    static constexpr int WriteExtraMs = 100;
+
+    struct OpenResult {
+        std::unique_ptr<PosixSerialPort> port; // null when the open failed
+        int error = 0;                         // errno of the failed step
+    };
+
+    // Opens the device for reading and writing, exclusively: TIOCEXCL keeps other processes
+    // out, flock() also keeps out root and other open descriptions. A port held by someone
+    // else fails with EBUSY. `readTimeoutMs` exists for tests; the program uses the default.
+    static OpenResult open(const std::string& path, int readTimeoutMs = DefaultReadTimeoutMs);
+
+    ~PosixSerialPort() override;
+
+    bool configure() override;
+    int read(uint8_t* data, int count) override;
+    int write(const uint8_t* data, int count) override;
+
+    int descriptor() const { return m_fd; }
+
+private:
+    PosixSerialPort(int fd, int readTimeoutMs);
+
+    // Waits for `events` until the deadline (monotonic nanoseconds). Returns the revents,
+    // 0 when the deadline passed, -1 on a poll() failure.
+    int waitFor(short events, long long deadlineNs) const;
+
+    int m_fd;
+    int m_readTimeoutMs;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "PortNames.h"
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+// Sets or clears TARNIX_COM1..4 for one test and puts the outside values back afterwards.
+class PortEnvironment {
+public:
+    PortEnvironment()
+    {
+        for (std::string_view name : ComPortNames) {
+            std::string key = "TARNIX_" + std::string(name);
+            if (const char* value = std::getenv(key.c_str()))
+                m_saved[key] = value;
+            unsetenv(key.c_str());
+        }
+    }
+    ~PortEnvironment()
+    {
+        for (std::string_view name : ComPortNames) {
+            std::string key = "TARNIX_" + std::string(name);
+            auto saved = m_saved.find(key);
+            if (saved != m_saved.end())
+                setenv(key.c_str(), saved->second.c_str(), 1);
+            else
+                unsetenv(key.c_str());
+        }
+    }
+    void set(const std::string& port, const std::string& value)
+    {
+        setenv(("TARNIX_" + port).c_str(), value.c_str(), 1);
+    }
+
+private:
+    std::map<std::string, std::string> m_saved;
+};
