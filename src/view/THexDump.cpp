@@ -1,0 +1,520 @@
+#include "THexDump.h"
+
+#include "ParseHexByte.h"
+
+#include <QApplication>
+#include <QFontDialog>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QScrollBar>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+const QColor FrameGray(128, 128, 128);
+const QColor MarkRed(255, 0, 0);
+
+QString hexText(int value, int digits)
+{
+    return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
+}
+
+// The eight keys that move the cursor: arrows, and the keypad digits 2, 4, 6, 8 with NumLock.
+// Shift, Ctrl and Alt make no difference.
+std::optional<CursorKey> cursorKeyOf(int key, Qt::KeyboardModifiers modifiers)
+{
+    const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
+    switch (key) {
+    case Qt::Key_Left:
+        return CursorKey::Left;
+    case Qt::Key_Right:
+        return CursorKey::Right;
+    case Qt::Key_Up:
+        return CursorKey::Up;
+    case Qt::Key_Down:
+        return CursorKey::Down;
+    case Qt::Key_4:
+        return keypad ? std::optional(CursorKey::Left) : std::nullopt;
+    case Qt::Key_6:
+        return keypad ? std::optional(CursorKey::Right) : std::nullopt;
+    case Qt::Key_8:
+        return keypad ? std::optional(CursorKey::Up) : std::nullopt;
+    case Qt::Key_2:
+        return keypad ? std::optional(CursorKey::Down) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool isEnter(int key)
+{
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+}
+
+std::optional<QFont> askFixedPitchFont(const QFont& current, QWidget* parent)
+{
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, current, parent, QString(),
+                                              QFontDialog::MonospacedFonts);
+    if (!ok)
+        return std::nullopt;
+    return chosen;
+}
+
+} // namespace
+
+THexDump::THexDump(QWidget* parent)
+    : QWidget(parent)
+{
+    m_editBox = new QLineEdit(this);
+    m_editBox->setObjectName(QStringLiteral("EditBox"));
+    m_editBox->setFrame(false);
+    m_editBox->setStyleSheet(QStringLiteral(
+        "QLineEdit { border: 1px solid black; padding: 0px; margin: 0px; background: white; }"));
+    m_editBox->hide();
+
+    m_horzBar = new QScrollBar(Qt::Horizontal, this);
+    m_horzBar->setObjectName(QStringLiteral("HorzBar"));
+    m_vertBar = new QScrollBar(Qt::Vertical, this);
+    m_vertBar->setObjectName(QStringLiteral("VertBar"));
+    m_vertBar->setRange(0, 15);
+    m_vertBar->setSingleStep(1);
+    m_vertBar->setPageStep(1);
+    connect(m_vertBar, &QScrollBar::valueChanged, this, &THexDump::onVertBarChange);
+
+    m_popupMenu = new QMenu(this);
+    m_popupMenu->setObjectName(QStringLiteral("PopupMenu"));
+    m_fontItem = m_popupMenu->addAction(QStringLiteral("Шрифт"));
+    m_fontItem->setObjectName(QStringLiteral("FontItem"));
+    connect(m_fontItem, &QAction::triggered, this, &THexDump::fontItemClick);
+
+    // FixedSys rarely exists outside Windows; the hints make the fallback a monospace face.
+    QFont font(QStringLiteral("FixedSys"));
+    font.setPixelSize(16);
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    applyFont(font);
+
+    // Until the owner sets MaxAdres the view shows 16 lines, as the scroll bar range says.
+    m_layout.topLine = 0;
+    m_layout.lastLine = 15;
+
+    setFocusPolicy(Qt::StrongFocus);
+    setContextMenuPolicy(Qt::PreventContextMenu); // our own menu opens on the press
+    setAttribute(Qt::WA_OpaquePaintEvent);        // every pixel is painted
+
+    std::fill(Buffer.begin(), Buffer.end() - 1, uint8_t{0xFF});
+    std::fill(Marks.begin(), Marks.end() - 1, uint8_t{1});
+    Buffer.back() = 0;
+    Marks.back() = 0;
+
+    connect(qApp, &QApplication::focusChanged, this, &THexDump::onFocusChanged);
+    placeScrollBars();
+    updateLayout();
+}
+
+THexDump::~THexDump()
+{
+    // Children going away may move the focus; the view must not hear of it any more.
+    disconnect(qApp, nullptr, this, nullptr);
+    setKeysActive(false);
+}
+
+void THexDump::setMaxAdres(int value)
+{
+    // Fewer than 16 bytes would leave the scroll bar without a line, more than 32768 would
+    // let the cursor run past the buffer.
+    m_maxAdres = std::clamp(value, 16, 32768);
+    m_layout.lastLine = m_maxAdres / HexLayout::BytesPerLine - 1;
+    m_vertBar->setMaximum(m_layout.lastLine); // moves the position down to it, which scrolls
+    m_layout.topLine = m_vertBar->value();
+    m_cursor.snap(m_layout, m_maxAdres);
+    update();
+}
+
+void THexDump::setScrollBars(ScrollStyle value)
+{
+    m_scrollBars = value;
+    placeScrollBars();
+    updateLayout();
+    update();
+}
+
+void THexDump::setFontName(const QString& name)
+{
+    m_fontName = name;
+    if (name.isEmpty())
+        return;
+    QFont font = m_font;
+    font.setFamily(name);
+    applyFont(font);
+}
+
+void THexDump::setFontSize(int points)
+{
+    m_fontSize = points;
+    if (points <= 0)
+        return; // no size to give the font
+    QFont font = m_font;
+    font.setPointSize(points);
+    applyFont(font);
+}
+
+int THexDump::CursorAddr() const
+{
+    return m_cursor.address(m_layout, m_maxAdres);
+}
+
+void THexDump::applyFont(const QFont& font)
+{
+    // The cursor stays on its byte when the grid changes size.
+    const bool placed = m_cursor.placed();
+    const int column = placed ? std::clamp(m_cursor.column(m_layout), 0, 15) : 0;
+    const int row = placed ? std::max(m_cursor.row(m_layout), 0) : 0;
+
+    m_font = font;
+    const QFontMetrics metrics(m_font, this);
+    m_layout.charWidth = std::max(metrics.horizontalAdvance(QLatin1Char('0')), 1);
+    m_layout.charHeight = std::max(metrics.height(), 1);
+    m_fontAscent = metrics.ascent();
+    m_hexGlyphs = QImage();
+    m_charGlyphs = QImage();
+
+    if (placed)
+        m_cursor.moveTo(m_layout, m_maxAdres, column, row);
+    if (m_editBox->isVisible()) {
+        const CursorFrame frame = m_cursor.frame(m_layout);
+        m_editBox->setFont(m_font);
+        m_editBox->setGeometry(frame.x, frame.y, frame.width, frame.height);
+    }
+    update();
+}
+
+void THexDump::placeScrollBars()
+{
+    const bool vert = m_scrollBars == ScrollStyle::Vertical || m_scrollBars == ScrollStyle::Both;
+    const bool horz = m_scrollBars == ScrollStyle::Horizontal || m_scrollBars == ScrollStyle::Both;
+    const int w = width();
+    const int h = height();
+    m_vertBar->setGeometry(w - 19, 2, 17, horz ? h - 20 : h - 4);
+    m_horzBar->setGeometry(2, h - 19, vert ? w - 20 : w - 4, 17);
+    m_vertBar->setVisible(vert);
+    m_horzBar->setVisible(horz);
+}
+
+void THexDump::updateLayout()
+{
+    const bool vert = m_scrollBars == ScrollStyle::Vertical || m_scrollBars == ScrollStyle::Both;
+    const bool horz = m_scrollBars == ScrollStyle::Horizontal || m_scrollBars == ScrollStyle::Both;
+    m_layout.setViewSize(width(), height(), vert, horz);
+    m_cursor.snap(m_layout, m_maxAdres);
+}
+
+void THexDump::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeScrollBars();
+    updateLayout();
+}
+
+void THexDump::rebuildGlyphs()
+{
+    // Each byte's hex cell and character cell, drawn and clipped once, in black (row 0) and
+    // red (row 1). Painting a line is then a row of image copies.
+    const int w = m_layout.charWidth;
+    const int h = m_layout.charHeight;
+    const qreal ratio = m_glyphRatio;
+    auto build = [&](int cellWidth, auto textOf) {
+        QImage image(QSize(256 * cellWidth, 2 * h) * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(m_font);
+        for (int colour = 0; colour < 2; ++colour) {
+            painter.setPen(colour == 0 ? QColor(Qt::black) : MarkRed);
+            for (int value = 0; value < 256; ++value) {
+                const QRect cell(value * cellWidth, colour * h, cellWidth, h);
+                painter.setClipRect(cell);
+                painter.drawText(QPoint(cell.left(), cell.top() + m_fontAscent), textOf(value));
+            }
+        }
+        return image;
+    };
+    m_hexGlyphs = build(2 * w, [](int value) { return hexText(value, 2); });
+    m_charGlyphs = build(w, [](int value) {
+        return value >= 0x20 && value <= 0x7F ? QString(QChar(value)) : QStringLiteral(".");
+    });
+}
+
+void THexDump::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(this);
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    if (m_hexGlyphs.isNull() || ratio != m_glyphRatio) {
+        m_glyphRatio = ratio;
+        rebuildGlyphs();
+    }
+
+    const int W = width();
+    const int H = height();
+    const QRect dirty = event->rect();
+
+    // Background: the text area and whatever the scroll bars leave uncovered.
+    painter.fillRect(dirty, Qt::white);
+
+    // Sunken frame: gray then black on the top and left, white on the bottom and right.
+    painter.fillRect(0, 0, W, 1, FrameGray);
+    painter.fillRect(0, 0, 1, H, FrameGray);
+    painter.fillRect(2, 1, W - 2, 1, Qt::black);
+    painter.fillRect(1, 1, 1, H - 2, Qt::black);
+    painter.fillRect(0, H - 1, W - 1, 1, Qt::white);
+    painter.fillRect(W - 1, 1, 1, H - 1, Qt::white);
+
+    const int w = m_layout.charWidth;
+    const int h = m_layout.charHeight;
+    const LineCells cells = m_layout.lineCells();
+    const int lines = m_layout.drawnLines();
+    const QFontMetrics metrics(m_font, this);
+    const bool addressFits = metrics.horizontalAdvance(QStringLiteral("0000")) <= 4 * w;
+    painter.setFont(m_font);
+    painter.setPen(Qt::black);
+
+    auto blit = [&](const QImage& glyphs, const CellSpan& cell, int glyphWidth, int value,
+                    bool red, int top, int height) {
+        if (cell.empty())
+            return;
+        const int width = std::min(glyphWidth, cell.right - cell.left);
+        const QRect source(QPoint(value * glyphWidth, red ? h : 0) * ratio,
+                           QSize(width, height) * ratio);
+        painter.drawImage(QRect(cell.left, top, width, height), glyphs, source);
+    };
+
+    for (int row = 0; row < lines; ++row) {
+        const int top = m_layout.rowTop(row);
+        const int bottom = m_layout.rowBottom(row);
+        if (bottom <= top || bottom <= dirty.top() || top > dirty.bottom())
+            continue;
+        const int height = bottom - top;
+        const int addr = (m_layout.topLine + row) * HexLayout::BytesPerLine;
+
+        const QString address = hexText(addr, 4);
+        if (addressFits && height == h) {
+            painter.drawText(QPoint(cells.address.left, top + m_fontAscent), address);
+        } else {
+            painter.save();
+            painter.setClipRect(QRect(cells.address.left, top,
+                                      cells.address.right - cells.address.left, height));
+            painter.drawText(QPoint(cells.address.left, top + m_fontAscent), address);
+            painter.restore();
+        }
+
+        for (int i = 0; i < cells.hexCount; ++i) {
+            const size_t index = static_cast<size_t>(addr + i);
+            blit(m_hexGlyphs, cells.hex[static_cast<size_t>(i)], 2 * w, Buffer[index],
+                 Marks[index] == 0, top, height);
+        }
+        for (int i = 0; i < cells.charCount; ++i) {
+            const size_t index = static_cast<size_t>(addr + i);
+            blit(m_charGlyphs, cells.chars[static_cast<size_t>(i)], w, Buffer[index],
+                 Marks[index] == 0, top, height);
+        }
+    }
+
+    if (m_cursorShown && m_cursor.placed()) {
+        const CursorFrame frame = m_cursor.frame(m_layout);
+        painter.fillRect(frame.x, frame.y, frame.width, 1, Qt::black);
+        painter.fillRect(frame.x, frame.y + frame.height - 1, frame.width, 1, Qt::black);
+        painter.fillRect(frame.x, frame.y, 1, frame.height, Qt::black);
+        painter.fillRect(frame.x + frame.width - 1, frame.y, 1, frame.height, Qt::black);
+    }
+}
+
+void THexDump::onVertBarChange(int position)
+{
+    eraseCursor();
+    m_layout.topLine = position;
+    m_cursor.snap(m_layout, m_maxAdres);
+    update();
+}
+
+void THexDump::drawCursor()
+{
+    if (!m_cursor.placed())
+        return;
+    m_cursorShown = true;
+    const CursorFrame frame = m_cursor.frame(m_layout);
+    update(frame.x, frame.y, frame.width, frame.height);
+}
+
+void THexDump::eraseCursor()
+{
+    if (!m_cursor.placed())
+        return;
+    m_cursorShown = false;
+    const CursorFrame frame = m_cursor.frame(m_layout);
+    update(frame.x, frame.y, frame.width, frame.height);
+}
+
+void THexDump::notifyCursor()
+{
+    emit cursorMoved(CursorAddr());
+}
+
+bool THexDump::isInView(const QWidget* widget) const
+{
+    return widget != nullptr && (widget == this || isAncestorOf(widget));
+}
+
+void THexDump::onFocusChanged(QWidget* old, QWidget* now)
+{
+    const bool wasIn = isInView(old);
+    const bool isIn = isInView(now);
+    if (!wasIn && isIn)
+        viewEnter();
+    else if (wasIn && !isIn)
+        viewExit();
+}
+
+void THexDump::viewEnter()
+{
+    setKeysActive(true);
+    drawCursor();
+}
+
+void THexDump::viewExit()
+{
+    setKeysActive(false);
+    if (m_cursorShown)
+        eraseCursor();
+}
+
+void THexDump::setKeysActive(bool active)
+{
+    // The filter sits on the application so that the cursor keys are ours before the focused
+    // child (the edit box, a scroll bar) or any shortcut sees them.
+    if (active && !m_keysActive)
+        qApp->installEventFilter(this);
+    else if (!active && m_keysActive)
+        qApp->removeEventFilter(this);
+    m_keysActive = active;
+}
+
+bool THexDump::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
+        return QWidget::eventFilter(watched, event);
+    // A key event is first delivered to the focus widget, then handed up its parents; take it
+    // once, on that first delivery, and only while the focus is in this view.
+    auto* target = qobject_cast<QWidget*>(watched);
+    if (target == nullptr || target != QApplication::focusWidget() || !isInView(target))
+        return QWidget::eventFilter(watched, event);
+
+    auto* keyEvent = static_cast<QKeyEvent*>(event);
+    const std::optional<CursorKey> key = cursorKeyOf(keyEvent->key(), keyEvent->modifiers());
+    const bool boxKey = target == m_editBox
+        && (isEnter(keyEvent->key()) || keyEvent->key() == Qt::Key_Escape);
+
+    if (type == QEvent::ShortcutOverride) {
+        // Keep the window's shortcuts off the keys the view handles itself.
+        if (key || boxKey) {
+            event->accept();
+            return true;
+        }
+        return false;
+    }
+
+    if (key) {
+        eraseCursor();
+        const int scroll = m_cursor.key(m_layout, m_maxAdres, *key);
+        if (scroll != 0)
+            m_vertBar->setValue(m_vertBar->value() + scroll);
+        drawCursor();
+    }
+    notifyCursor(); // after every key press, moved or not
+
+    if (key)
+        return true;
+    if (boxKey) {
+        closeEditBox(isEnter(keyEvent->key()));
+        return true;
+    }
+    return false;
+}
+
+void THexDump::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if (m_keysActive && m_cursorShown && (isEnter(key) || key == Qt::Key_Backspace)) {
+        eraseCursor();
+        if (!m_editBox->isVisible())
+            openEditBox();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void THexDump::openEditBox()
+{
+    const CursorFrame frame = m_cursor.frame(m_layout);
+    m_editBox->setFont(m_font);
+    m_editBox->setGeometry(frame.x, frame.y, frame.width, frame.height);
+    m_editBox->setText(hexText(Buffer[static_cast<size_t>(CursorAddr())], 2));
+    m_editBox->show();
+    m_editBox->setFocus(Qt::OtherFocusReason);
+    m_editBox->selectAll(); // typing replaces the value
+}
+
+void THexDump::closeEditBox(bool store)
+{
+    if (store) {
+        // At the cursor as it is now: the arrow keys may have moved it while the box was open.
+        if (const auto value = ParseHexByte(m_editBox->text().toStdString()))
+            Buffer[static_cast<size_t>(CursorAddr())] = *value;
+    }
+    setFocus(Qt::OtherFocusReason); // before hiding, so the focus does not wander off the view
+    m_editBox->hide();
+    drawCursor();
+    notifyCursor();
+    update();
+}
+
+void THexDump::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    const QPoint pos = event->position().toPoint();
+    if (event->button() == Qt::RightButton) {
+        if (m_cursorShown)
+            eraseCursor();
+        m_popupMenu->popup(mapToGlobal(pos));
+        return;
+    }
+    if (m_editBox->isVisible())
+        m_editBox->hide(); // what was typed is dropped
+    if (m_cursorShown)
+        eraseCursor();
+    m_cursor.click(m_layout, m_maxAdres, pos.x(), pos.y());
+    notifyCursor();
+    drawCursor();
+    setKeysActive(true);
+}
+
+void THexDump::fontItemClick()
+{
+    const std::optional<QFont> chosen =
+        m_fontChooser ? m_fontChooser(m_font) : askFixedPitchFont(m_font, this);
+    if (!chosen)
+        return;
+    applyFont(*chosen);
+    m_fontName = chosen->family();
+    m_fontSize = chosen->pointSize() > 0 ? chosen->pointSize() : QFontInfo(*chosen).pointSize();
+    update();
+}
