@@ -22,4 +22,17 @@ inline constexpr const char* CaptionProgramConfig = "Программирова�
 inline constexpr const char* CaptionProgramLock = "Программирование битов защиты";
 inline constexpr const char* CaptionReadLockFuse = "Чтение битов защиты и конфигурации";
 
+// Labels of the progress windows.
+inline constexpr const char* ReadingEeprom = "Выполняется чтение EEPROM";
+inline constexpr const char* ReadingFlash = "Выполняется чтение FLASH";
+inline constexpr const char* ProgrammingEeprom = "Программирование EEPROM";
+inline constexpr const char* ProgrammingFlash = "Программирование FLASH";
+
+// Why a read did not start: the chip has no memory of that kind (an AT89C has no EEPROM).
+inline constexpr const char* NoMemoryPrefix = "У микросхемы ";            // + chip name
+inline constexpr const char* NoEepromSuffix = " нет памяти EEPROM: читать нечего.";
+inline constexpr const char* NoFlashSuffix = " нет памяти FLASH: читать нечего.";
+inline constexpr const char* NoChipSelected = "Не выбран тип микросхемы.";
+inline constexpr const char* BufferTooSmall = "Память микросхемы не помещается в буфер.";
+
 } // namespace LinkTexts

@@ -1,0 +1,71 @@
+#include "ReadChipMemory.h"
+
+#include "ChipTable.h"
+#include "LinkTexts.h"
+#include "PortIo.h"
+#include "Protocol.h"
+
+#include <algorithm>
+#include <array>
+
+using PortIo::receive;
+using PortIo::send;
+
+namespace {
+constexpr int BlockSize = 32;
+
+std::string nothingToRead(int chip, MemoryKind kind) {
+    if (chip < 0 || chip >= ChipCount)
+        return LinkTexts::NoChipSelected;
+    return std::string(LinkTexts::NoMemoryPrefix) + std::string(ChipTable[chip].Name) +
+           (kind == mkEeprom ? LinkTexts::NoEepromSuffix : LinkTexts::NoFlashSuffix);
+}
+} // namespace
+
+ReadResult ReadChipMemory(SerialPort* port, ProgramState& state, std::span<uint8_t> buffer,
+                          MemoryKind kind, TransferProgress& progress) {
+    state.NoResponse = false;
+    state.FailAddress = 0;
+
+    const int chip = state.CurrentChip;
+    const int size = chip >= 0 && chip < ChipCount ? MemorySize(chip, kind) : 0;
+    if (size <= 0)
+        return {ReadResult::NotStarted, nothingToRead(chip, kind)};
+    if (static_cast<std::size_t>(size) > buffer.size())
+        return {ReadResult::NotStarted, LinkTexts::BufferTooSmall};
+
+    progress.show(kind == mkEeprom ? LinkTexts::ReadingEeprom : LinkTexts::ReadingFlash, 0,
+                  size - 1);
+    progress.setPosition(0);
+    progress.pumpEvents();
+
+    const uint8_t start = kind == mkEeprom ? cmdReadEeprom : cmdReadFlash;
+    send(port, start);
+    uint8_t echo = 0;
+    const int got = receive(port, &echo, 1);
+    if (got == 0)
+        state.NoResponse = true;
+    if (got != 1 || echo != (start | 0x80)) {
+        progress.hide();
+        return {ReadResult::Failed, {}};
+    }
+
+    int stored = 0;
+    bool failed = false;
+    std::array<uint8_t, BlockSize + 1> block;
+    while (stored < size && !failed) {
+        state.FailAddress = stored;
+        send(port, cmdNext);
+        if (receive(port, block.data(), BlockSize + 1) != BlockSize + 1 || block[0] != cmdData) {
+            failed = true;
+            break;
+        }
+        std::copy(block.begin() + 1, block.end(), buffer.begin() + stored);
+        stored += BlockSize;
+        progress.setPosition(stored);
+        progress.keepAlive();
+    }
+    send(port, cmdEnd);
+    progress.hide();
+    return {failed ? ReadResult::Failed : ReadResult::Done, {}};
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "MemoryKind.h"
+#include "ProgramState.h"
+#include "SerialPort.h"
+#include "TransferProgress.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+struct ReadResult {
+    enum Outcome {
+        Done,       // every block arrived intact
+        Failed,     // start not answered correctly, or a block failed (see FailAddress)
+        NotStarted, // nothing to read (size 0): nothing was sent and no window shown
+    };
+    Outcome outcome = Failed;
+    std::string message; // NotStarted only: why, in words the read command can show
+
+    bool ok() const { return outcome == Done; }
+};
+
+// Copies the whole Flash or EEPROM of the current chip (state.CurrentChip) into
+// buffer[0 .. size-1], 32 bytes per request, showing progress. Clears NoResponse and sets
+// FailAddress to 0 first; NoResponse is set only when the start command got no answer at
+// all. A failed block leaves it and every later address as they were, while the blocks
+// before it stay read; cmdEnd is sent whenever the start was accepted.
+// A memory of size 0 is NotStarted, and the calling command must stop there.
+ReadResult ReadChipMemory(SerialPort* port, ProgramState& state, std::span<uint8_t> buffer,
+                          MemoryKind kind, TransferProgress& progress);

@@ -1,0 +1,85 @@
+#include "WriteChipMemory.h"
+
+#include "ChipTable.h"
+#include "LinkTexts.h"
+#include "PortIo.h"
+#include "Protocol.h"
+
+using PortIo::receive;
+using PortIo::send;
+
+namespace {
+// One awaited byte of the programming handshake.
+bool expect(SerialPort* port, uint8_t wanted) {
+    uint8_t byte = 0;
+    return receive(port, &byte, 1) == 1 && byte == wanted;
+}
+
+// Start command, and the voltage for Flash. Sets NoResponse only when the start command
+// got nothing back at all.
+bool startRun(SerialPort* port, ProgramState& state, MemoryKind kind) {
+    const uint8_t start = kind == mkEeprom ? cmdWriteEeprom : cmdWriteFlash;
+    send(port, start);
+    uint8_t echo = 0;
+    const int got = receive(port, &echo, 1);
+    if (got == 0)
+        state.NoResponse = true;
+    if (got != 1 || echo != (start | 0x80))
+        return false;
+    if (kind == mkEeprom)
+        return true;
+    send(port, state.ProgVoltage);
+    return expect(port, static_cast<uint8_t>(state.ProgVoltage + 0x80));
+}
+} // namespace
+
+int ProgrammedCount(std::span<const uint8_t> buffer, int size) {
+    if (size <= 0)
+        return 0;
+    int last = size - 1;
+    while (last > 0 && buffer[static_cast<std::size_t>(last)] == 0xFF)
+        --last;
+    return last + 1;
+}
+
+bool WriteChipMemory(SerialPort* port, ProgramState& state, std::span<const uint8_t> buffer,
+                     MemoryKind kind, TransferProgress& progress) {
+    state.NoResponse = false;
+    state.FailAddress = 0;
+
+    const int chip = state.CurrentChip;
+    if (chip < 0 || chip >= ChipCount)
+        return false;
+    const int size = MemorySize(chip, kind);
+    if (static_cast<std::size_t>(size) > buffer.size())
+        return false;
+    const int count = ProgrammedCount(buffer, size);
+
+    progress.show(kind == mkEeprom ? LinkTexts::ProgrammingEeprom : LinkTexts::ProgrammingFlash,
+                  0, count);
+    progress.setPosition(0);
+    progress.pumpEvents();
+
+    if (!startRun(port, state, kind)) {
+        progress.hide();
+        return false;
+    }
+
+    for (int address = 0; address < count; ++address) {
+        state.FailAddress = address;
+        if (!expect(port, cmdNext) || send(port, cmdData) != 1 ||
+            send(port, buffer[static_cast<std::size_t>(address)]) != 1 || !expect(port, cmdAck)) {
+            progress.hide();
+            return false;
+        }
+        progress.setPosition(address + 1);
+        progress.keepAlive();
+    }
+
+    // The device announces it could take another byte; the run is over either way.
+    uint8_t closing = 0;
+    receive(port, &closing, 1);
+    send(port, cmdEnd);
+    progress.hide();
+    return true;
+}

@@ -1,0 +1,179 @@
+#include "DeviceModel.h"
+#include "Faults.h"
+#include "Protocol.h"
+#include "ReadChipMemory.h"
+#include "RecordingProgress.h"
+#include "SimPort.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int AT89C51 = 0, AT89C2051 = 4, AT90S1200 = 6, AT90S2313 = 7;
+constexpr std::size_t ViewBufferSize = 32769;
+constexpr uint8_t Untouched = 0x5A;
+
+std::vector<uint8_t> pattern(std::size_t size, uint8_t seed) {
+    std::vector<uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + seed);
+    return bytes;
+}
+
+std::string hexText(const uint8_t* bytes, std::size_t count) {
+    std::string out;
+    char hex[4];
+    for (std::size_t i = 0; i < count; ++i) {
+        std::snprintf(hex, sizeof hex, i ? " %02X" : "%02X", bytes[i]);
+        out += hex;
+    }
+    return out;
+}
+
+// A chip in a simulated programmer, a view buffer that starts out full of a marker byte,
+// and the state the read command would hand over.
+class ReadEngineTest : public ::testing::Test {
+protected:
+    void insert(int chip, DeviceFaults faults = {}) {
+        DeviceConfig config;
+        config.chip = chip;
+        config.flash = pattern(ChipTable[chip].FlashSize, 1);
+        config.eeprom = pattern(ChipTable[chip].EepromSize, 100);
+        config.faults = faults;
+        device = std::make_unique<DeviceModel>(config);
+        port = std::make_unique<SimPort>(*device);
+        state.CurrentChip = chip;
+    }
+
+    ReadResult read(MemoryKind kind) { return ReadChipMemory(port.get(), state, buffer, kind, progress); }
+
+    std::string line() const { return port->record().text(); }
+    bool holdsDevice(const std::vector<uint8_t>& memory, std::size_t from, std::size_t to) const {
+        return std::equal(memory.begin() + from, memory.begin() + to, buffer.begin() + from);
+    }
+    bool untouched(std::size_t from, std::size_t to) const {
+        return std::all_of(buffer.begin() + from, buffer.begin() + to,
+                           [](uint8_t b) { return b == Untouched; });
+    }
+
+    std::unique_ptr<DeviceModel> device;
+    std::unique_ptr<SimPort> port;
+    ProgramState state;
+    RecordingProgress progress;
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(ViewBufferSize, Untouched);
+};
+
+TEST_F(ReadEngineTest, ReadsA64ByteEepromInTwoBlocks) {
+    insert(AT90S1200);
+    state.NoResponse = true;
+    state.FailAddress = 77;
+
+    const ReadResult result = read(mkEeprom);
+
+    EXPECT_EQ(result.outcome, ReadResult::Done);
+    const auto& eeprom = device->eeprom();
+    EXPECT_EQ(line(), "W 0D, R1 8D, W 03, R33 04 " + hexText(&eeprom[0], 32) + ", W 03, R33 04 " +
+                          hexText(&eeprom[32], 32) + ", W 05");
+    EXPECT_TRUE(holdsDevice(eeprom, 0, 64));
+    EXPECT_TRUE(untouched(64, ViewBufferSize));
+    EXPECT_FALSE(state.NoResponse);
+    EXPECT_EQ(progress.events, (std::vector<std::string>{"show Выполняется чтение EEPROM 0..63",
+                                                         "at 0", "pump", "at 32", "at 64", "hide"}));
+}
+
+TEST_F(ReadEngineTest, ReadsAWholeFlashBlockByBlock) {
+    insert(AT89C51);
+    EXPECT_TRUE(read(mkFlash).ok());
+    EXPECT_TRUE(holdsDevice(device->flash(), 0, 4096));
+    EXPECT_TRUE(untouched(4096, ViewBufferSize));
+    EXPECT_EQ(port->record().writeCalls(), 1 + 128 + 1);
+    EXPECT_EQ(progress.events.front(), "show Выполняется чтение FLASH 0..4095");
+    EXPECT_EQ(progress.position, 4096);
+    EXPECT_EQ(progress.keepAlives, 128);
+}
+
+TEST_F(ReadEngineTest, BadBlockHeaderKeepsTheEarlierBlocks) {
+    insert(AT90S2313, Faults::badBlock(2, cmdNext));
+    const ReadResult result = read(mkEeprom);
+
+    EXPECT_EQ(result.outcome, ReadResult::Failed);
+    EXPECT_EQ(state.FailAddress, 64);
+    EXPECT_FALSE(state.NoResponse);
+    EXPECT_TRUE(holdsDevice(device->eeprom(), 0, 64));
+    EXPECT_TRUE(untouched(64, ViewBufferSize));
+    EXPECT_EQ(port->record().calls().back(), (PortCall{PortCall::Write, 1, {cmdEnd}}));
+    EXPECT_FALSE(progress.visible);
+}
+
+TEST_F(ReadEngineTest, ShortFifthBlockFailsAt128) {
+    insert(AT89C2051, Faults::shortBlock(4, 20));
+    const ReadResult result = read(mkFlash);
+
+    EXPECT_EQ(result.outcome, ReadResult::Failed);
+    EXPECT_EQ(state.FailAddress, 128);
+    EXPECT_FALSE(state.NoResponse);
+    EXPECT_TRUE(holdsDevice(device->flash(), 0, 128));
+    EXPECT_TRUE(untouched(128, ViewBufferSize));
+    const auto& calls = port->record().calls();
+    ASSERT_GE(calls.size(), 2u);
+    EXPECT_EQ(calls[calls.size() - 2].bytes.size(), 20u);
+    EXPECT_EQ(calls.back(), (PortCall{PortCall::Write, 1, {cmdEnd}}));
+}
+
+TEST_F(ReadEngineTest, DeviceGoingSilentMidwayIsAFailedBlockNotNoAnswer) {
+    insert(AT89C2051, Faults::silentFrom(3)); // answers the start and the first block
+    EXPECT_EQ(read(mkFlash).outcome, ReadResult::Failed);
+    EXPECT_EQ(state.FailAddress, 32);
+    EXPECT_FALSE(state.NoResponse);
+    EXPECT_EQ(line().substr(line().size() - 17), "W 03, R33 -, W 05");
+}
+
+TEST_F(ReadEngineTest, UnansweredStartSetsNoResponseAndSendsNoEnd) {
+    insert(AT89C2051, Faults::silentFrom(1));
+    EXPECT_EQ(read(mkFlash).outcome, ReadResult::Failed);
+    EXPECT_TRUE(state.NoResponse);
+    EXPECT_EQ(line(), "W 02, R1 -");
+    EXPECT_TRUE(untouched(0, ViewBufferSize));
+    EXPECT_EQ(progress.events.back(), "hide");
+}
+
+TEST_F(ReadEngineTest, StartEchoedWithout0x80FailsThenANormalReadSucceeds) {
+    insert(AT90S2313, Faults::wrongAnswer(1, 0, cmdReadEeprom));
+    EXPECT_EQ(read(mkEeprom).outcome, ReadResult::Failed);
+    EXPECT_FALSE(state.NoResponse);
+    EXPECT_EQ(line(), "W 0D, R1 0D");
+    EXPECT_TRUE(untouched(0, ViewBufferSize));
+    EXPECT_FALSE(progress.visible);
+
+    port->record().clear();
+    EXPECT_TRUE(read(mkEeprom).ok());
+    EXPECT_EQ(state.FailAddress, 96);
+    EXPECT_TRUE(holdsDevice(device->eeprom(), 0, 128));
+    EXPECT_EQ(port->record().writeCalls(), 1 + 4 + 1);
+}
+
+TEST_F(ReadEngineTest, MemoryOfSize0IsNotReadAtAll) {
+    insert(AT89C2051);
+    state.NoResponse = true;
+    const ReadResult result = read(mkEeprom);
+
+    EXPECT_EQ(result.outcome, ReadResult::NotStarted);
+    EXPECT_NE(result.message.find("AT89C2051"), std::string::npos) << result.message;
+    EXPECT_TRUE(port->record().calls().empty());
+    EXPECT_TRUE(progress.events.empty());
+    EXPECT_TRUE(untouched(0, ViewBufferSize));
+    EXPECT_FALSE(state.NoResponse);
+}
+
+TEST_F(ReadEngineTest, WithoutAPortTheReadFailsWithoutClaimingSilence) {
+    insert(AT89C2051);
+    EXPECT_EQ(ReadChipMemory(nullptr, state, buffer, mkFlash, progress).outcome,
+              ReadResult::Failed);
+    EXPECT_FALSE(state.NoResponse);
+    EXPECT_FALSE(progress.visible);
+}
+
+} // namespace
