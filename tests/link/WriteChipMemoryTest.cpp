@@ -1,0 +1,222 @@
+#include "DeviceModel.h"
+#include "Faults.h"
+#include "Protocol.h"
+#include "RecordingProgress.h"
+#include "SimPort.h"
+#include "WriteChipMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int AT89C51 = 0, AT89C2051 = 4, AT90S2313 = 7;
+constexpr std::size_t ViewBufferSize = 32769;
+
+class WriteEngineTest : public ::testing::Test {
+protected:
+    void insert(int chip, DeviceFaults faults = {}) {
+        DeviceConfig config;
+        config.chip = chip;
+        config.faults = faults;
+        device = std::make_unique<DeviceModel>(config);
+        port = std::make_unique<SimPort>(*device);
+        state.CurrentChip = chip;
+    }
+
+    bool write(MemoryKind kind) { return WriteChipMemory(port.get(), state, buffer, kind, progress); }
+
+    // Data bytes the device was handed, in order: each follows a cmdData write.
+    std::vector<uint8_t> dataSent() const {
+        std::vector<uint8_t> data;
+        const auto& calls = port->record().calls();
+        for (std::size_t i = 0; i + 1 < calls.size(); ++i)
+            if (calls[i].kind == PortCall::Write && calls[i].bytes == std::vector<uint8_t>{cmdData})
+                data.push_back(calls[++i].bytes.at(0));
+        return data;
+    }
+    bool endSent() const {
+        const auto& calls = port->record().calls();
+        return !calls.empty() && calls.back() == PortCall{PortCall::Write, 1, {cmdEnd}};
+    }
+    std::string line() const { return port->record().text(); }
+
+    std::unique_ptr<DeviceModel> device;
+    std::unique_ptr<SimPort> port;
+    ProgramState state;
+    RecordingProgress progress;
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(ViewBufferSize, 0xFF);
+};
+
+TEST_F(WriteEngineTest, TwoByteFlashRunAt12V) {
+    insert(AT89C2051);
+    state.ProgVoltage = 12;
+    state.NoResponse = true;
+    buffer[0] = 0x12;
+    buffer[1] = 0x34;
+
+    EXPECT_TRUE(write(mkFlash));
+    EXPECT_EQ(line(), "W 07, R1 87, W 0C, R1 8C, R1 03, W 04, W 12, R1 0B, R1 03, W 04, W 34, "
+                      "R1 0B, R1 03, W 05");
+    EXPECT_FALSE(state.NoResponse);
+    EXPECT_EQ(device->flash()[0], 0x12);
+    EXPECT_EQ(device->flash()[1], 0x34);
+    EXPECT_EQ(progress.events, (std::vector<std::string>{"show Программирование FLASH 0..2", "at 0",
+                                                         "pump", "at 1", "at 2", "hide"}));
+}
+
+TEST_F(WriteEngineTest, TwoByteEepromRunHasNoVoltage) {
+    insert(AT90S2313);
+    state.ProgVoltage = 12;
+    buffer[0] = 0x12;
+    buffer[1] = 0x34;
+
+    EXPECT_TRUE(write(mkEeprom));
+    EXPECT_EQ(line(), "W 0C, R1 8C, R1 03, W 04, W 12, R1 0B, R1 03, W 04, W 34, R1 0B, R1 03, W 05");
+    EXPECT_EQ(device->eeprom()[1], 0x34);
+    EXPECT_EQ(progress.events.front(), "show Программирование EEPROM 0..2");
+}
+
+struct TrimCase {
+    const char* name;
+    std::vector<std::pair<int, uint8_t>> bytes; // what differs from 0xFF
+    int count;
+};
+
+void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name; }
+
+class TrimTest : public WriteEngineTest, public ::testing::WithParamInterface<TrimCase> {};
+
+TEST_P(TrimTest, ProgramsUpToTheLastByteOtherThanFF) {
+    const TrimCase& c = GetParam();
+    insert(AT89C51);
+    for (const auto& [address, value] : c.bytes)
+        buffer[static_cast<std::size_t>(address)] = value;
+
+    EXPECT_TRUE(write(mkFlash));
+    const std::vector<uint8_t> expected(buffer.begin(), buffer.begin() + c.count);
+    EXPECT_EQ(dataSent(), expected);
+    EXPECT_EQ(progress.maximum, c.count);
+    EXPECT_EQ(progress.position, c.count);
+    EXPECT_TRUE(endSent());
+}
+
+const TrimCase trimCases[] = {
+    {"LastAt1000", {{5, 0x00}, {1000, 0x7E}}, 1001},
+    {"AllFF", {}, 1},
+    {"OnlyAddress0", {{0, 0x00}}, 1},
+    {"LastAddress", {{4095, 0x00}}, 4096},
+    {"FFBelowTheLastIsProgrammed", {{1, 0x00}}, 2},
+};
+
+std::string trimName(const ::testing::TestParamInfo<TrimCase>& param) { return param.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(WriteEngine, TrimTest, ::testing::ValuesIn(trimCases), trimName);
+
+TEST(ProgrammedCountTest, CountsFromTheTopAndNeverExaminesAddress0) {
+    const std::vector<uint8_t> blank(64, 0xFF);
+    EXPECT_EQ(ProgrammedCount(blank, 0), 0);
+    EXPECT_EQ(ProgrammedCount(blank, 1), 1);
+    EXPECT_EQ(ProgrammedCount(blank, 64), 1);
+    std::vector<uint8_t> bytes = blank;
+    bytes[40] = 0x00;
+    EXPECT_EQ(ProgrammedCount(bytes, 64), 41);
+    EXPECT_EQ(ProgrammedCount(bytes, 32), 1) << "only the first `size` bytes count";
+}
+
+TEST_F(WriteEngineTest, MemoryOfSize0StillRunsTheStartAndEnd) {
+    insert(AT89C2051);
+    EXPECT_TRUE(write(mkEeprom));
+    EXPECT_EQ(line(), "W 0C, R1 8C, R1 03, W 05");
+    EXPECT_EQ(progress.events.front(), "show Программирование EEPROM 0..0");
+}
+
+TEST_F(WriteEngineTest, WrongAcknowledgeAtAddress9EndsTheRunWithoutEnd) {
+    insert(AT89C2051, Faults::wrongAck(9, 0x0A));
+    std::fill(buffer.begin(), buffer.begin() + 20, 0x00);
+
+    EXPECT_FALSE(write(mkFlash));
+    EXPECT_EQ(state.FailAddress, 9);
+    EXPECT_FALSE(state.NoResponse);
+    EXPECT_EQ(dataSent().size(), 10u);
+    EXPECT_EQ(port->record().calls().back(), (PortCall{PortCall::Read, 1, {0x0A}}));
+    EXPECT_FALSE(progress.visible);
+}
+
+TEST_F(WriteEngineTest, WrongReadyCodeFailsAtItsAddress) {
+    insert(AT89C2051, Faults::wrongReady(3, cmdAck));
+    std::fill(buffer.begin(), buffer.begin() + 20, 0x00);
+    EXPECT_FALSE(write(mkFlash));
+    EXPECT_EQ(state.FailAddress, 3);
+    EXPECT_EQ(dataSent().size(), 3u);
+    EXPECT_FALSE(endSent());
+}
+
+TEST_F(WriteEngineTest, DeviceGoingSilentMidRunDoesNotClaimNoAnswer) {
+    insert(AT89C2051, Faults::silentFrom(6)); // start, voltage, two bytes
+    std::fill(buffer.begin(), buffer.begin() + 20, 0x00);
+    EXPECT_FALSE(write(mkFlash));
+    EXPECT_EQ(state.FailAddress, 1);
+    EXPECT_FALSE(state.NoResponse);
+    EXPECT_FALSE(endSent());
+}
+
+TEST_F(WriteEngineTest, WrongVoltageEchoFailsAtTheStart) {
+    insert(AT89C51, Faults::wrongAnswer(2, 0, 0x05));
+    state.ProgVoltage = 5;
+    state.FailAddress = 40;
+    buffer[0] = 0x00;
+    EXPECT_FALSE(write(mkFlash));
+    EXPECT_EQ(line(), "W 07, R1 87, W 05, R1 05");
+    EXPECT_EQ(state.FailAddress, 0);
+    EXPECT_FALSE(state.NoResponse);
+    EXPECT_FALSE(progress.visible);
+}
+
+TEST_F(WriteEngineTest, UnansweredStartSetsNoResponse) {
+    insert(AT90S2313, Faults::silentFrom(1));
+    EXPECT_FALSE(write(mkEeprom));
+    EXPECT_EQ(line(), "W 0C, R1 -");
+    EXPECT_TRUE(state.NoResponse);
+    EXPECT_EQ(state.FailAddress, 0);
+}
+
+TEST_F(WriteEngineTest, FailedRunThenTheNextStartsAfresh) {
+    insert(AT89C2051, Faults::wrongReady(3, cmdAck));
+    std::fill(buffer.begin(), buffer.begin() + 20, 0x00);
+    EXPECT_FALSE(write(mkFlash));
+    EXPECT_EQ(state.FailAddress, 3);
+
+    // The device was left mid-run without cmdEnd; the next start must still be taken.
+    device->faults().wrongReady.reset();
+    EXPECT_TRUE(write(mkFlash));
+    EXPECT_EQ(std::count(progress.events.begin(), progress.events.end(), "hide"), 2);
+    EXPECT_EQ(dataSent().size(), 3u + 20u);
+    EXPECT_TRUE(endSent());
+}
+
+// Pending input is never discarded: the ready code that followed a wrong acknowledge is the
+// first thing the next run reads, and that run fails at its start.
+TEST_F(WriteEngineTest, ReadyCodeAfterAWrongAcknowledgeReachesTheNextRun) {
+    insert(AT89C2051, Faults::wrongAck(9, 0x0A));
+    std::fill(buffer.begin(), buffer.begin() + 20, 0x00);
+    EXPECT_FALSE(write(mkFlash));
+    device->faults().wrongAck.reset();
+
+    port->record().clear();
+    EXPECT_FALSE(write(mkFlash));
+    EXPECT_EQ(line(), "W 07, R1 03");
+    EXPECT_EQ(state.FailAddress, 0);
+    EXPECT_FALSE(state.NoResponse);
+}
+
+TEST_F(WriteEngineTest, WithoutAPortTheRunFailsWithoutClaimingSilence) {
+    insert(AT89C2051);
+    EXPECT_FALSE(WriteChipMemory(nullptr, state, buffer, mkFlash, progress));
+    EXPECT_FALSE(state.NoResponse);
+    EXPECT_FALSE(progress.visible);
+}
+
+} // namespace
