@@ -1,0 +1,36 @@
+#include "AppServices.h"
+
+#include "Prompts.h"
+#include "TMainForm.h"
+#include "THelpForm.h"
+
+AppServices::AppServices(Prompts& prompts) : m_prompts(prompts) {}
+
+AppServices::~AppServices() = default;
+
+void AppServices::loadConfiguration(TMainForm& form) {
+    WindowSettings settings = form.windowSettings();
+    const ConfigResult result = LoadConfiguration(form.state(), settings);
+    form.applyViewFonts(settings);
+    report(result);
+}
+
+void AppServices::saveConfiguration(TMainForm& form) {
+    report(SaveConfiguration(form.state(), form.windowSettings()));
+}
+
+void AppServices::report(const ConfigResult& result) {
+    if (const std::optional<MessageRequest> message = m_notice.check(result))
+        m_prompts.showMessage(*message);
+}
+
+int AppServices::runModal(QDialog& dialog) { return dialog.exec(); }
+
+void AppServices::showHelp(int context) {
+    if (!m_help)
+        m_help = std::make_unique<THelpForm>();
+    m_help->showTopic(context);
+    m_help->show();
+    m_help->raise();
+    m_help->activateWindow();
+}

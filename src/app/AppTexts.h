@@ -1,0 +1,114 @@
+#pragma once
+
+// Texts the start-up, main window and small windows show to the user.
+namespace AppTexts {
+
+// Start window
+inline constexpr const char* StartCaption = "Программатор AT89C51";
+inline constexpr const char* NoPorts = "Нет доступных COM-портов!";
+inline constexpr const char* WillEnd = "Работа программы будет завершена.";
+inline constexpr const char* StartMsInfo = "Запустить MS Info";
+inline constexpr const char* Close = "Закрыть";
+inline constexpr const char* Help = "Помощь";
+
+// Main window
+inline constexpr const char* MainCaption = "Программатор AT89C51/52/55";
+inline constexpr const char* Ready = "Готово";
+inline constexpr const char* HintOpen = "Открыть файл|Считать файл с диска в буфер FLASH";
+inline constexpr const char* HintSave = "Сохранить файл|Сохранить данные из буфера FLASH на диск";
+inline constexpr const char* HintRead = "Читать микросхему|Считать содержимое микросхемы в буфер";
+inline constexpr const char* HintWrite =
+    "Запрограммировать микросхему|Записать данные из буфера в микросхему";
+inline constexpr const char* HintCompare = "Сравнить|Сравнить содержимое микросхемы и буфера";
+inline constexpr const char* HintCheck = "Идентификация|Прочитать сигнатурные байт";
+
+inline constexpr const char* ChipGroup = "Микросхема";
+inline constexpr const char* HintChipName = "Выбор типа контроллера";
+inline constexpr const char* Bytes = " байт";
+inline constexpr const char* Voltage1 = "Напряжение";
+inline constexpr const char* Voltage2 = "программирования";
+inline constexpr const char* HintUpp = "Выбор напряжения программирования";
+inline constexpr const char* Volt = "Вольт";
+inline constexpr const char* Auto = "Автоматическая";
+inline constexpr const char* HintAuto =
+    "Ручной или автоматический выбор типа контроллера и напряжения программирования";
+inline constexpr const char* Auto2 = "установка";
+inline constexpr const char* Auto3 = "параметров";
+inline constexpr const char* LockBits = "Биты защиты:";
+inline constexpr const char* Lock1 = "Бит защиты 1 (LB1)";
+inline constexpr const char* Lock2 = "Бит защиты 2 (LB2)";
+inline constexpr const char* Lock3 = "Бит защиты 3 (LB3)";
+inline constexpr const char* FuseBits = "FUSE биты";
+inline constexpr const char* Program = "Запрограммировать";
+inline constexpr const char* HintLockBits = "Программирование битов защиты";
+inline constexpr const char* ReadBits = "Прочитать";
+inline constexpr const char* WriteVerify = "Запись с проверкой";
+inline constexpr const char* TabFlash = "Flash";
+inline constexpr const char* TabEeprom = "EEPROM";
+inline constexpr const char* DataPrefix = "Данные: ";
+inline constexpr const char* AddressPrefix = "Адрес: ";
+inline constexpr const char* ProgramBoth = "Программировать FLASH и EEPROM";
+
+// Main menu
+inline constexpr const char* MenuFile = "&Файл";
+inline constexpr const char* MenuOpen = "&Открыть";
+inline constexpr const char* MenuSave = "&Сохранить";
+inline constexpr const char* MenuSaveAs = "Сохранить &как ";
+inline constexpr const char* MenuExit = "&Выход";
+inline constexpr const char* MenuChip = "&Микросхема";
+inline constexpr const char* MenuWrite = "&Записать";
+inline constexpr const char* MenuRead = "&Прочитать";
+inline constexpr const char* MenuErase = "&Очистить";
+inline constexpr const char* MenuCompare = "&Сравнить";
+inline constexpr const char* MenuIdentify = "Идентификация";
+inline constexpr const char* MenuSettings = "&Настройки";
+inline constexpr const char* MenuPort = "Порт";
+inline constexpr const char* MenuOption = "Разное";
+inline constexpr const char* MenuHelp = "&Помощь";
+inline constexpr const char* MenuAbout = "О про&грамме";
+inline constexpr const char* MenuContents = "Содер&жание";
+
+// Configured port that could not be used
+inline constexpr const char* CannotUsePort1 = "Невозможно использовать порт ";
+inline constexpr const char* CannotUsePort2 = "записанный в файле конфигурации.";
+inline constexpr const char* CannotUsePort3 = "Будет использован порт ";
+
+// Identification report
+inline constexpr const char* IdCaption = "Идентификация";
+inline constexpr const char* IdHeading = "Прочитаны сигнатурные байты: ";
+inline constexpr const char* IdMayMean = "Это может говорить о следующем:";
+inline constexpr const char* IdCause1 = "1. Микросхема не установлена в программатор.";
+inline constexpr const char* IdCause2 = "2. Микросхема неисправна.";
+inline constexpr const char* IdCause3 = "3. Неисправен программатор.";
+inline constexpr const char* IdMeans = "Это говорит о следующем:";
+inline constexpr const char* IdMaker = "Производитель:";
+inline constexpr const char* IdController = "Контроллер:";
+inline constexpr const char* IdVoltage = "Напряжение программирования:";
+inline constexpr const char* IdAtmel = "Atmel";
+inline constexpr const char* IdUnknown = "неизвестен";
+inline constexpr const char* Id12V = "12 вольт";
+inline constexpr const char* Id5V = "5 вольт";
+inline constexpr const char* IdAdapter = "Адаптер установлен.";
+inline constexpr const char* IdNoAdapter = "Адаптер не установлен.";
+inline constexpr const char* IdClose = "&Закрыть";
+
+// Options
+inline constexpr const char* OptionCaption = "Настройки";
+inline constexpr const char* OptionEndMessage = "Не выводить сообщение при завершении программы";
+inline constexpr const char* OptionErase = "Перед программированием всегда выполнять очистку памяти";
+inline constexpr const char* OptionReadAfterErase = "Выполнять контрольное чтение после очистки";
+inline constexpr const char* OptionCancel = "Отменить";
+inline constexpr const char* OptionOk = "OK";
+inline constexpr const char* OptionSave = "Сохранить";
+
+// Exit reminder
+inline constexpr const char* WarningCaption = "Завершение работы";
+inline constexpr const char* Warning1 = "НЕ ЗАБУДЬТЕ";
+inline constexpr const char* Warning2 = "УДАЛИТЬ МИКРОСХЕМУ";
+inline constexpr const char* Warning3 = "ИЗ ПРОГРАММАТОРА!";
+inline constexpr const char* WarningOk = "OK";
+
+// About
+inline constexpr const char* AboutCaption = "О программе";
+
+} // namespace AppTexts

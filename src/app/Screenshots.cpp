@@ -1,0 +1,106 @@
+#include "Screenshots.h"
+
+#include "MainFormServices.h"
+#include "PortLink.h"
+#include "QtPrompts.h"
+#include "THelpForm.h"
+#include "TIdForm.h"
+#include "TMainForm.h"
+#include "TStartForm.h"
+#include "TWarningForm.h"
+#include "TfmOption.h"
+#include "TfmVersion.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace {
+
+// Opens nothing: every port reads as absent, with a reason to show.
+class NoPortOpener : public PortOpener {
+public:
+    PortOpenResult open(const std::string& portName) override {
+        PortOpenResult result;
+        result.devicePath = "/dev/ttyS" + std::to_string(portName.back() - '1');
+        result.error = "Permission denied";
+        return result;
+    }
+};
+
+class QuietServices : public MainFormServices {
+public:
+    void loadConfiguration(TMainForm&) override {}
+    void saveConfiguration(TMainForm&) override {}
+    int runModal(QDialog&) override { return 0; }
+    void showHelp(int) override {}
+};
+
+bool save(QWidget& widget, const QDir& dir, const QString& name) {
+    widget.show();
+    widget.raise();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    const bool ok = widget.grab().save(dir.filePath(name));
+    widget.hide();
+    return ok;
+}
+
+} // namespace
+
+int TakeScreenshots(const QString& directory) {
+    QDir dir(directory);
+    if (!dir.mkpath("."))
+        return 1;
+    bool ok = true;
+
+    ProgramState state;
+    state.PortMask = 0x05;
+    state.PortName = "COM1";
+    NoPortOpener opener;
+    QtPrompts prompts;
+    PortLink link(opener, state, prompts);
+    QuietServices services;
+    TMainForm form(state, link, prompts, services);
+    ok &= save(form, dir, "main.png");
+
+    // Manual mode with an AT90S2313 on the EEPROM tab, hint of a tool button in the status bar.
+    form.show();
+    form.chipControls().cbAuto->setChecked(false);
+    form.chipControls().cbChipName->setCurrentIndex(7);
+    form.cbChipNameChange();
+    form.findChild<QTabBar*>("TabControl1Tabs")->setCurrentIndex(1);
+    form.pointerOver(form.findChild<QToolButton*>("tbChipWrite"));
+    ok &= save(form, dir, "main-eeprom.png");
+
+    form.FillIdReport({1, 0x1E, 0x51, 0xFF}, false);
+    ok &= save(form.idForm(), dir, "idreport.png");
+    form.FillIdReport({0, 0xFF, 0xFF, 0xFF}, false);
+    ok &= save(form.idForm(), dir, "idreport-nochip.png");
+
+    TfmOption options(state, {});
+    ok &= save(options, dir, "options.png");
+    TWarningForm warning;
+    ok &= save(warning, dir, "warning.png");
+    TfmVersion about;
+    ok &= save(about, dir, "about.png");
+    THelpForm help;
+    help.showTopic(TStartForm::HelpContext);
+    ok &= save(help, dir, "help.png");
+
+    ProgramState noPorts;
+    TStartForm start(noPorts, opener, {});
+    start.FormShow();
+    ok &= save(start, dir, "noport.png");
+    StartServices withTool;
+    withTool.findSystemInfoTool = [] { return SystemInfoTool{"/usr/bin/hardinfo", {}}; };
+    TStartForm startWithTool(noPorts, opener, withTool);
+    startWithTool.FormShow();
+    ok &= save(startWithTool, dir, "noport-tool.png");
+
+    form.hide();
+    return ok ? 0 : 1;
+}

@@ -1,0 +1,74 @@
+#include "TIdForm.h"
+
+#include "AppTexts.h"
+#include "Bevel.h"
+#include "Pictures.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+TIdForm::TIdForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("IdForm");
+    setWindowTitle(AppTexts::IdCaption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(422, 206);
+    QPalette look = palette();
+    look.setColor(QPalette::Window, QColor(212, 208, 200));
+    setPalette(look);
+    setAutoFillBackground(true);
+
+    auto* image = new QLabel(this);
+    image->setObjectName("Image1");
+    image->setGeometry(9, 9, 45, 46);
+    image->setPixmap(Pictures::IdPicture());
+
+    auto* frame = new Bevel(Bevel::Box, this);
+    frame->setObjectName("Bevel1");
+    frame->setGeometry(64, 8, 353, 156);
+    auto* separator = new Bevel(Bevel::TopLine, this);
+    separator->setObjectName("Bevel2");
+    separator->setGeometry(72, 136, 337, 7);
+
+    QFont plain = font();
+    plain.setPixelSize(11);
+    plain.setBold(false);
+
+    struct Place {
+        int x, y;
+    };
+    constexpr Place places[11] = {{72, 17},  {72, 36},  {72, 52},  {72, 68},
+                                  {72, 84},  {72, 100}, {72, 116}, {72, 140},
+                                  {294, 68}, {294, 84}, {294, 100}};
+    for (int i = 0; i < 11; ++i) {
+        auto* label = new QLabel(this);
+        label->setObjectName(QStringLiteral("Label%1").arg(i + 1));
+        const int width = places[i].x == 294 ? 120 : 340;
+        label->setGeometry(places[i].x, places[i].y, width, 16);
+        QFont labelFont = plain;
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, Qt::black);
+        if (i == 0) {
+            labelFont.setBold(true);
+            labelFont.setPixelSize(13);
+            colours.setColor(QPalette::WindowText, QColor(0, 0, 128));
+        } else if (i >= 8) {
+            labelFont.setBold(true);
+            colours.setColor(QPalette::WindowText, Qt::blue);
+        }
+        label->setFont(labelFont);
+        label->setPalette(colours);
+        m_labels[static_cast<size_t>(i)] = label;
+    }
+    // Design texts until the first fill.
+    label(1)->setText(AppTexts::IdHeading);
+    label(4)->setText(AppTexts::IdMaker);
+    label(5)->setText(AppTexts::IdController);
+    label(6)->setText(AppTexts::IdVoltage);
+    label(11)->setText(AppTexts::Id5V);
+
+    m_close = new QPushButton(AppTexts::IdClose, this);
+    m_close->setObjectName("BitBtn1");
+    m_close->setGeometry(173, 172, 89, 27);
+    m_close->setDefault(true);
+    connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+}

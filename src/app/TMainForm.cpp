@@ -1,0 +1,791 @@
+#include "TMainForm.h"
+
+#include "AppTexts.h"
+#include "Bevel.h"
+#include "HintText.h"
+#include "LinkTexts.h"
+#include "MainFormCommands.h"
+#include "MainFormServices.h"
+#include "Pictures.h"
+#include "PortLink.h"
+#include "PortNames.h"
+#include "Prompts.h"
+#include "TabPanel.h"
+#include "TfmOption.h"
+#include "TfmVersion.h"
+#include "THexDump.h"
+#include "TIdForm.h"
+#include "TWarningForm.h"
+#include "VoltageRules.h"
+
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCursor>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStatusBar>
+#include <QTabBar>
+#include <QToolButton>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int FormFontPixels = 11;
+constexpr int StatusBarHeight = 25;
+constexpr int ToolBarHeight = 58;
+constexpr int TabEeprom = 1;
+
+const QColor Navy(0, 0, 128);
+
+// The hint property carries the whole "short|long" hint; the tooltip shows the short part.
+constexpr const char* HintProperty = "tarnixHint";
+
+void setHint(QWidget* widget, const char* hint) {
+    widget->setProperty(HintProperty, QString::fromUtf8(hint));
+    widget->setToolTip(QString::fromStdString(SplitHint(hint).shortText));
+}
+
+// The long part of the hint of the widget or of its nearest ancestor that has one.
+QString LongHint(const QWidget* widget) {
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QString hint = w->property(HintProperty).toString();
+        if (!hint.isEmpty())
+            return QString::fromStdString(SplitHint(hint.toStdString()).longText);
+        if (w->isWindow())
+            break;
+    }
+    return {};
+}
+
+QFont formFont(const QFont& base, bool bold) {
+    QFont font = base;
+    font.setPixelSize(FormFontPixels);
+    font.setBold(bold);
+    return font;
+}
+
+void colour(QWidget* widget, const QColor& text) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, text);
+    widget->setPalette(palette);
+}
+
+QString hexText(int value, int digits) {
+    return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
+}
+
+QString memSizeText(int row) {
+    return QString::number(ChipTable[static_cast<size_t>(row)].FlashSize) +
+           QString::fromUtf8(AppTexts::Bytes);
+}
+
+} // namespace
+
+TMainForm::TMainForm(ProgramState& state, PortLink& link, Prompts& prompts,
+                     MainFormServices& services, MainFormCommands* commands, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_link(link), m_prompts(prompts),
+      m_services(services), m_commands(commands) {
+    setObjectName("MainForm");
+    setWindowTitle(AppTexts::MainCaption);
+    setWindowIcon(Pictures::AppIcon());
+    setFont(formFont(font(), false));
+
+    m_client = new QWidget(this);
+    m_client->setObjectName("MainFormClient");
+    setCentralWidget(m_client);
+    buildToolBar(m_client);
+    buildChipGroup(m_client);
+    buildTabControl(m_client);
+    m_statusBar = new QStatusBar(m_client);
+    m_statusBar->setObjectName("StatusBar1");
+    m_statusBar->setSizeGripEnabled(true);
+    buildMenu();
+
+    m_client->installEventFilter(this);
+    FormCreate();
+}
+
+TMainForm::~TMainForm() { qApp->removeEventFilter(this); }
+
+void TMainForm::buildToolBar(QWidget* client) {
+    m_toolBar = new Bevel(Bevel::TopLine, client);
+    m_toolBar->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_toolBar->setObjectName("ToolBar1");
+    struct Button {
+        const char* name;
+        int picture;
+        const char* hint;
+        void (TMainForm::*handler)();
+    };
+    const Button buttons[] = {
+        {"ToolButton2", 0, AppTexts::HintOpen, &TMainForm::ToolButton2Click},
+        {"ToolButton1", 1, AppTexts::HintSave, &TMainForm::ToolButton1Click},
+        {"tbReadChip", 2, AppTexts::HintRead, &TMainForm::tbReadChipClick},
+        {"tbChipWrite", 3, AppTexts::HintWrite, &TMainForm::tbChipWriteClick},
+        {"tbCompare", 4, AppTexts::HintCompare, &TMainForm::tbCompareClick},
+        {"tbCheck", 5, AppTexts::HintCheck, &TMainForm::N16Click},
+    };
+    int left = 0;
+    for (size_t i = 0; i < std::size(buttons); ++i) {
+        if (i == 2) {
+            auto* separator = new QWidget(m_toolBar);
+            separator->setObjectName("ToolButton8");
+            separator->setGeometry(left, 2, 8, 54);
+            left += 8;
+        }
+        auto* button = new QToolButton(m_toolBar);
+        button->setObjectName(buttons[i].name);
+        button->setAutoRaise(true);
+        button->setIcon(Pictures::ToolIcon(buttons[i].picture));
+        button->setIconSize(QSize(48, 48));
+        button->setGeometry(left, 2, 55, 54);
+        setHint(button, buttons[i].hint);
+        connect(button, &QToolButton::clicked, this, buttons[i].handler);
+        left += 55;
+        if (i < 5)
+            m_fiveButtons[i] = button;
+        else
+            m_tbCheck = button;
+    }
+}
+
+void TMainForm::buildChipGroup(QWidget* client) {
+    m_groupBox = new QWidget(client);
+    m_groupBox->setObjectName("GroupBox1");
+    auto* frame = new Bevel(Bevel::Box, m_groupBox);
+    frame->setObjectName("GroupBox1Frame");
+    auto* title = new QLabel(AppTexts::ChipGroup, m_groupBox);
+    title->setObjectName("GroupBox1Caption");
+    title->setFont(formFont(font(), true));
+    colour(title, Qt::blue);
+    title->adjustSize();
+    title->move(8, 0);
+    title->setAutoFillBackground(true);
+
+    const QFont plain = formFont(font(), false);
+    const QFont bold = formFont(font(), true);
+    std::vector<std::pair<QLabel*, int>> centredLabels;
+    std::vector<QWidget*> bevels;
+    int widest = 0; // right edge of the widest control at its designed left
+    auto fit = [&](QWidget* w) { widest = std::max(widest, w->x() + w->sizeHint().width()); };
+    auto label = [&](const char* name, const char* text, int left, int top, bool isBold,
+                     const QColor& textColour) {
+        auto* l = new QLabel(QString::fromUtf8(text), m_groupBox);
+        l->setObjectName(name);
+        l->setFont(isBold ? bold : plain);
+        colour(l, textColour);
+        l->adjustSize();
+        l->move(left, top);
+        fit(l);
+        return l;
+    };
+    auto centred = [&](const char* name, const char* text, int top) {
+        QLabel* l = label(name, text, 4, top, true, Navy);
+        centredLabels.emplace_back(l, top);
+        return l;
+    };
+    auto checkBox = [&](const char* name, const char* text, int left, int top) {
+        auto* box = new QCheckBox(QString::fromUtf8(text), m_groupBox);
+        box->setObjectName(name);
+        box->setFont(plain);
+        box->adjustSize();
+        box->move(left, top);
+        fit(box);
+        return box;
+    };
+    auto bevel = [&](const char* name, int top) {
+        auto* b = new Bevel(Bevel::TopLine, m_groupBox);
+        b->setObjectName(name);
+        b->setGeometry(4, top, 120, 2);
+        bevels.push_back(b);
+    };
+    auto button = [&](const char* name, const char* text, int top) {
+        auto* b = new QPushButton(QString::fromUtf8(text), m_groupBox);
+        b->setObjectName(name);
+        b->setFont(plain);
+        b->setGeometry(8, top, 113, 20);
+        widest = std::max(widest, 8 + b->sizeHint().width());
+        return b;
+    };
+
+    m_cbChipName = new QComboBox(m_groupBox);
+    m_cbChipName->setObjectName("cbChipName");
+    m_cbChipName->setFont(bold);
+    setHint(m_cbChipName, AppTexts::HintChipName);
+    connect(m_cbChipName, &QComboBox::activated, this, &TMainForm::cbChipNameChange);
+
+    m_lbMemSize = new QLabel(m_groupBox);
+    m_lbMemSize->setObjectName("lbMemSize");
+    m_lbMemSize->setFont(plain);
+    m_lbMemSize->setAlignment(Qt::AlignCenter);
+
+    bevel("Bevel1", 55);
+    centred("Label4", AppTexts::Voltage1, 59);
+    centred("Label5", AppTexts::Voltage2, 72);
+    m_cbUPP = new QComboBox(m_groupBox);
+    m_cbUPP->setObjectName("cbUPP");
+    m_cbUPP->setFont(plain);
+    m_cbUPP->addItems({"5", "12"});
+    m_cbUPP->setGeometry(23, 89, 51, 21);
+    setHint(m_cbUPP, AppTexts::HintUpp);
+    connect(m_cbUPP, &QComboBox::activated, this, &TMainForm::cbUPPChange);
+    label("Label6", AppTexts::Volt, 80, 92, true, Qt::black);
+
+    bevel("Bevel2", 115);
+    m_cbAuto = checkBox("cbAuto", AppTexts::Auto, 10, 118);
+    setHint(m_cbAuto, AppTexts::HintAuto);
+    connect(m_cbAuto, &QCheckBox::toggled, this, &TMainForm::cbAutoClick);
+    label("Label2", AppTexts::Auto2, 29, 131, false, Qt::black);
+    label("Label3", AppTexts::Auto3, 29, 141, false, Qt::black);
+
+    bevel("Bevel3", 154);
+    centred("Label8", AppTexts::LockBits, 156);
+    const char* lockNames[] = {"cbLock1", "cbLock2", "cbLock3"};
+    const char* lockTexts[] = {AppTexts::Lock1, AppTexts::Lock2, AppTexts::Lock3};
+    for (size_t i = 0; i < 3; ++i) {
+        m_cbLock[i] = checkBox(lockNames[i], lockTexts[i], 6, 169 + 16 * static_cast<int>(i));
+        connect(m_cbLock[i], &QCheckBox::toggled, this, &TMainForm::cbLock1Click);
+    }
+    centred("Label7", AppTexts::FuseBits, 218);
+    m_cbSPIEN = checkBox("cbSPIEN", "SPIEN", 8, 233);
+    m_cbRCEN = checkBox("cbRCEN", "RCEN", 66, 233);
+    m_cbSPIEN->setEnabled(false);
+    m_cbRCEN->setEnabled(false);
+    connect(m_cbSPIEN, &QCheckBox::toggled, this, &TMainForm::cbSPIENClick);
+    connect(m_cbRCEN, &QCheckBox::toggled, this, &TMainForm::cbSPIENClick);
+
+    m_btLockBits = button("btLockBits", AppTexts::Program, 254);
+    setHint(m_btLockBits, AppTexts::HintLockBits);
+    connect(m_btLockBits, &QPushButton::clicked, this, &TMainForm::btLockBitsClick);
+    m_btReadFuseAndLock = button("btReadFuseAndLock", AppTexts::ReadBits, 276);
+    m_btReadFuseAndLock->setEnabled(false);
+    connect(m_btReadFuseAndLock, &QPushButton::clicked, this, &TMainForm::btReadFuseAndLockClick);
+
+    // The group is 128 wide by design; it grows when the font needs more room, and the
+    // centred and full-width controls follow.
+    const int width = std::max(128, widest + 6);
+    m_cbChipName->setGeometry(12, 17, width - 24, 21);
+    m_lbMemSize->setGeometry(4, 40, width - 8, 14);
+    for (auto& [l, top] : centredLabels)
+        l->move((width - l->width()) / 2, top);
+    for (QWidget* b : bevels)
+        b->setGeometry(4, b->y(), width - 8, 2);
+    m_btLockBits->setGeometry(8, 254, width - 16, 20);
+    m_btReadFuseAndLock->setGeometry(8, 276, width - 16, 20);
+    frame->setGeometry(0, title->height() / 2, width, 302 - title->height() / 2);
+    m_groupBox->setGeometry(3, 61, width, 302);
+    // The frame follows the group's height, which FormResize changes.
+    m_groupBox->installEventFilter(this);
+
+    // Kept for the form's sake: it lies beyond the group's right edge and nothing reads it.
+    auto* compare = new QCheckBox(AppTexts::WriteVerify, m_groupBox);
+    compare->setObjectName("CompareBox");
+    compare->move(341, 14);
+    compare->setChecked(true);
+    compare->hide();
+}
+
+void TMainForm::buildTabControl(QWidget* client) {
+    m_tabControl = new TabPanel(client);
+    m_tabControl->setObjectName("TabControl1");
+    m_tabControl->tabBar()->addTab(AppTexts::TabFlash);
+    m_tabControl->tabBar()->addTab(AppTexts::TabEeprom);
+    m_tabControl->setGeometry(135, 63, 394, 300);
+    connect(m_tabControl, &TabPanel::currentChanged, this, &TMainForm::TabControl1Change);
+
+    const QFont bold = formFont(font(), true);
+    m_lbData = new QLabel(QStringLiteral("%1%2").arg(AppTexts::DataPrefix, "00"), m_tabControl);
+    m_lbData->setObjectName("lbData");
+    m_lbData->setFont(bold);
+    m_lbData->setGeometry(8, 27, 80, 13);
+    m_lbAdres = new QLabel(QStringLiteral("%1%2").arg(AppTexts::AddressPrefix, "0000"),
+                           m_tabControl);
+    m_lbAdres->setObjectName("lbAdres");
+    m_lbAdres->setFont(bold);
+    m_lbAdres->setGeometry(92, 27, 88, 13);
+    m_cbEEPROM = new QCheckBox(AppTexts::ProgramBoth, m_tabControl);
+    m_cbEEPROM->setObjectName("cbEEPROM");
+    m_cbEEPROM->setFont(formFont(font(), false));
+    m_cbEEPROM->adjustSize();
+    m_cbEEPROM->move(184, 25);
+}
+
+void TMainForm::buildMenu() {
+    QMenuBar* bar = menuBar();
+    bar->setObjectName("MainMenu1");
+    auto menu = [&](const char* name, const char* text) {
+        QMenu* m = bar->addMenu(QString::fromUtf8(text));
+        m->setObjectName(name);
+        m->menuAction()->setObjectName(QString::fromUtf8(name) + "Action");
+        return m;
+    };
+    auto item = [&](QMenu* m, const char* name, const char* text, const QKeySequence& keys,
+                    void (TMainForm::*handler)()) {
+        QAction* action = m->addAction(QString::fromUtf8(text));
+        action->setObjectName(name);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+
+    m_fileMenu = menu("N1", AppTexts::MenuFile);
+    item(m_fileMenu, "tCtrlO1", AppTexts::MenuOpen, QKeySequence("Ctrl+O"),
+         &TMainForm::ToolButton2Click);
+    m_mnSave = item(m_fileMenu, "mnSave", AppTexts::MenuSave, QKeySequence("Ctrl+S"),
+                    &TMainForm::ToolButton1Click);
+    item(m_fileMenu, "mnSaveAs", AppTexts::MenuSaveAs, {}, &TMainForm::mnSaveAsClick);
+    m_fileMenu->addSeparator()->setObjectName("N4");
+    item(m_fileMenu, "mnExit", AppTexts::MenuExit, QKeySequence("Alt+F4"),
+         &TMainForm::mnExitClick);
+
+    QMenu* chip = menu("N6", AppTexts::MenuChip);
+    item(chip, "N7", AppTexts::MenuWrite, QKeySequence("Ctrl+W"), &TMainForm::tbChipWriteClick);
+    item(chip, "N8", AppTexts::MenuRead, QKeySequence("Ctrl+R"), &TMainForm::tbReadChipClick);
+    item(chip, "mnErase", AppTexts::MenuErase, QKeySequence("Ctrl+E"), &TMainForm::mnEraseClick);
+    item(chip, "mnCompare", AppTexts::MenuCompare, QKeySequence("Ctrl+C"),
+         &TMainForm::tbCompareClick);
+    item(chip, "N16", AppTexts::MenuIdentify, QKeySequence("Ctrl+I"), &TMainForm::N16Click);
+
+    QMenu* settings = menu("N10", AppTexts::MenuSettings);
+    QMenu* port = settings->addMenu(AppTexts::MenuPort);
+    port->setObjectName("N11");
+    port->menuAction()->setObjectName("N11Action");
+    m_portGroup = new QActionGroup(this);
+    m_portGroup->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
+    const char* portItemNames[] = {"N378H1", "N278H1", "N3C2h1", "COM41"};
+    void (TMainForm::*portHandlers[])() = {&TMainForm::N378H1Click, &TMainForm::N278H1Click,
+                                           &TMainForm::N3C2h1Click, &TMainForm::COM41Click};
+    for (size_t i = 0; i < 4; ++i) {
+        QAction* action =
+            item(port, portItemNames[i], std::string(ComPortNames[i]).c_str(), {}, portHandlers[i]);
+        action->setCheckable(true);
+        m_portGroup->addAction(action);
+        m_portItems[i] = action;
+    }
+    item(settings, "mnOption", AppTexts::MenuOption, {}, &TMainForm::mnOptionClick);
+
+    QMenu* help = menu("N13", AppTexts::MenuHelp);
+    item(help, "N14", AppTexts::MenuAbout, {}, &TMainForm::N14Click);
+    item(help, "N17", AppTexts::MenuContents, {}, &TMainForm::N17Click);
+}
+
+void TMainForm::FormCreate() {
+    m_warningForm = new TWarningForm(this);
+
+    auto makeView = [this](const char* name) {
+        auto* view = new THexDump(m_tabControl);
+        view->setObjectName(name);
+        view->setScrollBars(THexDump::ScrollStyle::Vertical);
+        connect(view, &THexDump::cursorMoved, this, &TMainForm::CursorMoved);
+        // A first placement; FormPaint places the views for good.
+        view->setGeometry(3, 3, m_tabControl->width() - 6, m_tabControl->height() - 6);
+        view->setMaxAdres(ChipTable[0].FlashSize);
+        return view;
+    };
+    m_flashView = makeView("FlashView");
+    m_eepromView = makeView("EepromView");
+    m_eepromView->hide();
+    m_cbEEPROM->setEnabled(false);
+
+    m_state.FuseByte = 0xFF;
+
+    enablePortItems();
+    m_link.open(m_state.PortName); // the start window opened it a moment ago
+    m_link.ConfigurePort();
+
+    m_statusPanel = new QLabel(AppTexts::Ready, m_statusBar);
+    m_statusPanel->setObjectName("StatusPanel");
+    m_statusBar->addWidget(m_statusPanel, 1);
+    qApp->installEventFilter(this);
+
+    m_cbUPP->setCurrentIndex(0);
+    m_state.ProgVoltage = 5;
+    m_cbAuto->setChecked(true); // runs cbAutoClick with the chip list still empty
+
+    m_state.FlashFileName = "noname";
+    m_state.FileKind = fkBin;
+    m_eepromAvailable = false;
+
+    // ProgramDir has been set at program entry, before the port probe needed the [Ports] keys.
+    m_state.RecentFiles.clear();
+    m_services.loadConfiguration(*this);
+
+    checkConfiguredPort();
+    if (!m_state.RecentFiles.empty()) {
+        if (m_commands)
+            m_commands->buildRecentMenu(*this);
+        m_state.PlacementPending = true;
+    }
+
+    {
+        const QSignalBlocker quiet(m_cbChipName);
+        for (const TChip& chip : ChipTable)
+            m_cbChipName->addItem(QString::fromUtf8(chip.Name.data(),
+                                                    static_cast<qsizetype>(chip.Name.size())));
+        m_cbChipName->setCurrentIndex(0);
+    }
+    m_lbMemSize->setText(memSizeText(m_cbChipName->currentIndex()));
+
+    if (!m_state.PlacementPending) {
+        const WindowPlacement design;
+        setGeometry(design.Left, design.Top, designWidth(design.Width), design.Height);
+    }
+}
+
+int TMainForm::designWidth(int formWidth) const {
+    // A whole hex line and the tab's check box must fit: the Linux fonts are wider than the
+    // ones the form was drawn for.
+    HexLayout line = m_flashView->layout();
+    constexpr int Wide = 10000;
+    line.setViewSize(Wide, 400, true, false);
+    const int viewWidth = line.lineCells().chars[15].right + (Wide - line.rightEdge) + 2;
+    const int tabWidth = std::max(viewWidth + 8, m_cbEEPROM->x() + m_cbEEPROM->width() + 8);
+    const int tabLeft = m_groupBox->x() + m_groupBox->width() + 4;
+    return std::max(formWidth, tabLeft + tabWidth + 6);
+}
+
+void TMainForm::enablePortItems() {
+    for (size_t i = 0; i < m_portItems.size(); ++i)
+        m_portItems[i]->setEnabled((m_state.PortMask >> i) & 1u);
+}
+
+void TMainForm::checkConfiguredPort() {
+    if (m_state.ConfiguredPort == "x")
+        return;
+    const std::string configured = m_state.ConfiguredPort;
+    if (!m_link.ExchangePort(configured)) {
+        MessageRequest message;
+        message.caption = LinkTexts::OpenPortCaption;
+        message.text = std::string(AppTexts::CannotUsePort1) + configured + "," + "\r\n" +
+                       AppTexts::CannotUsePort2 + "\r\n" + AppTexts::CannotUsePort3 +
+                       m_state.PortName + ".";
+        message.icon = MessageIcon::Warning;
+        message.detail = m_link.lastOpenFailure();
+        m_prompts.showMessage(message);
+    }
+    m_portChecked = nullptr;
+    for (size_t i = 0; i < m_portItems.size(); ++i)
+        if (m_state.PortName == ComPortNames[i])
+            m_portChecked = m_portItems[i];
+    showPortCheck();
+}
+
+void TMainForm::portItemClick(int index) {
+    const std::string name(ComPortNames[static_cast<size_t>(index)]);
+    if (m_link.ExchangePort(name))
+        m_portChecked = m_portItems[static_cast<size_t>(index)];
+    // The menu has already toggled the item; put the mark where the port in use says.
+    showPortCheck();
+}
+
+void TMainForm::showPortCheck() {
+    for (QAction* item : m_portItems)
+        item->setChecked(item == m_portChecked);
+}
+
+void TMainForm::N378H1Click() { portItemClick(0); }
+void TMainForm::N278H1Click() { portItemClick(1); }
+void TMainForm::N3C2h1Click() { portItemClick(2); }
+void TMainForm::COM41Click() { portItemClick(3); }
+
+bool TMainForm::eepromTabSelected() const { return m_tabControl->currentIndex() == TabEeprom; }
+
+ChipControls TMainForm::chipControls() const { return {m_cbChipName, m_cbUPP, m_cbAuto}; }
+
+void TMainForm::setFiveButtonsEnabled(bool enabled) {
+    for (QToolButton* button : m_fiveButtons)
+        button->setEnabled(enabled);
+}
+
+void TMainForm::cbChipNameChange() {
+    const int row = m_cbChipName->currentIndex();
+    if (row < 0 || row >= ChipCount)
+        return;
+    const TChip& chip = ChipTable[static_cast<size_t>(row)];
+    m_lbMemSize->setText(memSizeText(row));
+    m_state.CurrentChip = row;
+    if (m_flashView)
+        m_flashView->setMaxAdres(chip.FlashSize);
+
+    if (chip.Always12V) {
+        const QSignalBlocker quiet(m_cbUPP);
+        m_cbUPP->setCurrentIndex(1);
+        m_state.ProgVoltage = 12;
+        m_cbUPP->setEnabled(false);
+        m_cbLock[2]->setEnabled(false);
+    } else {
+        if (!m_cbAuto->isChecked())
+            m_cbUPP->setEnabled(true);
+        m_cbLock[2]->setEnabled(true);
+    }
+
+    const bool eepromTab = eepromTabSelected();
+    if (chip.HasEeprom) {
+        m_mnSave->setEnabled(true);
+        m_cbEEPROM->setEnabled(true);
+        m_eepromAvailable = true;
+        m_cbSPIEN->setEnabled(true);
+        m_cbRCEN->setEnabled(true);
+        m_btReadFuseAndLock->setEnabled(true);
+        if (m_eepromView)
+            m_eepromView->setMaxAdres(chip.EepromSize);
+        if (eepromTab) {
+            if (m_eepromView)
+                m_eepromView->show();
+            m_lbAdres->setEnabled(true);
+            m_lbData->setEnabled(true);
+            setFiveButtonsEnabled(true);
+        }
+    } else {
+        m_mnSave->setEnabled(!eepromTab);
+        m_cbEEPROM->setEnabled(false);
+        m_eepromAvailable = false;
+        m_cbSPIEN->setEnabled(false);
+        m_cbRCEN->setEnabled(false);
+        m_btReadFuseAndLock->setEnabled(false);
+        if (m_eepromView)
+            m_eepromView->hide();
+        m_lbAdres->setEnabled(!eepromTab);
+        m_lbData->setEnabled(!eepromTab);
+        setFiveButtonsEnabled(!eepromTab);
+    }
+}
+
+void TMainForm::TabControl1Change() {
+    if (!m_flashView || !m_eepromView)
+        return;
+    const bool buttonsOff = !m_fiveButtons[0]->isEnabled();
+    if (eepromTabSelected()) {
+        m_flashView->hide();
+        if (m_eepromAvailable) {
+            m_eepromView->show();
+            m_lbAdres->setEnabled(true);
+            m_lbData->setEnabled(true);
+            if (buttonsOff)
+                setFiveButtonsEnabled(true);
+        } else {
+            m_eepromView->hide();
+            m_lbAdres->setEnabled(false);
+            m_lbData->setEnabled(false);
+            setFiveButtonsEnabled(false);
+        }
+    } else {
+        m_eepromView->hide();
+        m_flashView->show();
+        m_lbAdres->setEnabled(true);
+        m_lbData->setEnabled(true);
+        if (buttonsOff) {
+            setFiveButtonsEnabled(true);
+            m_mnSave->setEnabled(true);
+        }
+    }
+}
+
+void TMainForm::cbAutoClick() {
+    const bool manual = !m_cbAuto->isChecked();
+    m_cbChipName->setEnabled(manual);
+    const int row = m_cbChipName->currentIndex();
+    // Only these two list positions keep the voltage list locked; the other 12 V chips get it
+    // back when automatic mode goes off.
+    if (row == 3 || row == 4)
+        m_cbUPP->setEnabled(false);
+    else
+        m_cbUPP->setEnabled(manual);
+}
+
+void TMainForm::cbUPPChange() { m_state.ProgVoltage = VoltageForUppIndex(m_cbUPP->currentIndex()); }
+
+void TMainForm::CursorMoved(int address) {
+    m_lbAdres->setText(QString::fromUtf8(AppTexts::AddressPrefix) + hexText(address, 4));
+    THexDump* shown = (m_flashView && !m_flashView->isHidden()) ? m_flashView : m_eepromView;
+    if (!shown || address < 0 || address >= THexDump::BufferSize)
+        return;
+    m_lbData->setText(QString::fromUtf8(AppTexts::DataPrefix) +
+                      hexText(shown->Buffer[static_cast<size_t>(address)], 2));
+}
+
+void TMainForm::pointerOver(QWidget* widget) {
+    const QString hint = widget ? LongHint(widget) : QString();
+    if (hint == m_hint)
+        return;
+    m_hint = hint;
+    ApplicationHint();
+}
+
+void TMainForm::ApplicationHint() {
+    if (m_statusPanel)
+        m_statusPanel->setText(m_hint);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_client && event->type() == QEvent::Resize) {
+        FormResize();
+    } else if (watched == m_groupBox && event->type() == QEvent::Resize) {
+        if (QWidget* frame = m_groupBox->findChild<QWidget*>("GroupBox1Frame"))
+            frame->resize(m_groupBox->width(), m_groupBox->height() - frame->y());
+    } else if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+        // Leaving one control means entering another: look at what is under the pointer now.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && widget->window() == this) {
+            QWidget* under = QApplication::widgetAt(QCursor::pos());
+            pointerOver(under && under->window() == this ? under : nullptr);
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::FormResize() {
+    const int cw = m_client->width();
+    const int ch = m_client->height();
+    m_toolBar->setGeometry(0, 0, cw, ToolBarHeight);
+    m_statusBar->setGeometry(0, ch - StatusBarHeight, cw, StatusBarHeight);
+    m_groupBox->resize(m_groupBox->width(),
+                       ch - m_groupBox->y() - 4 - StatusBarHeight);
+    const int tabLeft = m_groupBox->width() + m_groupBox->x() + 4;
+    m_tabControl->setGeometry(tabLeft, m_tabControl->y(), cw - 6 - tabLeft,
+                              ch - 4 - m_tabControl->y() - StatusBarHeight);
+    // While a saved placement waits for the first showing, the bounds are still the design
+    // ones and must not overwrite it.
+    const bool normal =
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    if (normal && !m_state.PlacementPending) {
+        const QRect bounds = geometry();
+        m_state.SavedPlacement.Top = bounds.y();
+        m_state.SavedPlacement.Left = bounds.x();
+        m_state.SavedPlacement.Width = bounds.width();
+        m_state.SavedPlacement.Height = bounds.height();
+    }
+    FormPaint();
+}
+
+void TMainForm::FormPaint() {
+    if (!m_flashView || !m_eepromView)
+        return;
+    const int top = m_lbData->y() + m_lbData->height() + 8;
+    const QRect place(4, top, m_tabControl->width() - 8,
+                      m_tabControl->height() - (m_lbData->y() + m_lbData->height() + 13));
+    m_flashView->setGeometry(place);
+    m_eepromView->setGeometry(place);
+}
+
+void TMainForm::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    FormShow();
+}
+
+void TMainForm::FormShow() {
+    if (!m_state.PlacementPending)
+        return;
+    m_state.PlacementPending = false;
+    const WindowPlacement saved = m_state.SavedPlacement;
+    setGeometry(saved.Left, saved.Top, saved.Width, saved.Height);
+    if (saved.Maximized)
+        setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+    FormClose();
+    event->accept();
+}
+
+void TMainForm::FormClose() {
+    if (m_closed)
+        return;
+    m_closed = true;
+    m_services.saveConfiguration(*this);
+    if (!m_state.NotEndMessage)
+        m_services.runModal(*m_warningForm);
+    if (m_commands)
+        m_commands->freeRecentMenu(*this);
+    m_cbChipName->setEnabled(true);
+    m_cbChipName->setFocus();
+    m_link.close();
+    delete m_flashView;
+    m_flashView = nullptr;
+    delete m_eepromView;
+    m_eepromView = nullptr;
+    emit closed();
+}
+
+WindowSettings TMainForm::windowSettings() const {
+    WindowSettings settings;
+    if (m_flashView)
+        settings.FlashFont = {m_flashView->FontName().toStdString(), m_flashView->FontSize()};
+    if (m_eepromView)
+        settings.EepromFont = {m_eepromView->FontName().toStdString(), m_eepromView->FontSize()};
+    settings.WindowNormal =
+        !(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
+    const QRect bounds = geometry();
+    settings.Top = bounds.y();
+    settings.Left = bounds.x();
+    settings.Width = bounds.width();
+    settings.Height = bounds.height();
+    return settings;
+}
+
+void TMainForm::applyViewFonts(const WindowSettings& settings) {
+    if (m_flashView) {
+        m_flashView->setFontName(QString::fromStdString(settings.FlashFont.FontName));
+        m_flashView->setFontSize(settings.FlashFont.FontSize);
+    }
+    if (m_eepromView) {
+        m_eepromView->setFontName(QString::fromStdString(settings.EepromFont.FontName));
+        m_eepromView->setFontSize(settings.EepromFont.FontSize);
+    }
+}
+
+TIdForm& TMainForm::idForm() {
+    if (!m_idForm)
+        m_idForm = new TIdForm(this);
+    return *m_idForm;
+}
+
+void TMainForm::FillIdReport(const IdBuffer& id, bool show) {
+    ::FillIdReport(idForm(), chipControls(), m_state, id);
+    if (show)
+        m_services.runModal(idForm());
+}
+
+void TMainForm::mnExitClick() {
+    m_services.saveConfiguration(*this);
+    close();
+}
+
+void TMainForm::mnOptionClick() {
+    if (!m_optionForm)
+        m_optionForm = new TfmOption(
+            m_state, [this] { m_services.saveConfiguration(*this); }, this);
+    m_services.runModal(*m_optionForm);
+}
+
+void TMainForm::N14Click() {
+    if (!m_versionForm)
+        m_versionForm = new TfmVersion(this);
+    m_services.runModal(*m_versionForm);
+}
+
+void TMainForm::N17Click() { m_services.showHelp(0); }
+
+// The commands themselves live outside the window.
+void TMainForm::ToolButton2Click() { if (m_commands) m_commands->ToolButton2Click(*this); }
+void TMainForm::ToolButton1Click() { if (m_commands) m_commands->ToolButton1Click(*this); }
+void TMainForm::mnSaveAsClick() { if (m_commands) m_commands->mnSaveAsClick(*this); }
+void TMainForm::tbReadChipClick() { if (m_commands) m_commands->tbReadChipClick(*this); }
+void TMainForm::tbChipWriteClick() { if (m_commands) m_commands->tbChipWriteClick(*this); }
+void TMainForm::tbCompareClick() { if (m_commands) m_commands->tbCompareClick(*this); }
+void TMainForm::N16Click() { if (m_commands) m_commands->N16Click(*this); }
+void TMainForm::mnEraseClick() { if (m_commands) m_commands->mnEraseClick(*this); }
+void TMainForm::cbLock1Click() { if (m_commands) m_commands->cbLock1Click(*this); }
+void TMainForm::cbSPIENClick() { if (m_commands) m_commands->cbSPIENClick(*this); }
+void TMainForm::btLockBitsClick() { if (m_commands) m_commands->btLockBitsClick(*this); }
+void TMainForm::btReadFuseAndLockClick() {
+    if (m_commands)
+        m_commands->btReadFuseAndLockClick(*this);
+}

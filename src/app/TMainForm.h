@@ -1,0 +1,168 @@
+#pragma once
+
+#include "ChipTable.h"
+#include "Configuration.h"
+#include "FillIdReport.h"
+#include "ProgramState.h"
+
+#include <QMainWindow>
+
+#include <array>
+
+class MainFormCommands;
+class MainFormServices;
+class PortLink;
+class Prompts;
+class QAction;
+class QActionGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QStatusBar;
+class QTabBar;
+class QToolButton;
+class TabPanel;
+class TfmOption;
+class TfmVersion;
+class THexDump;
+class TIdForm;
+class TWarningForm;
+
+// The program's working window: tool bar, chip group, the Flash and EEPROM tabs with their
+// hex views, status bar and main menu. Every control's objectName is its form name.
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    // Builds the window and runs the creation sequence (FormCreate): opens PortName, loads the
+    // configuration and switches to the configured port.
+    TMainForm(ProgramState& state, PortLink& link, Prompts& prompts, MainFormServices& services,
+              MainFormCommands* commands = nullptr, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    ProgramState& state() { return m_state; }
+    PortLink& link() { return m_link; }
+    Prompts& prompts() { return m_prompts; }
+    MainFormServices& services() { return m_services; }
+
+    // Null once the window has closed.
+    THexDump* FlashView() const { return m_flashView; }
+    THexDump* EepromView() const { return m_eepromView; }
+    bool EepromAvailable() const { return m_eepromAvailable; }
+    bool eepromTabSelected() const;
+    ChipControls chipControls() const;
+    QMenu* fileMenu() const { return m_fileMenu; }
+
+    // Fills the identification report from the buffer and selects the chip it found; shows the
+    // report modally when `show` is set. Callers run cbChipNameChange afterwards.
+    void FillIdReport(const IdBuffer& id, bool show);
+    TIdForm& idForm();
+
+    // The fonts and the window's bounds as the configuration keeps them, and the other way.
+    WindowSettings windowSettings() const;
+    void applyViewFonts(const WindowSettings& settings);
+
+    // The status-bar hint for the control under the pointer (ApplicationHint follows).
+    void pointerOver(QWidget* widget);
+
+public slots:
+    void cbChipNameChange();
+    void TabControl1Change();
+    void cbAutoClick();
+    void cbUPPChange();
+    void CursorMoved(int address);
+    void ApplicationHint();
+
+    void ToolButton2Click();
+    void ToolButton1Click();
+    void mnSaveAsClick();
+    void mnExitClick();
+    void tbReadChipClick();
+    void tbChipWriteClick();
+    void tbCompareClick();
+    void N16Click();
+    void mnEraseClick();
+    void cbLock1Click();
+    void cbSPIENClick();
+    void btLockBitsClick();
+    void btReadFuseAndLockClick();
+    void N378H1Click();
+    void N278H1Click();
+    void N3C2h1Click();
+    void COM41Click();
+    void mnOptionClick();
+    void N14Click();
+    void N17Click();
+
+signals:
+    // The closing sequence has run; the program ends with the main window.
+    void closed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolBar(QWidget* client);
+    void buildChipGroup(QWidget* client);
+    void buildTabControl(QWidget* client);
+    void buildMenu();
+
+    int designWidth(int formWidth) const;
+    void FormCreate();
+    void FormShow();
+    void FormResize();
+    void FormPaint();
+    void FormClose();
+
+    void enablePortItems();
+    void checkConfiguredPort();
+    void portItemClick(int index);
+    void showPortCheck();
+    void setFiveButtonsEnabled(bool enabled);
+
+    ProgramState& m_state;
+    PortLink& m_link;
+    Prompts& m_prompts;
+    MainFormServices& m_services;
+    MainFormCommands* m_commands;
+    bool m_closed = false;
+    bool m_eepromAvailable = false;
+    QString m_hint;
+
+    QWidget* m_client = nullptr;
+    QWidget* m_toolBar = nullptr;
+    std::array<QToolButton*, 5> m_fiveButtons{};
+    QToolButton* m_tbCheck = nullptr;
+    QWidget* m_groupBox = nullptr;
+    QComboBox* m_cbChipName = nullptr;
+    QLabel* m_lbMemSize = nullptr;
+    QComboBox* m_cbUPP = nullptr;
+    QCheckBox* m_cbAuto = nullptr;
+    std::array<QCheckBox*, 3> m_cbLock{};
+    QCheckBox* m_cbSPIEN = nullptr;
+    QCheckBox* m_cbRCEN = nullptr;
+    QPushButton* m_btLockBits = nullptr;
+    QPushButton* m_btReadFuseAndLock = nullptr;
+    TabPanel* m_tabControl = nullptr;
+    QLabel* m_lbData = nullptr;
+    QLabel* m_lbAdres = nullptr;
+    QCheckBox* m_cbEEPROM = nullptr;
+    THexDump* m_flashView = nullptr;
+    THexDump* m_eepromView = nullptr;
+    QStatusBar* m_statusBar = nullptr;
+    QLabel* m_statusPanel = nullptr;
+
+    QMenu* m_fileMenu = nullptr;
+    QAction* m_mnSave = nullptr;
+    std::array<QAction*, 4> m_portItems{};
+    QAction* m_portChecked = nullptr;
+    QActionGroup* m_portGroup = nullptr;
+
+    TWarningForm* m_warningForm = nullptr;
+    TfmOption* m_optionForm = nullptr;
+    TfmVersion* m_versionForm = nullptr;
+    TIdForm* m_idForm = nullptr;
+};

@@ -1,0 +1,101 @@
+#include "TStartForm.h"
+
+#include "AppTexts.h"
+#include "Pictures.h"
+#include "StartLayout.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+TStartForm::TStartForm(ProgramState& state, PortOpener& opener, StartServices services,
+                       QWidget* parent)
+    : QDialog(parent), m_state(state), m_services(std::move(services)) {
+    setObjectName("StartForm");
+    setWindowTitle(AppTexts::StartCaption);
+    setWindowIcon(Pictures::AppIcon());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(427, 118);
+    QFont formFont = font();
+    formFont.setPixelSize(11);
+    setFont(formFont);
+
+    // The labels span the window and centre their text, which keeps the designed centre line
+    // whatever the width of the font.
+    m_label1 = new QLabel(AppTexts::NoPorts, this);
+    m_label1->setObjectName("Label1");
+    QFont big = formFont;
+    big.setPixelSize(19);
+    big.setBold(true);
+    m_label1->setFont(big);
+    QPalette red = m_label1->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    m_label1->setPalette(red);
+    m_label1->setAlignment(Qt::AlignCenter);
+    m_label1->setGeometry(8, 16, 411, 24);
+
+    m_label2 = new QLabel(AppTexts::WillEnd, this);
+    m_label2->setObjectName("Label2");
+    QFont middle = formFont;
+    middle.setPixelSize(16);
+    middle.setBold(true);
+    m_label2->setFont(middle);
+    m_label2->setAlignment(Qt::AlignCenter);
+    m_label2->setGeometry(8, 48, 411, 20);
+
+    auto button = [this](const char* name, const char* text, int left) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setGeometry(left, 85, 102, 25);
+        return b;
+    };
+    m_button3 = button("Button3", AppTexts::StartMsInfo, 59);
+    m_button1 = button("Button1", AppTexts::Close, 167);
+    m_button2 = button("Button2", AppTexts::Help, 275);
+    connect(m_button1, &QPushButton::clicked, this, &TStartForm::Button1Click);
+    connect(m_button2, &QPushButton::clicked, this, &TStartForm::Button2Click);
+    connect(m_button3, &QPushButton::clicked, this, &TStartForm::Button3Click);
+
+    FormCreate(opener);
+}
+
+void TStartForm::FormCreate(PortOpener& opener) {
+    m_state.PortMask = 0;
+    m_probe = ProbePorts(opener);
+    ApplyProbe(m_probe, m_state);
+}
+
+void TStartForm::FormShow() {
+    if (m_state.PortMask != 0) {
+        if (m_services.openMainWindow)
+            m_services.openMainWindow();
+        return;
+    }
+
+    m_systemInfo = m_services.findSystemInfoTool ? m_services.findSystemInfoTool()
+                                                 : SystemInfoTool{};
+    if (m_systemInfo.program.empty()) {
+        m_button3->hide();
+        const ButtonPairLeft left = CentredButtonPair(width(), m_button1->width());
+        m_button1->move(left.close, m_button1->y());
+        m_button2->move(left.help, m_button2->y());
+    }
+
+    // Why each port failed, for the user who hovers over the message.
+    const QString reasons = QString::fromStdString(DescribeFailures(m_probe.failures));
+    m_label1->setToolTip(reasons);
+    m_label2->setToolTip(reasons);
+    setToolTip(reasons);
+    show();
+}
+
+void TStartForm::Button1Click() { close(); }
+
+void TStartForm::Button2Click() {
+    if (m_services.showHelp)
+        m_services.showHelp(HelpContext);
+}
+
+void TStartForm::Button3Click() {
+    if (m_services.startProgram && !m_systemInfo.program.empty())
+        m_services.startProgram(m_systemInfo);
+}

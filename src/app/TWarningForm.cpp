@@ -1,0 +1,55 @@
+#include "TWarningForm.h"
+
+#include "AppTexts.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+TWarningForm::TWarningForm(QWidget* parent) : QDialog(parent) {
+    setObjectName("WarningForm");
+    setWindowTitle(AppTexts::WarningCaption);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(541, 231);
+
+    struct Line {
+        const char* name;
+        const char* text;
+        int top, height, pixels;
+    };
+    const Line lines[] = {{"Label1", AppTexts::Warning1, 4, 72, 64},
+                          {"Label2", AppTexts::Warning2, 78, 44, 37},
+                          {"Label3", AppTexts::Warning3, 122, 44, 37}};
+    for (const Line& line : lines) {
+        auto* label = new QLabel(line.text, this);
+        label->setObjectName(line.name);
+        QFont look("Times New Roman");
+        look.setStyleHint(QFont::Serif);
+        look.setBold(true);
+        // The designed heights assume a narrow serif face; a wider one is made smaller
+        // until the line fits.
+        int pixels = line.pixels;
+        do {
+            look.setPixelSize(pixels--);
+        } while (pixels > 8 &&
+                 QFontMetrics(look).horizontalAdvance(QString::fromUtf8(line.text)) > width() - 12);
+        label->setFont(look);
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, Qt::red);
+        label->setPalette(colours);
+        label->setAlignment(Qt::AlignCenter);
+        label->setGeometry(0, line.top, width(), line.height);
+    }
+
+    auto* ok = new QPushButton(AppTexts::WarningOk, this);
+    ok->setObjectName("BitBtn1");
+    ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ok->setIconSize(QSize(20, 20));
+    QFont buttonFont = ok->font();
+    buttonFont.setPixelSize(24);
+    ok->setFont(buttonFont);
+    ok->setGeometry((width() - 140) / 2, 182, 140, 38);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+}
