@@ -77,6 +77,7 @@ class NoiseDevice : public ByteDevice {
 public:
     void receive(uint8_t) override
     {
+        ++received;
         std::uniform_int_distribution<int> length(0, 5), value(0, 255);
         for (int n = length(m_random); n > 0; --n)
             m_ready.push_back(static_cast<uint8_t>(value(m_random)));
@@ -84,6 +85,8 @@ public:
     std::vector<uint8_t> takeReady() override { return std::exchange(m_ready, {}); }
     std::vector<uint8_t> takeLate() override { return {}; }
     bool hungUp() const override { return false; }
+
+    int received = 0;
 
 private:
     std::mt19937 m_random{20240611};
@@ -113,7 +116,9 @@ TEST(PtyNoise, TransactionsFailCleanly)
         WriteLockBits(opened.port.get(), state, round % 2 == 0);
         WriteFuse(opened.port.get(), state);
     }
-    SUCCEED(); // reaching here without a crash or a hang is the point
+    server.stop();
+    // Reaching here without a crash or a hang is the point; the line was really used.
+    EXPECT_GT(noise.received, 8);
 }
 
 } // namespace
