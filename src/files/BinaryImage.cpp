@@ -1,0 +1,35 @@
+#include "BinaryImage.h"
+
+#include "FileWrite.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace {
+
+std::size_t Usable(std::size_t bufferSize, int32_t size)
+{
+    const std::size_t limit = std::min(bufferSize, FileImageSize);
+    return size <= 0 ? 0 : std::min(limit, static_cast<std::size_t>(size));
+}
+
+} // namespace
+
+FileResult LoadBinFile(std::span<uint8_t> buffer, const std::string& fileName, int32_t size)
+{
+    std::fill_n(buffer.begin(), std::min(buffer.size(), FileImageSize), uint8_t{0xFF});
+    FileReadResult file = ReadFileForUpdate(fileName, Usable(buffer.size(), size));
+    if (!file.ok) {
+        return FileResult::ioError(file.error);
+    }
+    std::copy(file.data.begin(), file.data.end(), buffer.begin());
+    return FileResult::success();
+}
+
+FileResult SaveBinFile(std::span<const uint8_t> buffer, const std::string& fileName, int32_t size)
+{
+    const std::size_t length = Usable(buffer.size(), size);
+    std::string_view bytes(reinterpret_cast<const char*>(buffer.data()), length);
+    FileIoResult io = WriteFileReplacing(fileName, bytes);
+    return io.ok ? FileResult::success() : FileResult::ioError(io.error);
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "FileResult.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+// Intel HEX images: data records with 16-bit addresses.
+//
+// Reading sets the first 32768 bytes of the buffer (fewer when the buffer is shorter) to 0xFF
+// and stores the data records into them. Lines that do not start with ":" and records with a
+// byte count of 0 (the end record among them) are skipped; a bad byte count or address, or a
+// record type other than 00 in a record with data, stops the load with a format error and
+// leaves what earlier lines stored. A data pair that is not hexadecimal, or is missing, only
+// cuts its record short. Checksums are not checked. Bytes addressed at 32768 or above (a
+// record may reach 0xFFFF + 255) are dropped: the buffer only holds 32 KB and no chip has more
+// Flash than that, so they could never be programmed anyway.
+bool ReadHexText(std::string_view text, std::span<uint8_t> buffer);
+
+// Reads the file into the buffer. The buffer is erased before the file is opened. To keep the
+// user's buffer when the load fails, pass a scratch copy and take it over on success.
+FileResult LoadHexFile(std::span<uint8_t> buffer, const std::string& fileName);
+
+// The records covering addresses 0 up to the last byte other than 0xFF below `size` (address 0
+// alone when there is none), 16 bytes each but the last, upper-case, CR LF, then the end
+// record.
+std::string FormatHexText(std::span<const uint8_t> buffer, int32_t size);
+
+// Writes FormatHexText to the file; `size` is the current chip's FlashSize. The file is
+// replaced only once the whole text was written.
+FileResult SaveHexFile(std::span<const uint8_t> buffer, const std::string& fileName, int32_t size);
