@@ -104,21 +104,31 @@ void BM_RawPollExchange(benchmark::State& state)
     server.stop();
 }
 
-BENCHMARK(BM_PosixSerialPortExchange)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_RawPollExchange)->UseRealTime()->MinTime(2.0);
+// Medians of several runs: the server thread's wake-ups make single runs noisy on a busy box.
+BENCHMARK(BM_PosixSerialPortExchange)->UseRealTime()->MinTime(0.5)->Repetitions(5);
+BENCHMARK(BM_RawPollExchange)->UseRealTime()->MinTime(0.5)->Repetitions(5);
 
-// Prints as usual and remembers the times, for the ratio at the end.
+// Prints as usual and remembers the medians, for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    RatioReporter()
+        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
+    {
+    }
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
+                medians[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
         }
     }
-    std::map<std::string, double> times;
+    struct Times {
+        double real;
+        double cpu;
+    };
+    std::map<std::string, Times> medians;
 };
 
 } // namespace
@@ -128,11 +138,13 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto port = reporter.times.find("BM_PosixSerialPortExchange");
-    auto raw = reporter.times.find("BM_RawPollExchange");
-    if (port != reporter.times.end() && raw != reporter.times.end() && raw->second > 0)
-        std::printf("\nPosixSerialPort / raw poll loop, 1 byte out + 33 in: %.2f (aim: at most 1.3)\n",
-                    port->second / raw->second);
+    auto port = reporter.medians.find("BM_PosixSerialPortExchange");
+    auto raw = reporter.medians.find("BM_RawPollExchange");
+    if (port != reporter.medians.end() && raw != reporter.medians.end() && raw->second.real > 0
+        && raw->second.cpu > 0)
+        std::printf("\nPosixSerialPort / raw poll loop, 1 byte out + 33 in (medians): %.2f wall clock,"
+                    " %.2f CPU (aim: at most 1.3)\n",
+                    port->second.real / raw->second.real, port->second.cpu / raw->second.cpu);
     benchmark::Shutdown();
     return 0;
 }
