@@ -1,0 +1,29 @@
+#include "ParseHexByte.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+struct ParseCase {
+    std::string text;
+    std::optional<uint8_t> value;
+};
+
+class ParseHexByteTest : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(ParseHexByteTest, AcceptsOneOrTwoHexDigitsOnly)
+{
+    EXPECT_EQ(ParseHexByte(GetParam().text), GetParam().value);
+}
+
+INSTANTIATE_TEST_SUITE_P(EditBoxTexts, ParseHexByteTest,
+    testing::Values(ParseCase{"1", 0x01}, ParseCase{"1f", 0x1F}, ParseCase{"A5", 0xA5},
+                    ParseCase{"ff", 0xFF}, ParseCase{"00", 0x00}, ParseCase{"1G", std::nullopt},
+                    ParseCase{"123", std::nullopt}, ParseCase{" 5", std::nullopt},
+                    ParseCase{"5 ", std::nullopt}, ParseCase{"", std::nullopt},
+                    ParseCase{"-1", std::nullopt}, ParseCase{"\xD0\xAB", std::nullopt}));
+
+} // namespace
