@@ -251,6 +251,9 @@ FileIoResult IniProfile::writeString(std::string_view section, std::string_view 
     if (!text) {
         return {false, std::generic_category().message(EINVAL)};
     }
+    if (file.ok && *text == file.data) {
+        return {}; // already there: saving unchanged settings touches nothing
+    }
     return WriteFileReplacing(m_path, *text);
 }
 

@@ -1,3 +1,4 @@
+#include "FileSizeLimit.h"
 #include "HexToByte.h"
 #include "IntelHex.h"
 #include "TempDir.h"
@@ -5,14 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <csignal>
 #include <random>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -175,28 +174,6 @@ TEST(HexSaveFile, MissingDirectoryIsAnIoErrorWithTheSystemsReason)
     EXPECT_EQ(result.status, FileStatus::IoError);
     EXPECT_EQ(result.error, "No such file or directory");
 }
-
-// A file size limit makes the write fail part-way through, the way a full disk would.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit = m_saved;
-        limit.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_oldHandler);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_oldHandler)(int);
-};
 
 TEST(HexSaveFile, FailedWriteLeavesTheOldFileAndNoLeftovers)
 {

@@ -1,0 +1,313 @@
+#include "ConfigTexts.h"
+#include "Configuration.h"
+#include "FileSizeLimit.h"
+#include "TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string FirstRunFile = "[Location]\r\nWorkDirectory=\r\n"
+                                 "[Options]\r\nPort=x\r\n"
+                                 "[Position]\r\nState=UserDefined\r\nTop=14\r\nLeft=49\r\nWidth=540\r\nHeight=495\r\n"
+                                 "[Font]\r\nName1=FixedSys\r\nSize1=9\r\nName2=FixedSys\r\nSize2=9\r\n";
+
+class Config : public testing::Test {
+protected:
+    void SetUp() override { state.ProgramDir = dir.path() + "/"; }
+
+    std::string iniPath() const { return dir.file("Tarnix.ini"); }
+    void writeIni(const std::string& text) { dir.write("Tarnix.ini", text); }
+    std::string ini() const { return TempDir::read(iniPath()); }
+
+    ConfigResult load() { return LoadConfiguration(state, windows); }
+
+    TempDir dir;
+    ProgramState state;
+    WindowSettings windows;
+};
+
+TEST_F(Config, FirstRunWritesTheDefaultsAndUsesTheProgramDirectory)
+{
+    ConfigResult result = load();
+    EXPECT_TRUE(result.written);
+    EXPECT_EQ(result.fileName, iniPath());
+    EXPECT_EQ(ini(), FirstRunFile);
+
+    EXPECT_EQ(state.WorkDirectory, state.ProgramDir);
+    EXPECT_FALSE(state.NotEndMessage);
+    EXPECT_FALSE(state.ReadAfterErase);
+    EXPECT_FALSE(state.EraseBeforeWrite);
+    EXPECT_EQ(state.ConfiguredPort, "x");
+    EXPECT_EQ(state.SavedPlacement, (WindowPlacement{14, 49, 540, 495, false}));
+    EXPECT_EQ(windows.FlashFont, (ViewFont{"FixedSys", 9}));
+    EXPECT_EQ(windows.EepromFont, (ViewFont{"FixedSys", 9}));
+    EXPECT_TRUE(state.RecentFiles.empty());
+}
+
+TEST_F(Config, SecondRunReadsTheFirstRunFileWithoutChangingIt)
+{
+    load();
+    ProgramState again;
+    again.ProgramDir = state.ProgramDir;
+    WindowSettings windowsAgain;
+    LoadConfiguration(again, windowsAgain);
+    EXPECT_EQ(ini(), FirstRunFile);
+    EXPECT_EQ(again.WorkDirectory, ""); // written empty, and an empty value is not missing
+}
+
+const std::string CompleteFile = "[Location]\r\nWorkDirectory=/home/u/work/\r\n"
+                                 "[Options]\r\nNotEndMessage=0\r\nReadAfterErase=0\r\nEraseBeforeWrite=0\r\nPort=COM2\r\n"
+                                 "[Position]\r\nState=UserDefined\r\nTop=100\r\nLeft=200\r\nWidth=640\r\nHeight=480\r\n"
+                                 "[Font]\r\nName1=Courier\r\nSize1=10\r\nName2=Mono\r\nSize2=11\r\n";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+
+struct LoadCase {
+    const char* name;
+    std::string file;
+    std::function<void(const ProgramState&, const WindowSettings&)> expect;
+    std::string fileAfter; // the file after the load; empty: unchanged
+};
+
+class ConfigLoad : public Config, public testing::WithParamInterface<LoadCase> {};
+
+TEST_P(ConfigLoad, ReadsAndWritesBack)
+{
+    const LoadCase& c = GetParam();
+    writeIni(c.file);
+    EXPECT_TRUE(load().written);
+    c.expect(state, windows);
+    EXPECT_EQ(ini(), c.fileAfter.empty() ? c.file : c.fileAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConfigLoad,
+    testing::Values(
+        LoadCase{"CompleteFile", CompleteFile,
+                 [](const ProgramState& s, const WindowSettings& w) {
+                     EXPECT_EQ(s.WorkDirectory, "/home/u/work/");
+                     EXPECT_EQ(s.ConfiguredPort, "COM2");
+                     EXPECT_EQ(s.SavedPlacement, (WindowPlacement{100, 200, 640, 480, false}));
+                     EXPECT_EQ(w.FlashFont, (ViewFont{"Courier", 10}));
+                     EXPECT_EQ(w.EepromFont, (ViewFont{"Mono", 11}));
+                 },
+                 ""},
+        LoadCase{"TopAndLeftZeroBecome14And49", Replace(Replace(CompleteFile, "Top=100", "Top=0"), "Left=200", "Left=0"),
+                 [](const ProgramState& s, const WindowSettings&) {
+                     EXPECT_EQ(s.SavedPlacement.Top, 14);
+                     EXPECT_EQ(s.SavedPlacement.Left, 49);
+                 },
+                 Replace(Replace(CompleteFile, "Top=100", "Top=14"), "Left=200", "Left=49")},
+        LoadCase{"NegativeSizeBecomesTheDefault", Replace(CompleteFile, "Height=480", "Height=-5"),
+                 [](const ProgramState& s, const WindowSettings&) { EXPECT_EQ(s.SavedPlacement.Height, 495); },
+                 CompleteFile.substr(0, CompleteFile.find("Height=480")) + "Height=495" +
+                     CompleteFile.substr(CompleteFile.find("Height=480") + 10)},
+        LoadCase{"MaximizedExactly", Replace(CompleteFile, "State=UserDefined", "State=Maximized"),
+                 [](const ProgramState& s, const WindowSettings&) { EXPECT_TRUE(s.SavedPlacement.Maximized); }, ""},
+        LoadCase{"MaximizedInLowerCaseIsNormal", Replace(CompleteFile, "State=UserDefined", "State=maximized"),
+                 [](const ProgramState& s, const WindowSettings&) { EXPECT_FALSE(s.SavedPlacement.Maximized); }, ""},
+        LoadCase{"NameXIsMissing", Replace(CompleteFile, "Name1=Courier", "Name1=x"),
+                 [](const ProgramState&, const WindowSettings& w) { EXPECT_EQ(w.FlashFont.FontName, "FixedSys"); },
+                 Replace(CompleteFile, "Name1=Courier", "Name1=FixedSys")},
+        LoadCase{"FilesReadUpToTheFirstMissingKey", CompleteFile + "[Files]\r\n0=/w/C.hex\r\n1=/w/B.bin\r\n3=/w/A.hex\r\n",
+                 [](const ProgramState& s, const WindowSettings&) {
+                     EXPECT_EQ(s.RecentFiles, (std::vector<std::string>{"/w/C.hex", "/w/B.bin"}));
+                 },
+                 ""},
+        LoadCase{"FilesBeyondSixAreCut",
+                 CompleteFile + "[Files]\r\n0=a\r\n1=b\r\n2=c\r\n3=d\r\n4=e\r\n5=f\r\n6=g\r\n7=h\r\n",
+                 [](const ProgramState& s, const WindowSettings&) {
+                     EXPECT_EQ(s.RecentFiles, (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
+                 },
+                 ""},
+        LoadCase{"BooleanTwoIsTrue", Replace(CompleteFile, "NotEndMessage=0", "NotEndMessage=2"),
+                 [](const ProgramState& s, const WindowSettings&) { EXPECT_TRUE(s.NotEndMessage); }, ""},
+        LoadCase{"NonNumberInAnIntegerKeyIsMissing", Replace(CompleteFile, "Width=640", "Width=wide"),
+                 [](const ProgramState& s, const WindowSettings&) { EXPECT_EQ(s.SavedPlacement.Width, 540); },
+                 Replace(CompleteFile, "Width=640", "Width=540")},
+        LoadCase{"NonNumberInABooleanKeyIsFalseAndStays", Replace(CompleteFile, "ReadAfterErase=0", "ReadAfterErase=yes"),
+                 [](const ProgramState& s, const WindowSettings&) { EXPECT_FALSE(s.ReadAfterErase); }, ""},
+        LoadCase{"PortXIsWrittenAgain", Replace(CompleteFile, "Port=COM2", "Port=x"),
+                 [](const ProgramState& s, const WindowSettings&) { EXPECT_EQ(s.ConfiguredPort, "x"); }, ""},
+        LoadCase{"MissingKeysAddedToTheirSections",
+                 "; my settings\r\n[Position]\r\nTop=100\r\n\r\n[Extra]\r\nkeep=me\r\n",
+                 [](const ProgramState& s, const WindowSettings&) { EXPECT_EQ(s.SavedPlacement.Top, 100); },
+                 "; my settings\r\n[Position]\r\nTop=100\r\nState=UserDefined\r\nLeft=49\r\nWidth=540\r\nHeight=495\r\n"
+                 "\r\n[Extra]\r\nkeep=me\r\n[Location]\r\nWorkDirectory=\r\n[Options]\r\nPort=x\r\n"
+                 "[Font]\r\nName1=FixedSys\r\nSize1=9\r\nName2=FixedSys\r\nSize2=9\r\n"}),
+    [](const testing::TestParamInfo<LoadCase>& p) { return std::string(p.param.name); });
+
+TEST_F(Config, BooleanStoredAsTwoIsSavedAsOne)
+{
+    writeIni(Replace(CompleteFile, "NotEndMessage=0", "NotEndMessage=2"));
+    load();
+    state.PortName = "COM2";
+    EXPECT_TRUE(SaveConfiguration(state, windows).written);
+    EXPECT_NE(ini().find("NotEndMessage=1\r\n"), std::string::npos);
+}
+
+TEST_F(Config, SaveWritesEveryKeyWithThePortInUse)
+{
+    state.WorkDirectory = "/home/u/прошивки/";
+    state.NotEndMessage = true;
+    state.EraseBeforeWrite = true;
+    state.ConfiguredPort = "COM3";
+    state.PortName = "COM1";
+    state.RecentFiles = {"/w/C.hex", "/w/B.bin"};
+    windows.FlashFont = {"DejaVu Sans Mono", 12};
+    windows.Top = 30;
+    windows.Left = 40;
+    windows.Width = 700;
+    windows.Height = 500;
+    EXPECT_TRUE(SaveConfiguration(state, windows).written);
+    EXPECT_EQ(ini(), "[Location]\r\nWorkDirectory=/home/u/прошивки/\r\n"
+                     "[Options]\r\nNotEndMessage=1\r\nReadAfterErase=0\r\nEraseBeforeWrite=1\r\nPort=COM1\r\n"
+                     "[Position]\r\nState=UserDefined\r\nTop=30\r\nLeft=40\r\nWidth=700\r\nHeight=500\r\n"
+                     "[Font]\r\nName1=DejaVu Sans Mono\r\nSize1=12\r\nName2=FixedSys\r\nSize2=9\r\n"
+                     "[Files]\r\n1=/w/B.bin\r\n0=/w/C.hex\r\n");
+
+    ProgramState loaded;
+    loaded.ProgramDir = state.ProgramDir;
+    WindowSettings loadedWindows;
+    LoadConfiguration(loaded, loadedWindows);
+    EXPECT_EQ(loaded.WorkDirectory, state.WorkDirectory);
+    EXPECT_EQ(loaded.RecentFiles, state.RecentFiles);
+    EXPECT_EQ(loaded.ConfiguredPort, "COM1");
+    EXPECT_EQ(loaded.SavedPlacement, (WindowPlacement{30, 40, 700, 500, false}));
+    EXPECT_EQ(loadedWindows.FlashFont, windows.FlashFont);
+}
+
+TEST_F(Config, SaveWhileMaximizedStoresTheLastNormalBounds)
+{
+    state.PortName = "COM1";
+    state.SavedPlacement = {100, 200, 640, 480, false};
+    windows.WindowNormal = false;
+    windows.Top = 0;
+    windows.Left = 0;
+    windows.Width = 1920;
+    windows.Height = 1080;
+    SaveConfiguration(state, windows);
+
+    ProgramState loaded;
+    loaded.ProgramDir = state.ProgramDir;
+    WindowSettings loadedWindows;
+    LoadConfiguration(loaded, loadedWindows);
+    EXPECT_EQ(loaded.SavedPlacement, (WindowPlacement{100, 200, 640, 480, true}));
+    EXPECT_NE(ini().find("State=Maximized\r\nTop=100\r\nLeft=200\r\nWidth=640\r\nHeight=480\r\n"), std::string::npos);
+}
+
+TEST_F(Config, SavingTwiceGivesTheSameFile)
+{
+    load();
+    state.PortName = "COM1";
+    state.RecentFiles = {"/w/a.hex"};
+    SaveConfiguration(state, windows);
+    const std::string first = ini();
+    SaveConfiguration(state, windows);
+    EXPECT_EQ(ini(), first);
+}
+
+TEST_F(Config, OtherSectionsCommentsAndStaleFilesKeysAreKept)
+{
+    const std::string file = "; Tarnix settings\r\n[Ports]\r\nCOM1=/dev/ttyUSB0\r\n\r\n" + CompleteFile +
+                             "[Files]\r\n0=/w/a.hex\r\n1=/w/b.hex\r\n2=/w/c.hex\r\n";
+    writeIni(file);
+    load();
+    state.PortName = "COM2";
+    state.RecentFiles = {"/w/new.hex"};
+    windows.Top = state.SavedPlacement.Top;
+    windows.Left = state.SavedPlacement.Left;
+    windows.Width = state.SavedPlacement.Width;
+    windows.Height = state.SavedPlacement.Height;
+    SaveConfiguration(state, windows);
+    EXPECT_EQ(ini(), Replace(file, "0=/w/a.hex", "0=/w/new.hex"));
+}
+
+TEST_F(Config, LineBreaksNeverReachTheFile)
+{
+    state.PortName = "COM1";
+    state.WorkDirectory = "/w/x\r\n[Options]\r\nPort=COM9\r\n";
+    state.RecentFiles = {"/w/a.hex", "/w/b\n0=forged.hex"};
+    EXPECT_TRUE(SaveConfiguration(state, windows).written);
+    const std::string text = ini();
+    EXPECT_NE(text.find("[Location]\r\nWorkDirectory=\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("COM9"), std::string::npos);
+    EXPECT_EQ(text.find("forged"), std::string::npos);
+}
+
+TEST_F(Config, UnwritableDirectoryKeepsTheSettingsInMemoryAndTellsOnce)
+{
+    state.ProgramDir = dir.write("plain", "") + "/"; // a file where the directory should be
+    ConfigResult loaded = load();
+    EXPECT_FALSE(loaded.written);
+    EXPECT_EQ(loaded.fileName, state.ProgramDir + "Tarnix.ini");
+    EXPECT_EQ(loaded.reason, "Not a directory");
+    EXPECT_EQ(state.SavedPlacement, (WindowPlacement{14, 49, 540, 495, false}));
+    EXPECT_EQ(state.WorkDirectory, state.ProgramDir);
+
+    ConfigFailureNotice notice;
+    std::optional<MessageRequest> message = notice.check(loaded);
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->caption, ConfigTexts::WriteFailedCaption);
+    EXPECT_EQ(message->icon, MessageIcon::Warning);
+    EXPECT_NE(message->text.find(loaded.fileName), std::string::npos);
+    EXPECT_NE(message->text.find("Not a directory"), std::string::npos);
+
+    state.PortName = "COM1";
+    ConfigResult saved = SaveConfiguration(state, windows);
+    EXPECT_FALSE(saved.written);
+    EXPECT_FALSE(notice.check(saved));
+    EXPECT_FALSE(notice.check(saved));
+}
+
+TEST_F(Config, FileThatCannotBeWrittenKeepsEverySettingItHolds)
+{
+    const std::string file = Replace(CompleteFile, "Top=100", "Top=0") + "[Files]\r\n0=/w/a.hex\r\n";
+    writeIni(file);
+    ConfigResult result;
+    {
+        FileSizeLimit limit(0); // every write fails, the way a read-only file would
+        result = load();
+    }
+    EXPECT_FALSE(result.written);
+    EXPECT_EQ(result.reason, "File too large");
+    EXPECT_EQ(ini(), file);
+    EXPECT_EQ(state.WorkDirectory, "/home/u/work/");
+    EXPECT_EQ(state.ConfiguredPort, "COM2");
+    EXPECT_EQ(state.SavedPlacement, (WindowPlacement{14, 200, 640, 480, false}));
+    EXPECT_EQ(windows.FlashFont, (ViewFont{"Courier", 10}));
+    EXPECT_EQ(state.RecentFiles, std::vector<std::string>{"/w/a.hex"});
+}
+
+TEST(ConfigLocation, EnvironmentOverridesTheExecutableDirectory)
+{
+    EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", nullptr), "/opt/tarnix/bin/");
+    EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin/", nullptr), "/opt/tarnix/bin/");
+    EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", ""), "/opt/tarnix/bin/");
+    EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", "/home/u/.config/tarnix"), "/home/u/.config/tarnix/");
+    EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", "/tmp/cfg/"), "/tmp/cfg/");
+    EXPECT_EQ(ConfigFilePath("/tmp/cfg/"), "/tmp/cfg/Tarnix.ini");
+}
+
+TEST(PortsSection, LooksUpDevicePathsInTheConfigurationFile)
+{
+    TempDir dir;
+    std::string path = dir.write("Tarnix.ini", "[Options]\r\nPort=COM1\r\n[Ports]\r\nCOM1 = /dev/ttyUSB0\r\nCOM3=\r\n");
+    auto lookup = PortsLookup(path);
+    EXPECT_EQ(lookup("COM1"), "/dev/ttyUSB0");
+    EXPECT_EQ(lookup("com1"), "/dev/ttyUSB0");
+    EXPECT_EQ(lookup("COM2"), std::nullopt);
+    EXPECT_EQ(lookup("COM3"), std::nullopt);
+    EXPECT_EQ(PortsLookup(dir.file("none.ini"))("COM1"), std::nullopt);
+}
+
+} // namespace
