@@ -104,9 +104,10 @@ void BM_RawPollExchange(benchmark::State& state)
     server.stop();
 }
 
-// Medians of several runs: the server thread's wake-ups make single runs noisy on a busy box.
-BENCHMARK(BM_PosixSerialPortExchange)->UseRealTime()->MinTime(0.5)->Repetitions(5);
-BENCHMARK(BM_RawPollExchange)->UseRealTime()->MinTime(0.5)->Repetitions(5);
+// Medians of several short runs, the two kinds interleaved (see main): the server thread's
+// wake-ups make single runs noisy, and a busy machine would otherwise favour one of the two.
+BENCHMARK(BM_PosixSerialPortExchange)->UseRealTime()->MinTime(0.2)->Repetitions(9);
+BENCHMARK(BM_RawPollExchange)->UseRealTime()->MinTime(0.2)->Repetitions(9);
 
 // Prints as usual and remembers the medians, for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -135,7 +136,11 @@ public:
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    char interleave[] = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave); // given options come later and win
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto port = reporter.medians.find("BM_PosixSerialPortExchange");
