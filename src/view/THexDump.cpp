@@ -175,10 +175,15 @@ int THexDump::CursorAddr() const
 
 void THexDump::applyFont(const QFont& font)
 {
-    // The cursor stays on its byte when the grid changes size.
+    // The cursor, and an open edit box, stay on their bytes when the grid changes size.
     const bool placed = m_cursor.placed();
     const int column = placed ? std::clamp(m_cursor.column(m_layout), 0, 15) : 0;
     const int row = placed ? std::max(m_cursor.row(m_layout), 0) : 0;
+    HexCursor box;
+    box.x = m_editBox->x();
+    box.y = m_editBox->y();
+    const int boxColumn = std::clamp(box.column(m_layout), 0, 15);
+    const int boxRow = std::max(box.row(m_layout), 0);
 
     m_font = font;
     const QFontMetrics metrics(m_font, this);
@@ -191,7 +196,8 @@ void THexDump::applyFont(const QFont& font)
     if (placed)
         m_cursor.moveTo(m_layout, m_maxAdres, column, row);
     if (m_editBox->isVisible()) {
-        const CursorFrame frame = m_cursor.frame(m_layout);
+        box.moveTo(m_layout, m_maxAdres, boxColumn, boxRow);
+        const CursorFrame frame = box.frame(m_layout);
         m_editBox->setFont(m_font);
         m_editBox->setGeometry(frame.x, frame.y, frame.width, frame.height);
     }
@@ -204,8 +210,8 @@ void THexDump::placeScrollBars()
     const bool horz = m_scrollBars == ScrollStyle::Horizontal || m_scrollBars == ScrollStyle::Both;
     const int w = width();
     const int h = height();
-    m_vertBar->setGeometry(w - 19, 2, 17, horz ? h - 20 : h - 4);
-    m_horzBar->setGeometry(2, h - 19, vert ? w - 20 : w - 4, 17);
+    m_vertBar->setGeometry(w - 19, 2, 17, std::max(horz ? h - 20 : h - 4, 0));
+    m_horzBar->setGeometry(2, h - 19, std::max(vert ? w - 20 : w - 4, 0), 17);
     m_vertBar->setVisible(vert);
     m_horzBar->setVisible(horz);
 }

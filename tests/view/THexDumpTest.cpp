@@ -344,6 +344,25 @@ TEST_F(ViewFixture, EveryKeyNotifiesAndCursorKeysMove)
                                           0x43, 0x33, 0x33, 0x33}));
 }
 
+TEST_F(ViewFixture, CursorKeysGoToTheViewBeforeTheWindowsShortcuts)
+{
+    int fired = 0;
+    QAction down(&window);
+    down.setShortcut(QKeySequence(Qt::Key_Down));
+    window.addAction(&down);
+    QObject::connect(&down, &QAction::triggered, [&fired] { ++fired; });
+
+    view->setMaxAdres(4096);
+    click(0, 0);
+    key(Qt::Key_Down);
+    EXPECT_EQ(view->CursorAddr(), 0x10);
+    EXPECT_EQ(fired, 0);
+
+    outside->setFocus(); // elsewhere the window's shortcut works as before
+    key(Qt::Key_Down);
+    EXPECT_EQ(fired, 1);
+}
+
 TEST_F(ViewFixture, DownOnTheLowestRowScrollsAndUpOnTheTopRowScrollsBack)
 {
     view->setMaxAdres(4096);
@@ -522,6 +541,18 @@ TEST_F(ViewFixture, ChosenFontReplacesTheViewFontAndKeepsTheCursorByte)
     view->setFontChooser([](const QFont&) { return std::optional<QFont>(); });
     view->popupMenu()->actions()[0]->trigger();
     EXPECT_EQ(view->FontSize(), 20);
+}
+
+TEST_F(ViewFixture, OpenEditBoxFollowsItsByteToTheNewFont)
+{
+    view->setMaxAdres(4096);
+    click(2, 1);
+    key(Qt::Key_Return);
+    key(Qt::Key_Right); // the frame moves on, the box stays over 0x12
+    view->setFontSize(9);
+    const QRect box = view->editBox()->geometry();
+    EXPECT_EQ(box, QRect(4 + 6 * w() + 6 * w() - w() / 2, 4 + h(), 3 * w(), h()));
+    EXPECT_EQ(view->CursorAddr(), 0x13);
 }
 
 TEST_F(ViewFixture, FontPropertiesSetTheViewFont)
