@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-dejavu-core
   srecord binutils
+  xvfb xauth imagemagick
 )
 
 missing=()

@@ -1,0 +1,86 @@
+#include "AppFakes.h"
+#include "AppTexts.h"
+#include "TStartForm.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartForm : public testing::Test {
+protected:
+    std::unique_ptr<TStartForm> create(std::set<std::string> present, std::string tool) {
+        opener = std::make_unique<FakePortOpener>(std::move(present), &log);
+        StartServices services;
+        services.openMainWindow = [this] { log.push_back("main window"); };
+        services.findSystemInfoTool = [tool] { return SystemInfoTool{tool, {"-x"}}; };
+        services.startProgram = [this](const SystemInfoTool& t) {
+            log.push_back("start " + t.program);
+        };
+        services.showHelp = [this](int context) { log.push_back("help " + std::to_string(context)); };
+        auto form = std::make_unique<TStartForm>(state, *opener, services);
+        log.clear(); // the probe's opens are tested elsewhere
+        return form;
+    }
+    QPushButton* button(TStartForm& form, const char* name) {
+        return form.findChild<QPushButton*>(name);
+    }
+
+    EventLog log;
+    ProgramState state;
+    std::unique_ptr<FakePortOpener> opener;
+};
+
+TEST_F(StartForm, PortFoundHandsOverWithoutShowingItself) {
+    auto form = create({"COM2", "COM4"}, "");
+    EXPECT_EQ(state.PortMask, 0x0A);
+    EXPECT_EQ(state.PortName, "COM2");
+    form->FormShow();
+    EXPECT_EQ(log, EventLog{"main window"});
+    EXPECT_TRUE(form->isHidden());
+}
+
+TEST_F(StartForm, NoPortAndNoToolCentresTwoButtons) {
+    auto form = create({}, "");
+    form->FormShow();
+    EXPECT_FALSE(form->isHidden());
+    EXPECT_TRUE(button(*form, "Button3")->isHidden());
+    EXPECT_EQ(button(*form, "Button1")->geometry(), QRect(109, 85, 102, 25));
+    EXPECT_EQ(button(*form, "Button2")->geometry(), QRect(216, 85, 102, 25));
+    EXPECT_TRUE(log.empty());
+    form->close();
+}
+
+TEST_F(StartForm, NoPortWithToolKeepsDesignedPlacesAndStartsTheTool) {
+    auto form = create({}, "/usr/bin/hardinfo");
+    form->FormShow();
+    EXPECT_FALSE(button(*form, "Button3")->isHidden());
+    EXPECT_EQ(button(*form, "Button3")->geometry(), QRect(59, 85, 102, 25));
+    EXPECT_EQ(button(*form, "Button1")->geometry(), QRect(167, 85, 102, 25));
+    EXPECT_EQ(button(*form, "Button2")->geometry(), QRect(275, 85, 102, 25));
+    button(*form, "Button3")->click();
+    button(*form, "Button2")->click();
+    EXPECT_EQ(log, (EventLog{"start /usr/bin/hardinfo", "help 110"}));
+    button(*form, "Button1")->click();
+    EXPECT_TRUE(form->isHidden());
+}
+
+TEST_F(StartForm, TextsStayAndReasonsGoToTheTooltip) {
+    auto form = create({}, "");
+    form->FormShow();
+    auto* label1 = form->findChild<QLabel*>("Label1");
+    auto* label2 = form->findChild<QLabel*>("Label2");
+    EXPECT_EQ(label1->text().toStdString(), AppTexts::NoPorts);
+    EXPECT_EQ(label2->text().toStdString(), AppTexts::WillEnd);
+    EXPECT_EQ(form->windowTitle().toStdString(), AppTexts::StartCaption);
+    EXPECT_EQ(button(*form, "Button3")->text().toStdString(), AppTexts::StartMsInfo);
+    EXPECT_EQ(button(*form, "Button1")->text().toStdString(), AppTexts::Close);
+    EXPECT_EQ(button(*form, "Button2")->text().toStdString(), AppTexts::Help);
+    EXPECT_TRUE(label1->toolTip().contains("COM1: /dev/fake-COM1: Permission denied"));
+    EXPECT_TRUE(label1->toolTip().contains("COM4: /dev/fake-COM4: Permission denied"));
+    form->close();
+}
+
+} // namespace
