@@ -6,8 +6,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/time.h>
 #include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -134,6 +137,24 @@ TEST_F(PosixSerialPortTest, SecondOpenerIsRefusedUntilTheFirstCloses)
     PosixSerialPort::OpenResult third = PosixSerialPort::open(pty.slavePath());
     EXPECT_NE(third.port, nullptr);
 }
+
+#ifdef TIOCGEXCL
+TEST_F(PosixSerialPortTest, ExclusiveFlagIsReleasedOnClose)
+{
+    // A pty server keeps its own descriptor on the line, so the terminal outlives our close;
+    // a flag left set would lock every later non-root opener out (root is never refused).
+    int held = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    ASSERT_GE(held, 0);
+    int exclusive = 0;
+    ASSERT_EQ(ioctl(held, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 1);
+
+    port.reset();
+    ASSERT_EQ(ioctl(held, TIOCGEXCL, &exclusive), 0);
+    EXPECT_EQ(exclusive, 0);
+    ::close(held);
+}
+#endif
 
 TEST(PosixSerialPortOpen, MissingDeviceAndNonTerminalAreRefused)
 {
