@@ -101,6 +101,10 @@ bool PtyServer::open()
 
 void PtyServer::start()
 {
+    // A stop request left from an earlier run would end this one at once.
+    char drain[16];
+    while (m_wake[0] >= 0 && ::read(m_wake[0], drain, sizeof drain) > 0) {
+    }
     m_stop = false;
     m_thread = std::thread([this] { run(); });
 }

@@ -161,6 +161,16 @@ TEST_F(PtyServerTest, PacedLineTakesTheTimeOfItsBytes)
     EXPECT_GE(Clock::now() - start, std::chrono::nanoseconds(34 * PtyServer::ByteNs));
 }
 
+TEST_F(PtyServerTest, ServesAgainAfterAStop)
+{
+    startServer();
+    server->stop();
+    server->start();
+    auto port = openPort();
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(exchange(*port, {0x09}, 1), Bytes({0x89}));
+}
+
 TEST_F(PtyServerTest, StopsWhileThePortIsOpen)
 {
     startServer();
