@@ -120,6 +120,15 @@ std::string_view LineEnd(std::string_view text)
     return "\r\n";
 }
 
+// What ends the text's last line when it has no line end yet; nothing when it has one.
+std::string_view Terminator(std::string_view text)
+{
+    if (text.empty() || text.back() == '\n') {
+        return "";
+    }
+    return text.back() == '\r' ? "\n" : LineEnd(text);
+}
+
 } // namespace
 
 std::optional<std::string> IniFindValue(std::string_view text, std::string_view section, std::string_view key)
@@ -181,12 +190,15 @@ std::optional<std::string> IniSetValue(std::string_view text, std::string_view s
     std::string result(text);
     if (sectionLine) {
         const Line& after = lines[lastFilled];
-        std::string insert = after.next == after.end ? std::string(nl) + entry : entry + std::string(nl);
-        result.insert(after.next, insert);
+        if (text[after.next - 1] == '\n') {
+            result.insert(after.next, entry + std::string(nl));
+        } else {
+            result.insert(after.next, std::string(Terminator(text)) + entry); // the last line, unended
+        }
         return result;
     }
-    if (result.size() > (lines.empty() ? result.size() : lines.front().start) && result.back() != '\n') {
-        result += nl;
+    if (!lines.empty()) {
+        result += Terminator(text);
     }
     result += "[" + std::string(section) + "]" + std::string(nl) + entry + std::string(nl);
     return result;

@@ -73,6 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"AddedAtTheEndOfItsSection", "[A]\r\nj=1\r\n\r\n[B]\r\nm=2\r\n", "A", "k", "v",
                 "[A]\r\nj=1\r\nk=v\r\n\r\n[B]\r\nm=2\r\n"},
         SetCase{"AddedToTheLastSection", "[A]\r\nj=1", "A", "k", "v", "[A]\r\nj=1\r\nk=v"},
+        SetCase{"LastLineEndsInALoneCr", "[A]\r\nj=1\r", "A", "k", "v", "[A]\r\nj=1\r\nk=v"},
+        SetCase{"NewSectionAfterALoneCr", "[A]\r\nj=1\r", "B", "k", "v", "[A]\r\nj=1\r\n[B]\r\nk=v\r\n"},
         SetCase{"NewSectionAtTheEnd", "[A]\r\nj=1", "B", "k", "v", "[A]\r\nj=1\r\n[B]\r\nk=v\r\n"},
         SetCase{"LfFileStaysLf", "[A]\nj=1\n", "A", "k", "v", "[A]\nj=1\nk=v\n"},
         SetCase{"MarkKept", "\xEF\xBB\xBF", "A", "k", "v", "\xEF\xBB\xBF[A]\r\nk=v\r\n"},
