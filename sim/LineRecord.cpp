@@ -2,11 +2,7 @@
 
 #include <cstdio>
 
-void LineRecord::add(PortCall call) {
-    // Consecutive one-byte writes stay separate calls: the protocol sends each byte with its
-    // own write, and the transcript has to show it.
-    m_calls.push_back(std::move(call));
-}
+void LineRecord::add(PortCall call) { m_calls.push_back(std::move(call)); }
 
 int LineRecord::readCalls() const {
     int count = 0;
@@ -44,10 +40,12 @@ std::string LineRecord::text() const {
     for (const auto& call : m_calls) {
         if (!out.empty())
             out += ", ";
-        if (call.kind == PortCall::Write)
-            out += "W";
-        else
-            out += "R" + std::to_string(call.requested);
+        if (call.kind == PortCall::Write) {
+            out += 'W';
+        } else {
+            out += 'R';
+            out += std::to_string(call.requested);
+        }
         if (call.bytes.empty())
             out += " -";
         for (uint8_t byte : call.bytes) {

@@ -15,6 +15,9 @@ void SimPort::collect() {
     if (m_head == m_input.size()) {
         m_input.clear();
         m_head = 0;
+    } else if (m_head > 4096) {
+        m_input.erase(m_input.begin(), m_input.begin() + static_cast<std::ptrdiff_t>(m_head));
+        m_head = 0;
     }
     std::vector<uint8_t> ready = m_device.takeReady();
     m_input.insert(m_input.end(), ready.begin(), ready.end());
@@ -27,15 +30,18 @@ std::size_t SimPort::pending() {
 
 int SimPort::read(uint8_t* data, int count) {
     if (m_device.hungUp() || count < 0) {
-        m_record->add({PortCall::Read, count, {}});
+        if (m_recording)
+            m_record->add({PortCall::Read, count, {}});
         return -1;
     }
     collect();
     const std::size_t available = m_input.size() - m_head;
     const std::size_t taken = std::min(available, static_cast<std::size_t>(count));
     const auto first = m_input.begin() + static_cast<std::ptrdiff_t>(m_head);
-    std::copy(first, first + static_cast<std::ptrdiff_t>(taken), data);
-    m_record->add({PortCall::Read, count, std::vector<uint8_t>(first, first + static_cast<std::ptrdiff_t>(taken))});
+    const auto last = first + static_cast<std::ptrdiff_t>(taken);
+    std::copy(first, last, data);
+    if (m_recording)
+        m_record->add({PortCall::Read, count, std::vector<uint8_t>(first, last)});
     m_head += taken;
     if (taken < static_cast<std::size_t>(count)) {
         // The read has timed out; whatever the device held back arrives now.
@@ -47,12 +53,14 @@ int SimPort::read(uint8_t* data, int count) {
 
 int SimPort::write(const uint8_t* data, int count) {
     if (m_device.hungUp() || count < 0) {
-        m_record->add({PortCall::Write, count, {}});
+        if (m_recording)
+            m_record->add({PortCall::Write, count, {}});
         return -1;
     }
     int sent = 0;
     while (sent < count && !m_device.hungUp())
         m_device.receive(data[sent++]);
-    m_record->add({PortCall::Write, count, std::vector<uint8_t>(data, data + sent)});
+    if (m_recording)
+        m_record->add({PortCall::Write, count, std::vector<uint8_t>(data, data + sent)});
     return sent;
 }

@@ -28,6 +28,9 @@ public:
     LineRecord& record() { return *m_record; }
     int configureCalls() const { return m_configureCalls; }
 
+    // Recording is on by default; benchmarks switch it off to time the rest alone.
+    void setRecording(bool on) { m_recording = on; }
+
     // Bytes that have arrived from the device and wait to be read.
     std::size_t pending();
 
@@ -40,4 +43,5 @@ private:
     std::vector<uint8_t> m_input; // the port's receive queue
     std::size_t m_head = 0;       // bytes of m_input already read
     int m_configureCalls = 0;
+    bool m_recording = true;
 };
