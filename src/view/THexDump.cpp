@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <optional>
@@ -511,6 +512,12 @@ void THexDump::mousePressEvent(QMouseEvent* event)
     notifyCursor();
     drawCursor();
     setKeysActive(true);
+}
+
+void THexDump::wheelEvent(QWheelEvent* event)
+{
+    // The wheel over the text scrolls as the scroll bar would.
+    QCoreApplication::sendEvent(m_vertBar, event);
 }
 
 void THexDump::fontItemClick()

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTest>
-#include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -395,6 +395,16 @@ TEST_F(ViewFixture, DraggingTheScrollBarRemovesTheFrameUntilTheNextKey)
     EXPECT_FALSE(view->editBox()->isVisible());
     key(Qt::Key_Right);
     EXPECT_TRUE(view->cursorShown());
+}
+
+TEST_F(ViewFixture, WheelScrollsByLines)
+{
+    view->setMaxAdres(4096);
+    QWheelEvent down(QPointF(100, 100), view->mapToGlobal(QPointF(100, 100)), QPoint(),
+                     QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &down);
+    EXPECT_GT(view->vertBar()->value(), 0);
+    EXPECT_EQ(view->layout().topLine, view->vertBar()->value());
 }
 
 TEST_F(ViewFixture, EnterBeforeAnyClickDoesNothing)
