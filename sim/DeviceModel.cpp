@@ -67,8 +67,12 @@ void DeviceModel::receive(uint8_t byte) {
         shortened && shortened->byteNumber == m_received && shortened->length < m_answer.size())
         m_answer.resize(shortened->length);
 
-    auto& queue = m_faults.lateAnswer == m_received ? m_late : m_ready;
-    queue.insert(queue.end(), m_answer.begin(), m_answer.end());
+    auto split = m_answer.end();
+    if (m_faults.lateAnswer == m_received)
+        split = m_answer.begin() +
+                static_cast<std::ptrdiff_t>(std::min(m_faults.lateFrom, m_answer.size()));
+    m_ready.insert(m_ready.end(), m_answer.begin(), split);
+    m_late.insert(m_late.end(), split, m_answer.end());
 }
 
 std::vector<uint8_t> DeviceModel::takeReady() {

@@ -52,8 +52,11 @@ struct DeviceFaults {
     std::optional<ShortAnswer> shortAnswer;
 
     // The answer to received byte n is held back and handed out by takeLate(): it arrives
-    // only after the PC's read has timed out.
+    // only after the PC's read has timed out. With lateFrom k, only the answer's bytes from
+    // offset k on are late, e.g. lateAnswer 2 with lateFrom 1 delays the erase completion
+    // but not the voltage echo before it.
     std::optional<uint64_t> lateAnswer;
+    std::size_t lateFrom = 0;
 
     // Block `block` of a bulk read delivers only `length` of its 33 bytes.
     struct ShortBlock {

@@ -211,6 +211,27 @@ TEST(LateAnswerTest, ReachesTheNextTransaction) {
     EXPECT_EQ(port.record().text(), "W 0E, R2 0B 8E");
 }
 
+// The erase completion counts only when it comes within the read time-out; a late one is
+// what the next transaction reads first.
+TEST(LateAnswerTest, LateEraseCompletionIsNoCompletion) {
+    DeviceConfig config;
+    config.faults.lateAnswer = 2;
+    config.faults.lateFrom = 1;
+    DeviceModel device(config);
+    SimPort port(device);
+    ProgramState state;
+    state.ProgVoltage = 12;
+
+    EXPECT_FALSE(EraseChip(&port, state));
+    EXPECT_FALSE(state.NoResponse);
+    EXPECT_EQ(port.record().text(), "W 06, R1 86, W 0C, R1 8C, R1 -");
+
+    port.record().clear();
+    IdBuffer id{};
+    EXPECT_FALSE(ReadSignature(&port, state, id));
+    EXPECT_EQ(port.record().text(), "W 09, R2 05 89");
+}
+
 // With no port open every transaction fails at its first write and does not claim silence.
 TEST(NoPortTest, EveryTransactionFailsWithNoResponseClear) {
     const Transaction transactions[] = {readSignature, readLockFuse, setChipType(4), EraseChip,
