@@ -164,6 +164,28 @@ TEST_F(ViewFixture, SunkenFrame)
     EXPECT_EQ(image.pixel(W - 1, H / 2), qRgb(255, 255, 255));
 }
 
+TEST_F(ViewFixture, ScrollBarsPropertyShowsAndHidesTheBars)
+{
+    const struct {
+        THexDump::ScrollStyle style;
+        bool vert;
+        bool horz;
+    } cases[] = {{THexDump::ScrollStyle::Both, true, true},
+                 {THexDump::ScrollStyle::None, false, false},
+                 {THexDump::ScrollStyle::Vertical, true, false},
+                 {THexDump::ScrollStyle::Horizontal, false, true}};
+    for (const auto& c : cases) {
+        view->setScrollBars(c.style);
+        EXPECT_EQ(view->vertBar()->isVisible(), c.vert);
+        EXPECT_EQ(view->horzBar()->isVisible(), c.horz);
+        EXPECT_EQ(view->layout().rightEdge, view->width() - (c.vert ? 19 : 2));
+        EXPECT_EQ(view->layout().bottomEdge, view->height() - (c.horz ? 19 : 2));
+    }
+    view->setScrollBars(THexDump::ScrollStyle::Both);
+    EXPECT_EQ(view->vertBar()->geometry(), QRect(view->width() - 19, 2, 17, view->height() - 20));
+    EXPECT_EQ(view->horzBar()->geometry(), QRect(2, view->height() - 19, view->width() - 20, 17));
+}
+
 TEST_F(ViewFixture, MarkZeroDrawsTheByteRedInBothColumns)
 {
     view->MaxAdres();
@@ -192,11 +214,11 @@ TEST_F(ViewFixture, CharacterColumnShowsPrintableBytesOnly)
     const struct {
         uint8_t byte;
         QString shown;
-    } cases[] = {{0x1F, "."}, {0x80, "."}, {0xFF, "."}, {0x00, "."}, {0x20, " "}, {0x41, "A"}, {0x7E, "~"}};
-    for (int i = 0; i < 7; ++i)
+    } cases[] = {{0x1F, "."}, {0x80, "."}, {0xFF, "."}, {0x00, "."}, {0x20, " "}, {0x41, "A"}, {0x7E, "~"}, {0x7F, QString(QChar(0x7F))}};
+    for (int i = 0; i < 8; ++i)
         view->Buffer[static_cast<size_t>(i)] = cases[i].byte;
     const QImage image = grab();
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(image.copy(charCell(0, i)), expectedCell(charCell(0, i), cases[i].shown)) << i;
     }
 }
