@@ -90,6 +90,16 @@ FileIoResult WriteFileReplacing(const std::string& path, std::string_view data)
     if (targetExists && fs::is_directory(targetStatus)) {
         return {false, SystemError(EISDIR)};
     }
+    // A file the user made read-only stays protected, although the rename could replace it.
+#ifdef _WIN32
+    if (targetExists && (targetStatus.permissions() & fs::perms::owner_write) == fs::perms::none) {
+        return {false, SystemError(EACCES)};
+    }
+#else
+    if (targetExists && access(target.c_str(), W_OK) != 0) {
+        return {false, SystemError(errno)};
+    }
+#endif
 
     std::string temp;
     std::FILE* file = nullptr;

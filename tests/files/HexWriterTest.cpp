@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -152,6 +153,21 @@ TEST(HexSaveFile, ReplacesAnExistingFileAndKeepsItsPermissions)
     struct stat st{};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(HexSaveFile, ReadOnlyFileIsNotReplaced)
+{
+    if (geteuid() == 0) {
+        GTEST_SKIP() << "root may write any file";
+    }
+    TempDir dir;
+    std::string path = dir.write("ro.hex", "old");
+    chmod(path.c_str(), 0444);
+    ViewBuffer buffer = Erased();
+    FileResult result = SaveHexFile(buffer, path, 2048);
+    EXPECT_EQ(result.status, FileStatus::IoError);
+    EXPECT_EQ(result.error, "Permission denied");
+    EXPECT_EQ(TempDir::read(path), "old");
 }
 
 TEST(HexSaveFile, SavingThroughALinkReplacesTheFileItNames)
