@@ -34,7 +34,9 @@ std::vector<uint8_t> sized(std::vector<uint8_t> image, int32_t size) {
     return image;
 }
 
-int validRow(int row) { return row >= 0 && row < ChipCount ? row : 4; }
+int validRow(int row) {
+    return row >= 0 && row < ChipCount ? row : 4;
+}
 } // namespace
 
 DeviceModel::DeviceModel(DeviceConfig config)

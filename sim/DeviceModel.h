@@ -92,8 +92,9 @@ struct DeviceFaults {
 struct DeviceConfig {
     int chip = 4; // ChipTable row of the chip in the socket (AT89C2051)
     std::optional<std::array<uint8_t, 3>> signature; // overrides the row's signature
-    uint8_t adapter = 1;     // adapter byte: 1 = adapter installed
-    uint8_t lockFuse = 0xFF; // lock/fuse byte: bit 7 LB1, bit 6 LB2, bit 5 SPIEN, bit 0 RCEN; 0 = programmed
+    uint8_t adapter = 1; // adapter byte: 1 = adapter installed
+    // Lock/fuse byte: bit 7 LB1, bit 6 LB2, bit 5 SPIEN, bit 0 RCEN; 0 = programmed.
+    uint8_t lockFuse = 0xFF;
     // Starting contents; padded with 0xFF or cut to the chip's sizes. Empty = blank chip.
     std::vector<uint8_t> flash;
     std::vector<uint8_t> eeprom;
@@ -139,15 +140,15 @@ public:
 private:
     enum class State {
         Idle,
-        ChipType,      // after cmdSetChipType: the type byte comes next
-        EraseVoltage,  // after cmdErase: the voltage comes next
-        LockVoltage,   // after cmdWriteLock: the voltage, then the lock byte
+        ChipType,     // after cmdSetChipType: the type byte comes next
+        EraseVoltage, // after cmdErase: the voltage comes next
+        LockVoltage,  // after cmdWriteLock: the voltage, then the lock byte
         LockByte,
-        FuseByte,      // after cmdWriteFuse: the fuse byte comes next
-        FlashVoltage,  // after cmdWriteFlash: the voltage, then programming
-        Reading,       // bulk read: cmdNext asks for a block, cmdEnd ends
-        ProgramReady,  // programming: ready code sent, cmdData or cmdEnd expected
-        ProgramData,   // programming: cmdData seen, the data byte comes next
+        FuseByte,     // after cmdWriteFuse: the fuse byte comes next
+        FlashVoltage, // after cmdWriteFlash: the voltage, then programming
+        Reading,      // bulk read: cmdNext asks for a block, cmdEnd ends
+        ProgramReady, // programming: ready code sent, cmdData or cmdEnd expected
+        ProgramData,  // programming: cmdData seen, the data byte comes next
     };
 
     void act(uint8_t byte, std::vector<uint8_t>& answer);

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-void LineRecord::add(PortCall call) { m_calls.push_back(std::move(call)); }
+void LineRecord::add(PortCall call) {
+    m_calls.push_back(std::move(call));
+}
 
 int LineRecord::readCalls() const {
     int count = 0;

@@ -77,7 +77,9 @@ PortOpenResult SimPortOpener::open(const std::string& portName) {
     return result;
 }
 
-LineRecord& SimPortOpener::line(const std::string& portName) { return slot(portName).record; }
+LineRecord& SimPortOpener::line(const std::string& portName) {
+    return slot(portName).record;
+}
 
 int SimPortOpener::openCount(const std::string& portName) const {
     const Slot* entry = find(portName);

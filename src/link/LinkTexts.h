@@ -3,13 +3,12 @@
 // Texts the programmer link shows to the user.
 namespace LinkTexts {
 
-inline constexpr const char* NoAnswer =
-    "Компьютер не получает отклика от программатора.\r\n\r\n"
-    "Возможные причины:\r\n\r\n"
-    "1. Программатор выключен.\r\n"
-    "2. Программатор не подключен к компьютеру.\r\n"
-    "3. Неправильно выбран порт компьютера.\r\n"
-    "4. Неисправен программатор или порт компьтера.";
+inline constexpr const char* NoAnswer = "Компьютер не получает отклика от программатора.\r\n\r\n"
+                                        "Возможные причины:\r\n\r\n"
+                                        "1. Программатор выключен.\r\n"
+                                        "2. Программатор не подключен к компьютеру.\r\n"
+                                        "3. Неправильно выбран порт компьютера.\r\n"
+                                        "4. Неисправен программатор или порт компьтера.";
 
 inline constexpr const char* OpenPortCaption = "Открытие порта";
 inline constexpr const char* OpenPortError = "Ошибка при открытии порта "; // + name + "."
@@ -29,7 +28,7 @@ inline constexpr const char* ProgrammingEeprom = "Программировани
 inline constexpr const char* ProgrammingFlash = "Программирование FLASH";
 
 // Why a read did not start: the chip has no memory of that kind (an AT89C has no EEPROM).
-inline constexpr const char* NoMemoryPrefix = "У микросхемы ";            // + chip name
+inline constexpr const char* NoMemoryPrefix = "У микросхемы "; // + chip name
 inline constexpr const char* NoEepromSuffix = " нет памяти EEPROM: читать нечего.";
 inline constexpr const char* NoFlashSuffix = " нет памяти FLASH: читать нечего.";
 inline constexpr const char* NoChipSelected = "Не выбран тип микросхемы.";

@@ -8,7 +8,9 @@
 namespace PortIo {
 
 // The write call's own result: -1 when there is no port or the port refused.
-inline int send(SerialPort* port, uint8_t byte) { return port ? port->write(&byte, 1) : -1; }
+inline int send(SerialPort* port, uint8_t byte) {
+    return port ? port->write(&byte, 1) : -1;
+}
 
 // One read call for `count` bytes: how many arrived, or -1 when there is no port or the
 // port refused.

@@ -6,7 +6,9 @@ using PortIo::receive;
 using PortIo::send;
 
 namespace {
-constexpr uint8_t echoOf(uint8_t byte) { return static_cast<uint8_t>(byte ^ 0x80); }
+constexpr uint8_t echoOf(uint8_t byte) {
+    return static_cast<uint8_t>(byte ^ 0x80);
+}
 
 // How one awaited answer turned out.
 enum class Answer { Full, Zero, Wrong };
@@ -43,8 +45,7 @@ bool ReadSignature(SerialPort* port, ProgramState& state, IdBuffer& id) {
     if (send(port, cmdReadAdapter) < 0 || !step(port, state, answer, 2, echoOf(cmdReadAdapter)))
         return false;
     id[0] = answer[1];
-    if (send(port, cmdReadSignature) < 0 ||
-        !step(port, state, answer, 4, echoOf(cmdReadSignature)))
+    if (send(port, cmdReadSignature) < 0 || !step(port, state, answer, 4, echoOf(cmdReadSignature)))
         return false;
     id[1] = answer[1];
     id[2] = answer[2];

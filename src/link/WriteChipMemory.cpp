@@ -55,8 +55,8 @@ bool WriteChipMemory(SerialPort* port, ProgramState& state, std::span<const uint
         return false;
     const int count = ProgrammedCount(buffer, size);
 
-    progress.show(kind == mkEeprom ? LinkTexts::ProgrammingEeprom : LinkTexts::ProgrammingFlash,
-                  0, count);
+    progress.show(kind == mkEeprom ? LinkTexts::ProgrammingEeprom : LinkTexts::ProgrammingFlash, 0,
+                  count);
     progress.setPosition(0);
     progress.pumpEvents();
 

@@ -85,13 +85,27 @@ TEST(NoiseTest, RandomAnswersFailCleanly) {
         uint8_t value = 0;
 
         switch (device.pick(0, 7)) {
-        case 0: ReadSignature(&port, state, id); break;
-        case 1: ReadLockFuse(&port, state, value); break;
-        case 2: SetChipType(&port, state, state.CurrentChip); break;
-        case 3: EraseChip(&port, state); break;
-        case 4: WriteLockBits(&port, state, device.pick(0, 1)); break;
-        case 5: WriteFuse(&port, state); break;
-        case 6: ReadChipMemory(&port, state, buffer, kind, progress); break;
+        case 0:
+            ReadSignature(&port, state, id);
+            break;
+        case 1:
+            ReadLockFuse(&port, state, value);
+            break;
+        case 2:
+            SetChipType(&port, state, state.CurrentChip);
+            break;
+        case 3:
+            EraseChip(&port, state);
+            break;
+        case 4:
+            WriteLockBits(&port, state, device.pick(0, 1));
+            break;
+        case 5:
+            WriteFuse(&port, state);
+            break;
+        case 6:
+            ReadChipMemory(&port, state, buffer, kind, progress);
+            break;
         case 7: {
             const int count = ProgrammedCount(buffer, size);
             WriteChipMemory(&port, state, buffer, kind, progress);

@@ -1,6 +1,6 @@
+#include "PortLink.h"
 #include "DeviceModel.h"
 #include "LinkTexts.h"
-#include "PortLink.h"
 #include "Protocol.h"
 #include "RecordingPrompts.h"
 #include "SimPortOpener.h"

@@ -1,6 +1,6 @@
+#include "Protocol.h"
 #include "DeviceModel.h"
 #include "Faults.h"
-#include "Protocol.h"
 #include "SimPort.h"
 
 #include <gtest/gtest.h>
@@ -42,7 +42,9 @@ struct LineCase {
     const char* line;
 };
 
-void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TransactionLine : public ::testing::TestWithParam<LineCase> {};
 
@@ -149,7 +151,9 @@ const LineCase lineCases[] = {
 };
 // clang-format on
 
-std::string caseName(const ::testing::TestParamInfo<LineCase>& param) { return param.param.name; }
+std::string caseName(const ::testing::TestParamInfo<LineCase>& param) {
+    return param.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(Protocol, TransactionLine, ::testing::ValuesIn(lineCases), caseName);
 
@@ -234,8 +238,8 @@ TEST(LateAnswerTest, LateEraseCompletionIsNoCompletion) {
 
 // With no port open every transaction fails at its first write and does not claim silence.
 TEST(NoPortTest, EveryTransactionFailsWithNoResponseClear) {
-    const Transaction transactions[] = {readSignature, readLockFuse, setChipType(4), EraseChip,
-                                        writeLockBits(false), WriteFuse};
+    const Transaction transactions[] = {readSignature, readLockFuse,         setChipType(4),
+                                        EraseChip,     writeLockBits(false), WriteFuse};
     for (const auto& run : transactions) {
         ProgramState state;
         state.NoResponse = true;

@@ -1,7 +1,7 @@
+#include "ReadChipMemory.h"
 #include "DeviceModel.h"
 #include "Faults.h"
 #include "Protocol.h"
-#include "ReadChipMemory.h"
 #include "RecordingProgress.h"
 #include "SimPort.h"
 
@@ -48,7 +48,9 @@ protected:
         state.CurrentChip = chip;
     }
 
-    ReadResult read(MemoryKind kind) { return ReadChipMemory(port.get(), state, buffer, kind, progress); }
+    ReadResult read(MemoryKind kind) {
+        return ReadChipMemory(port.get(), state, buffer, kind, progress);
+    }
 
     std::string line() const { return port->record().text(); }
     bool holdsDevice(const std::vector<uint8_t>& memory, std::size_t from, std::size_t to) const {
@@ -80,8 +82,9 @@ TEST_F(ReadEngineTest, ReadsA64ByteEepromInTwoBlocks) {
     EXPECT_TRUE(holdsDevice(eeprom, 0, 64));
     EXPECT_TRUE(untouched(64, ViewBufferSize));
     EXPECT_FALSE(state.NoResponse);
-    EXPECT_EQ(progress.events, (std::vector<std::string>{"show Выполняется чтение EEPROM 0..63",
-                                                         "at 0", "pump", "at 32", "at 64", "hide"}));
+    EXPECT_EQ(progress.events,
+              (std::vector<std::string>{"show Выполняется чтение EEPROM 0..63", "at 0", "pump",
+                                        "at 32", "at 64", "hide"}));
 }
 
 TEST_F(ReadEngineTest, ReadsAWholeFlashBlockByBlock) {

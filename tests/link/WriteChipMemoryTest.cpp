@@ -1,9 +1,9 @@
+#include "WriteChipMemory.h"
 #include "DeviceModel.h"
 #include "Faults.h"
 #include "Protocol.h"
 #include "RecordingProgress.h"
 #include "SimPort.h"
-#include "WriteChipMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,9 @@ protected:
         state.CurrentChip = chip;
     }
 
-    bool write(MemoryKind kind) { return WriteChipMemory(port.get(), state, buffer, kind, progress); }
+    bool write(MemoryKind kind) {
+        return WriteChipMemory(port.get(), state, buffer, kind, progress);
+    }
 
     // Data bytes the device was handed, in order: each follows a cmdData write.
     std::vector<uint8_t> dataSent() const {
@@ -74,7 +76,8 @@ TEST_F(WriteEngineTest, TwoByteEepromRunHasNoVoltage) {
     buffer[1] = 0x34;
 
     EXPECT_TRUE(write(mkEeprom));
-    EXPECT_EQ(line(), "W 0C, R1 8C, R1 03, W 04, W 12, R1 0B, R1 03, W 04, W 34, R1 0B, R1 03, W 05");
+    EXPECT_EQ(line(),
+              "W 0C, R1 8C, R1 03, W 04, W 12, R1 0B, R1 03, W 04, W 34, R1 0B, R1 03, W 05");
     EXPECT_EQ(device->eeprom()[1], 0x34);
     EXPECT_EQ(progress.events.front(), "show Программирование EEPROM 0..2");
 }
@@ -85,7 +88,9 @@ struct TrimCase {
     int count;
 };
 
-void PrintTo(const TrimCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TrimCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TrimTest : public WriteEngineTest, public ::testing::WithParamInterface<TrimCase> {};
 
@@ -111,7 +116,9 @@ const TrimCase trimCases[] = {
     {"FFBelowTheLastIsProgrammed", {{1, 0x00}}, 2},
 };
 
-std::string trimName(const ::testing::TestParamInfo<TrimCase>& param) { return param.param.name; }
+std::string trimName(const ::testing::TestParamInfo<TrimCase>& param) {
+    return param.param.name;
+}
 
 INSTANTIATE_TEST_SUITE_P(WriteEngine, TrimTest, ::testing::ValuesIn(trimCases), trimName);
 

@@ -1,5 +1,5 @@
-#include "ChipTable.h"
 #include "DeviceModel.h"
+#include "ChipTable.h"
 
 #include <gtest/gtest.h>
 
@@ -41,7 +41,9 @@ struct AnswerCase {
     Bytes answer;
 };
 
-void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const AnswerCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DeviceAnswers : public ::testing::TestWithParam<AnswerCase> {};
 

@@ -1,5 +1,5 @@
-#include "DeviceModel.h"
 #include "SimPort.h"
+#include "DeviceModel.h"
 #include "SimPortOpener.h"
 
 #include <gtest/gtest.h>
