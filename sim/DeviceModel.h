@@ -92,7 +92,7 @@ struct DeviceFaults {
 struct DeviceConfig {
     int chip = 4; // ChipTable row of the chip in the socket (AT89C2051)
     std::optional<std::array<uint8_t, 3>> signature; // overrides the row's signature
-    uint8_t adapter = 1; // adapter byte: 1 = adapter installed
+    uint8_t adapter = 1;                             // adapter byte: 1 = adapter installed
     // Lock/fuse byte: bit 7 LB1, bit 6 LB2, bit 5 SPIEN, bit 0 RCEN; 0 = programmed.
     uint8_t lockFuse = 0xFF;
     // Starting contents; padded with 0xFF or cut to the chip's sizes. Empty = blank chip.
