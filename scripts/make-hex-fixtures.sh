@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Regenerates the HEX fixtures of tests/files/fixtures with srec_cat, an Intel HEX tool that
 # shares no code with ours. Run by hand after changing the list below and commit the result;
-# the tests only read the files.
+# the tests only read the files. The data is random, so every run gives new files.
 #
 #   <name>.bin       the image, FlashSize bytes, 0xFF where nothing was generated
 #   <name>.hex       srec_cat's HEX of the image cropped after its last byte other than 0xFF,
 #                    in the layout our writer uses (16-byte records from address 0, 16-bit
 #                    addresses, CR LF): our writer must produce the same records
-#   <name>.load.hex  other layouts srec_cat writes, which our reader must load into <name>.bin
+#   <name>.load.hex  another layout srec_cat writes, which our reader must load into <name>.bin
+#   <name>.ext.hex   srec_cat's default layout, with an extended address record: refused
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/tests/files/fixtures
