@@ -191,7 +191,6 @@ std::optional<MessageRequest> ConfigFailureNotice::check(const ConfigResult& res
     message.text = std::string(ConfigTexts::WriteFailedText) + result.fileName + "\r\n" + result.reason + "\r\n\r\n" +
                    ConfigTexts::WriteFailedConsequence;
     message.icon = MessageIcon::Warning;
-    message.detail = result.reason;
     return message;
 }
 
