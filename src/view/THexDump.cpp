@@ -125,8 +125,10 @@ THexDump::THexDump(QWidget* parent)
 THexDump::~THexDump()
 {
     // Children going away may move the focus; the view must not hear of it any more.
-    disconnect(qApp, nullptr, this, nullptr);
-    setKeysActive(false);
+    if (qApp != nullptr) {
+        disconnect(qApp, nullptr, this, nullptr);
+        setKeysActive(false);
+    }
 }
 
 void THexDump::setMaxAdres(int value)

@@ -587,6 +587,19 @@ TEST_F(ViewFixture, OpenEditBoxFollowsItsByteToTheNewFont)
     EXPECT_EQ(view->CursorAddr(), 0x13);
 }
 
+TEST_F(ViewFixture, ViewFreedWhileEditingLeavesTheKeysToTheRest)
+{
+    view->setMaxAdres(4096);
+    click(1, 1);
+    key(Qt::Key_Return);
+    delete view;
+    view = nullptr;
+    outside->setFocus();
+    key(Qt::Key_Right);
+    key(Qt::Key_A);
+    EXPECT_EQ(outside->text(), QStringLiteral("a"));
+}
+
 TEST_F(ViewFixture, FontPropertiesSetTheViewFont)
 {
     view->setFontName(QStringLiteral("FixedSys"));
