@@ -33,7 +33,8 @@ public:
 
 class QuietServices : public MainFormServices {
 public:
-    void loadConfiguration(TMainForm&) override {}
+    // The fonts a first run gets from the configuration.
+    void loadConfiguration(TMainForm& form) override { form.applyViewFonts(WindowSettings{}); }
     void saveConfiguration(TMainForm&) override {}
     int runModal(QDialog&) override { return 0; }
     void showHelp(int) override {}

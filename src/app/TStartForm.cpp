@@ -4,6 +4,7 @@
 #include "Pictures.h"
 #include "StartLayout.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -46,6 +47,14 @@ TStartForm::TStartForm(ProgramState& state, PortOpener& opener, StartServices se
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
         b->setGeometry(left, 85, 102, 25);
+        // The buttons keep their designed width; a caption too wide for it gets a smaller font.
+        QFont captionFont = b->font();
+        for (int pixels = 11; pixels > 7; --pixels) {
+            captionFont.setPixelSize(pixels);
+            if (QFontMetrics(captionFont).horizontalAdvance(b->text()) + 10 <= b->width())
+                break;
+        }
+        b->setFont(captionFont);
         return b;
     };
     m_button3 = button("Button3", AppTexts::StartMsInfo, 59);

@@ -410,3 +410,26 @@ TEST_F(MainForm, SmallWindowsOpenModally) {
 }
 
 } // namespace
+
+namespace {
+
+// Every caption fits its control at the fonts the machine has.
+TEST_F(MainForm, NoCaptionIsCut) {
+    create();
+    autoBox()->setChecked(false);
+    chooseChip(7); // the longest size text and every control enabled
+    form->show();
+    QApplication::processEvents();
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!w->isVisible() || w->objectName().isEmpty())
+            continue;
+        if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) ||
+            qobject_cast<QPushButton*>(w))
+            EXPECT_LE(w->sizeHint().width(), w->width()) << w->objectName().toStdString();
+    }
+    form->CursorMoved(0x7FF0);
+    EXPECT_LE(find<QLabel>("lbAdres")->sizeHint().width(), find<QLabel>("lbAdres")->width());
+    EXPECT_LE(find<QLabel>("lbData")->sizeHint().width(), find<QLabel>("lbData")->width());
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 #include "AppTexts.h"
 #include "TStartForm.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 
@@ -81,6 +82,18 @@ TEST_F(StartForm, TextsStayAndReasonsGoToTheTooltip) {
     EXPECT_TRUE(label1->toolTip().contains("COM1: /dev/fake-COM1: Permission denied"));
     EXPECT_TRUE(label1->toolTip().contains("COM4: /dev/fake-COM4: Permission denied"));
     form->close();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(StartForm, ButtonCaptionsFitTheirDesignedWidth) {
+    auto form = create({}, "/usr/bin/hardinfo");
+    for (const char* name : {"Button1", "Button2", "Button3"}) {
+        QPushButton* b = button(*form, name);
+        EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()) + 10, b->width()) << name;
+    }
 }
 
 } // namespace
