@@ -123,7 +123,7 @@ void DeviceModel::act(uint8_t byte, std::vector<uint8_t>& answer) {
     case State::FlashVoltage:
         m_lastVoltage = byte;
         answer.push_back(byte ^ 0x80);
-        startProgramming(&m_flash, answer);
+        startProgramming(false, answer);
         return;
     case State::Reading:
         if (byte == NextCode) {
@@ -145,8 +145,9 @@ void DeviceModel::act(uint8_t byte, std::vector<uint8_t>& answer) {
         return;
     case State::ProgramData: {
         const auto address = static_cast<std::size_t>(m_address);
-        if (address < m_memory->size())
-            (*m_memory)[address] &= byte; // programming can only clear bits
+        std::vector<uint8_t>& memory = runMemory();
+        if (address < memory.size())
+            memory[address] &= byte; // programming can only clear bits
         const auto& wrong = m_faults.wrongAck;
         answer.push_back(wrong && wrong->address == m_address ? wrong->value : AckCode);
         ++m_address;
@@ -173,11 +174,11 @@ void DeviceModel::command(uint8_t byte, std::vector<uint8_t>& answer) {
         return;
     case ReadFlashCode:
         answer.push_back(echo(byte));
-        startRead(&m_flash);
+        startRead(false);
         return;
     case ReadEepromCode:
         answer.push_back(echo(byte));
-        startRead(&m_eeprom);
+        startRead(true);
         return;
     case EraseCode:
         answer.push_back(echo(byte));
@@ -189,7 +190,7 @@ void DeviceModel::command(uint8_t byte, std::vector<uint8_t>& answer) {
         return;
     case WriteEepromCode:
         answer.push_back(echo(byte));
-        startProgramming(&m_eeprom, answer);
+        startProgramming(true, answer);
         return;
     case WriteLockCode:
         answer.push_back(echo(byte));
@@ -208,8 +209,8 @@ void DeviceModel::command(uint8_t byte, std::vector<uint8_t>& answer) {
     }
 }
 
-void DeviceModel::startRead(std::vector<uint8_t>* memory) {
-    m_memory = memory;
+void DeviceModel::startRead(bool eeprom) {
+    m_runOnEeprom = eeprom;
     m_address = 0;
     m_block = 0;
     m_state = State::Reading;
@@ -219,10 +220,11 @@ void DeviceModel::sendBlock(std::vector<uint8_t>& answer) {
     const std::size_t start = answer.size();
     const auto& bad = m_faults.badBlock;
     answer.push_back(bad && bad->block == m_block ? bad->header : DataCode);
-    const auto size = m_memory->size();
+    const std::vector<uint8_t>& memory = runMemory();
+    const auto size = memory.size();
     for (std::size_t i = 0; i < BlockData; ++i) {
         const std::size_t address = static_cast<std::size_t>(m_address) + i;
-        answer.push_back(address < size ? (*m_memory)[address] : 0xFF);
+        answer.push_back(address < size ? memory[address] : 0xFF);
     }
     if (const auto& shortened = m_faults.shortBlock; shortened && shortened->block == m_block)
         answer.resize(start + std::min(shortened->length, BlockData + 1));
@@ -230,8 +232,8 @@ void DeviceModel::sendBlock(std::vector<uint8_t>& answer) {
     ++m_block;
 }
 
-void DeviceModel::startProgramming(std::vector<uint8_t>* memory, std::vector<uint8_t>& answer) {
-    m_memory = memory;
+void DeviceModel::startProgramming(bool eeprom, std::vector<uint8_t>& answer) {
+    m_runOnEeprom = eeprom;
     m_address = 0;
     m_state = State::ProgramReady;
     sendReady(answer);

@@ -153,9 +153,10 @@ private:
 
     void act(uint8_t byte, std::vector<uint8_t>& answer);
     void command(uint8_t byte, std::vector<uint8_t>& answer);
-    void startRead(std::vector<uint8_t>* memory);
+    void startRead(bool eeprom);
     void sendBlock(std::vector<uint8_t>& answer);
-    void startProgramming(std::vector<uint8_t>* memory, std::vector<uint8_t>& answer);
+    void startProgramming(bool eeprom, std::vector<uint8_t>& answer);
+    std::vector<uint8_t>& runMemory() { return m_runOnEeprom ? m_eeprom : m_flash; }
     void sendReady(std::vector<uint8_t>& answer);
     void writeLockByte(uint8_t lockByte);
     void writeFuseByte(uint8_t fuseByte);
@@ -171,9 +172,9 @@ private:
     DeviceFaults m_faults;
 
     State m_state = State::Idle;
-    std::vector<uint8_t>* m_memory = nullptr; // memory of the bulk run in progress
-    int m_address = 0;                        // next address of the bulk run
-    int m_block = 0;                          // next block of the bulk read
+    bool m_runOnEeprom = false; // which memory the bulk run in progress works on
+    int m_address = 0;          // next address of the bulk run
+    int m_block = 0;            // next block of the bulk read
 
     std::vector<uint8_t> m_ready;
     std::vector<uint8_t> m_answer; // answer being built for the byte just received

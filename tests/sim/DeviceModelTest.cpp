@@ -173,6 +173,15 @@ TEST(DeviceModelTest, FuseByteSetsSpienAndRcenBothWays) {
     EXPECT_EQ(device.lastFuseByte(), 0xDE);
 }
 
+TEST(DeviceModelTest, CopyTakenMidRunProgramsItsOwnChip) {
+    DeviceModel original = makeDevice(AT90S2313);
+    exchange(original, {0x0C, 0x04});
+    DeviceModel copy = original;
+    exchange(copy, {0x00});
+    EXPECT_EQ(copy.eeprom()[0], 0x00);
+    EXPECT_EQ(original.eeprom()[0], 0xFF);
+}
+
 TEST(DeviceModelTest, RemembersTheChipTypeSent) {
     DeviceModel device = makeDevice(AT89C2051);
     EXPECT_FALSE(device.lastChipType());
