@@ -1,8 +1,22 @@
 #!/usr/bin/env bash
 # Builds Tarnix and runs every test. Installs what it needs first.
+#   scripts/test.sh             the normal build in build/
+#   scripts/test.sh --sanitize  the same suite built with AddressSanitizer and
+#                               UndefinedBehaviorSanitizer in build-asan/
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/build.sh"
+
+if [ "${1:-}" = "--sanitize" ]; then
+  export TARNIX_BUILD_DIR=${TARNIX_BUILD_DIR:-$root/build-asan}
+  TARNIX_BUILD_TYPE=Debug bash "$root/scripts/build.sh" \
+    -DTARNIX_SANITIZE=address,undefined -DTARNIX_BENCH=OFF
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+  export LSAN_OPTIONS=suppressions=$root/scripts/lsan.supp:print_suppressions=0
+else
+  bash "$root/scripts/build.sh"
+fi
+
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "${TARNIX_BUILD_DIR:-$root/build}" --output-on-failure -j"$(nproc)"
