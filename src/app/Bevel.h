@@ -2,10 +2,11 @@
 
 #include <QWidget>
 
-// A sunken frame or a sunken line along the top edge, as a separator between control groups.
+// A sunken frame, a sunken line along the top edge, or lines along the top and bottom edges
+// (the tool bar), as separators between control groups.
 class Bevel : public QWidget {
 public:
-    enum Shape { Box, TopLine };
+    enum Shape { Box, TopLine, TopAndBottom };
     explicit Bevel(Shape shape, QWidget* parent = nullptr);
 
 protected:

@@ -115,7 +115,7 @@ TMainForm::TMainForm(ProgramState& state, PortLink& link, Prompts& prompts,
 TMainForm::~TMainForm() { qApp->removeEventFilter(this); }
 
 void TMainForm::buildToolBar(QWidget* client) {
-    m_toolBar = new Bevel(Bevel::TopLine, client);
+    m_toolBar = new Bevel(Bevel::TopAndBottom, client);
     m_toolBar->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     m_toolBar->setObjectName("ToolBar1");
     struct Button {

@@ -433,3 +433,21 @@ TEST_F(MainForm, NoCaptionIsCut) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MainForm, PointerMovesUpdateTheStatusText) {
+    create();
+    form->show();
+    QApplication::processEvents();
+    QWidget* read = widget("tbReadChip");
+    QTest::mouseMove(read, read->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(text("StatusPanel").toStdString(), "Считать содержимое микросхемы в буфер");
+    QWidget* write = widget("tbChipWrite");
+    QTest::mouseMove(write, write->rect().center());
+    QApplication::processEvents();
+    EXPECT_EQ(text("StatusPanel").toStdString(), "Записать данные из буфера в микросхему");
+}
+
+} // namespace
