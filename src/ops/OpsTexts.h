@@ -1,0 +1,54 @@
+#pragma once
+
+// Texts the chip commands and their progress windows show to the user.
+namespace OpsTexts {
+
+// Progress windows
+inline constexpr const char* ReadFormCaption = "Чтение микросхемы";
+inline constexpr const char* ReadFormLabel = "Выполняется чтение";
+inline constexpr const char* WriteFormCaption = "Программирование";
+inline constexpr const char* WriteFormLabel = " Программирование микросхемы ";
+
+// The main window's caption when no file is named in it.
+inline constexpr const char* MainCaption = "Программатор AT89C51/52/55";
+
+// Read, compare, identify
+inline constexpr const char* CannotReadId =
+    "Невозможно прочитать байты идентификации.\r\nПродолжить с текущими установками ?";
+inline constexpr const char* ReadSignatureCaption = "Чтение сигнатурных байт";
+inline constexpr const char* ReadSignatureError = "Ошибка при чтении сигнатурных байт!";
+inline constexpr const char* ReadEepromError = "Ошибка при чтении EEPROM !\r\nАдрес "; // + address
+inline constexpr const char* ReadEepromCaption = "Чтение EEPROM";
+inline constexpr const char* ReadChipError = "Ошибка при чтении микросхемы!";
+inline constexpr const char* ReadChipCaptionPrefix = "Чтение "; // + chip name
+
+// Program and erase
+inline constexpr const char* MessageCaption = "Сообщение";
+inline constexpr const char* ProgramEepromError =
+    "Ошибка при программировании EEPROM !\r\nАдрес "; // + address
+inline constexpr const char* ProgramEepromCaption = "Программирование EEPROM";
+inline constexpr const char* ProgramFlashError =
+    "Ошибка при программировании FLASH !\r\nАдрес "; // + address
+inline constexpr const char* ProgramFlashCaption = "Программирование FLASH";
+inline constexpr const char* ProgramChipCaption = "Программирование микросхемы";
+// The device refused the chip type: nothing was programmed.
+inline constexpr const char* SetChipTypeError =
+    "Ошибка при установке типа микросхемы !\r\nМикросхема не запрограммирована.";
+inline constexpr const char* EraseConfirm =
+    "Внимание !\r\nПри очистке микросхемы все находящиеся\r\nв ней данные будут потеряны.\r\n"
+    "Вы уверены, что хотите выполнить очистку?";
+inline constexpr const char* EraseConfirmCaption = "Подтверждение";
+inline constexpr const char* EraseError = "Ошибка при очистке микросхемы";
+
+// Lock and fuse bits
+inline constexpr const char* ConfigBitsError = "Ошибка при программировании битов конфигурации !";
+inline constexpr const char* ConfigBitsCaption = "Программирование битов кофигурации";
+inline constexpr const char* LockBitsError = "Ошибка при программировании битов защиты !";
+inline constexpr const char* LockBitsCaption = "Программирование битов защиты";
+inline constexpr const char* ReadBitsError = "Ошибка при чтении битов защиты и конфигурации!";
+inline constexpr const char* ReadBitsCaption = "Чтение битов защиты и конфигурации";
+inline constexpr const char* CannotReadBits1 = "Для контроллера "; // + chip name
+inline constexpr const char* CannotReadBits2 = " невозможно прочитать";
+inline constexpr const char* CannotReadBits3 = "биты конфигурации и защиты";
+
+} // namespace OpsTexts

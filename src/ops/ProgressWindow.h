@@ -1,0 +1,75 @@
+#pragma once
+
+#include "TransferProgress.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+class QFrame;
+class QLabel;
+class TGauge;
+
+// What a progress window looks like: its name, caption, client size and where its label and
+// gauge panel sit, as drawn for the form.
+struct ProgressWindowLayout {
+    const char* name;
+    const char* caption;
+    QSize client;
+    QRect label;
+    QRect panel;
+    const char* labelText;
+    QColor labelColour;
+    QColor labelBackground; // invalid: the window's own
+};
+
+// A small window with a label above a gauge that shows how far a transfer has come. It lives
+// for the whole run and is shown, not modal, for each transfer.
+//
+// A transfer runs on the user-interface thread and can take most of a minute. The user's
+// input waits until it ends, but the window must stay painted and the desktop must keep
+// getting its answers, so keepAlive() lets Qt handle everything except user input now and
+// then. While a transfer runs, no window may close: the transfer reads and writes buffers
+// the main window owns.
+class ProgressWindow : public QWidget, public TransferProgress {
+    Q_OBJECT
+public:
+    ~ProgressWindow() override;
+
+    static constexpr int DefaultKeepAliveMs = 50;
+
+    // TransferProgress
+    void show(const std::string& label, int minimum, int maximum) override;
+    void pumpEvents() override;
+    void setPosition(int position) override;
+    void keepAlive() override;
+    void hide() override;
+
+    QLabel* Label1() const { return m_label; }
+    QFrame* Panel1() const { return m_panel; }
+    TGauge* Gauge1() const { return m_gauge; }
+
+    bool busy() const { return m_busy; }
+    // Least time between two passes of keepAlive; tests set 0 to see every pass.
+    void setKeepAliveInterval(int milliseconds) { m_keepAliveMs = milliseconds; }
+    // Passes keepAlive made since the window was created.
+    int keepAlivePasses() const { return m_passes; }
+
+protected:
+    explicit ProgressWindow(const ProgressWindowLayout& layout);
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FormShow();
+    void centreOnScreen();
+
+    QLabel* m_label = nullptr;
+    QFrame* m_panel = nullptr;
+    TGauge* m_gauge = nullptr;
+    QElapsedTimer m_clock;
+    int m_keepAliveMs = DefaultKeepAliveMs;
+    int m_passes = 0;
+    bool m_busy = false;
+};

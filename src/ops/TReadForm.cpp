@@ -1,0 +1,13 @@
+#include "TReadForm.h"
+
+#include "OpsTexts.h"
+
+namespace {
+ProgressWindowLayout readLayout() {
+    return {"ReadForm",          OpsTexts::ReadFormCaption, QSize(314, 62),
+            QRect(8, 5, 299, 20), QRect(8, 32, 297, 20),     OpsTexts::ReadFormLabel,
+            QColor(0, 0, 255),   QColor()};
+}
+} // namespace
+
+TReadForm::TReadForm() : ProgressWindow(readLayout()) {}
