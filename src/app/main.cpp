@@ -1,4 +1,5 @@
 #include "AppServices.h"
+#include "Commands.h"
 #include "Configuration.h"
 #include "PortLink.h"
 #include "QtPrompts.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     QtPrompts prompts;
     PortLink link(opener, state, prompts);
     AppServices services(prompts);
+    Commands commands;
     std::unique_ptr<TMainForm> mainForm;
 
     StartServices startServices;
@@ -63,7 +65,7 @@ int main(int argc, char** argv) {
     startServices.showHelp = [&services](int context) { services.showHelp(context); };
     startServices.openMainWindow = [&] {
         if (!mainForm) {
-            mainForm = std::make_unique<TMainForm>(state, link, prompts, services);
+            mainForm = std::make_unique<TMainForm>(state, link, prompts, services, &commands);
             QObject::connect(mainForm.get(), &TMainForm::closed, &app, &QApplication::quit,
                              Qt::QueuedConnection);
         }
