@@ -18,5 +18,9 @@ else
   bash "$root/scripts/build.sh"
 fi
 
+build=${TARNIX_BUILD_DIR:-$root/build}
+# Our Intel HEX files against an independent tool (it runs srec_cat, so it is no ctest test).
+bash "$root/scripts/check-hex-roundtrip.sh" "$build/tests/files/tarnix_hexconv"
+
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${TARNIX_BUILD_DIR:-$root/build}" --output-on-failure -j"$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
