@@ -1,0 +1,86 @@
+#include "FileDialogs.h"
+
+#include "ChipTable.h"
+#include "FileFilters.h"
+#include "FileImageIo.h"
+#include "FileTexts.h"
+#include "Prompts.h"
+
+namespace {
+
+FileDialogRequest RequestFor(const FileDialogMemory& memory, std::string filter,
+                             const std::string& workDirectory)
+{
+    FileDialogRequest request;
+    request.filterIndex = PreselectedIndex(memory.filterIndex, FilterCount(filter));
+    request.filter = std::move(filter);
+    request.initialDirectory = workDirectory;
+    request.fileName = memory.fileName;
+    request.defaultExtension = memory.defaultExtension;
+    return request;
+}
+
+int32_t FlashSizeOf(const ProgramState& state)
+{
+    return MemorySize(state.CurrentChip, mkFlash);
+}
+
+} // namespace
+
+bool FileDialogs::OpenFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,
+                                 std::span<uint8_t> buffer)
+{
+    std::optional<FileDialogResult> chosen =
+        prompts.openFile(RequestFor(m_open, OpenFilter(memory), state.WorkDirectory));
+    if (!chosen) {
+        return false;
+    }
+    m_open.filterIndex = chosen->filterIndex;
+    m_open.fileName = chosen->fileName;
+    state.WorkDirectory = DirectoryOf(chosen->fileName);
+
+    const ImageFormat format = FormatForFilter(memory, chosen->filterIndex);
+    const FileResult result = ReadImage(format, buffer, chosen->fileName, FlashSizeOf(state));
+    if (result.status == FileStatus::IoError) {
+        ShowReadFailure(prompts, chosen->fileName, result.error);
+        return false;
+    }
+    if (result.status == FileStatus::FormatError) {
+        ShowOpenWarning(prompts, format == ImageFormat::Eep ? FileTexts::EepFormatError
+                                                            : FileTexts::HexFormatError);
+        return false;
+    }
+    if (memory == mkFlash) {
+        state.FileKind = format == ImageFormat::Hex ? fkHex : fkBin;
+        state.FlashFileName = chosen->fileName;
+    }
+    return true;
+}
+
+void FileDialogs::SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,
+                                 std::span<const uint8_t> buffer, int32_t eepLines)
+{
+    std::optional<FileDialogResult> chosen =
+        prompts.saveFile(RequestFor(m_save, SaveFilter(memory), state.WorkDirectory));
+    if (!chosen) {
+        return;
+    }
+    m_save.filterIndex = chosen->filterIndex;
+    m_save.fileName = chosen->fileName;
+    state.WorkDirectory = DirectoryOf(chosen->fileName);
+
+    // Takes effect at the dialog's next use, for a name typed without an extension.
+    const ImageFormat format = FormatForFilter(memory, chosen->filterIndex);
+    m_save.defaultExtension = DefaultExtension(format);
+
+    const FileResult result =
+        WriteImage(format, buffer, chosen->fileName, FlashSizeOf(state), eepLines);
+    if (!result.ok()) {
+        ShowWriteFailure(prompts, chosen->fileName, result.error);
+        return;
+    }
+    if (memory == mkFlash) {
+        state.FileKind = format == ImageFormat::Hex ? fkHex : fkBin;
+        state.FlashFileName = chosen->fileName;
+    }
+}

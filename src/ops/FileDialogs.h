@@ -1,0 +1,41 @@
+#pragma once
+
+#include "MemoryKind.h"
+#include "ProgramState.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+class Prompts;
+
+// What one file dialog keeps from one use to the next.
+struct FileDialogMemory {
+    int filterIndex = 1;
+    std::string fileName;         // the path chosen last, offered again
+    std::string defaultExtension; // set after a save, for the next one
+};
+
+// The open and the save dialog of the program, one of each for the whole run, and the loads and
+// writes they lead to. Loads go through a scratch image, so a file that is bad or cannot be
+// read leaves the buffer as it was; I/O failures are reported with the system's reason.
+class FileDialogs {
+public:
+    // Asks for a file and loads it into the buffer in the format of the chosen filter. A Flash
+    // load also sets FlashFileName and FileKind. True when a file was loaded; false when the
+    // user cancelled or the load failed (the failure has been reported).
+    bool OpenFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,
+                        std::span<uint8_t> buffer);
+
+    // Asks for a name and writes the buffer in the format of the chosen filter; `eepLines` is
+    // the line count of an EEP file. A Flash save also sets FlashFileName and FileKind.
+    void SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,
+                        std::span<const uint8_t> buffer, int32_t eepLines = 0);
+
+    const FileDialogMemory& openMemory() const { return m_open; }
+    const FileDialogMemory& saveMemory() const { return m_save; }
+
+private:
+    FileDialogMemory m_open;
+    FileDialogMemory m_save;
+};

@@ -1,0 +1,84 @@
+#include "FileImageIo.h"
+
+#include "BinaryImage.h"
+#include "EepFile.h"
+#include "FileTexts.h"
+#include "IntelHex.h"
+#include "Prompts.h"
+
+#include <algorithm>
+#include <vector>
+
+FileResult LoadThroughScratch(std::span<uint8_t> buffer,
+                              const std::function<FileResult(std::span<uint8_t>)>& load)
+{
+    std::vector<uint8_t> scratch(buffer.begin(), buffer.end());
+    FileResult result = load(scratch);
+    if (result.ok()) {
+        std::copy(scratch.begin(), scratch.end(), buffer.begin());
+    }
+    return result;
+}
+
+FileResult ReadImage(ImageFormat format, std::span<uint8_t> buffer, const std::string& fileName,
+                     int32_t flashSize)
+{
+    return LoadThroughScratch(buffer, [&](std::span<uint8_t> scratch) {
+        switch (format) {
+        case ImageFormat::Hex:
+            return LoadHexFile(scratch, fileName);
+        case ImageFormat::Eep:
+            return LoadEepFile(scratch, fileName);
+        case ImageFormat::Binary:
+            break;
+        }
+        return LoadBinFile(scratch, fileName, flashSize);
+    });
+}
+
+FileResult WriteImage(ImageFormat format, std::span<const uint8_t> buffer,
+                      const std::string& fileName, int32_t flashSize, int32_t eepLines)
+{
+    switch (format) {
+    case ImageFormat::Hex:
+        return SaveHexFile(buffer, fileName, flashSize);
+    case ImageFormat::Eep:
+        return SaveEepFile(buffer, fileName, eepLines);
+    case ImageFormat::Binary:
+        break;
+    }
+    return SaveBinFile(buffer, fileName, flashSize);
+}
+
+namespace {
+
+void ShowIoFailure(Prompts& prompts, const char* caption, const char* what,
+                   const std::string& fileName, const std::string& reason)
+{
+    MessageRequest message;
+    message.caption = caption;
+    message.text = FileTexts::IoFailed(what, fileName, reason);
+    message.icon = MessageIcon::Error;
+    prompts.showMessage(message);
+}
+
+} // namespace
+
+void ShowReadFailure(Prompts& prompts, const std::string& fileName, const std::string& reason)
+{
+    ShowIoFailure(prompts, FileTexts::OpenCaption, FileTexts::CannotRead, fileName, reason);
+}
+
+void ShowWriteFailure(Prompts& prompts, const std::string& fileName, const std::string& reason)
+{
+    ShowIoFailure(prompts, FileTexts::SaveCaption, FileTexts::CannotWrite, fileName, reason);
+}
+
+void ShowOpenWarning(Prompts& prompts, const std::string& text)
+{
+    MessageRequest message;
+    message.caption = FileTexts::OpenCaption;
+    message.text = text;
+    message.icon = MessageIcon::Warning;
+    prompts.showMessage(message);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "FileFilters.h"
+#include "FileResult.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+class Prompts;
+
+// Runs `load` on a scratch copy of the buffer and copies the result back only when it
+// succeeded. The readers erase their buffer before they know whether the file is good; the
+// user's buffer must not suffer for a bad or unreadable file, or what is on screen would no
+// longer be what gets programmed.
+FileResult LoadThroughScratch(std::span<uint8_t> buffer,
+                              const std::function<FileResult(std::span<uint8_t>)>& load);
+
+// Reads the file in the format into the buffer, through a scratch copy. A binary image is
+// `flashSize` bytes long.
+FileResult ReadImage(ImageFormat format, std::span<uint8_t> buffer, const std::string& fileName,
+                     int32_t flashSize);
+
+// Writes the buffer in the format: binary `flashSize` bytes, HEX up to `flashSize`, EEP
+// `eepLines` lines. The file replaced is kept intact when the write fails.
+FileResult WriteImage(ImageFormat format, std::span<const uint8_t> buffer,
+                      const std::string& fileName, int32_t flashSize, int32_t eepLines);
+
+// The message box of a failed read or write, with the system's reason; the command ends there
+// and the program goes on.
+void ShowReadFailure(Prompts& prompts, const std::string& fileName, const std::string& reason);
+void ShowWriteFailure(Prompts& prompts, const std::string& fileName, const std::string& reason);
+
+// A warning with the caption of the open commands and a single OK button.
+void ShowOpenWarning(Prompts& prompts, const std::string& text);

@@ -1,0 +1,382 @@
+#include "../files/FileSizeLimit.h"
+#include "AppTexts.h"
+#include "FileCommandsFixture.h"
+#include "FileFilters.h"
+#include "FileTexts.h"
+
+#include <QApplication>
+#include <QImage>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes Head(const THexDump& view, std::size_t count) {
+    return Bytes(view.Buffer.begin(), view.Buffer.begin() + static_cast<std::ptrdiff_t>(count));
+}
+
+class FileCommands : public FileCommandsFixture {
+protected:
+    void SetUp() override { create(); }
+
+    // A buffer no file load would produce, to see whether a load touched it.
+    void fillPattern(THexDump& view) {
+        for (std::size_t i = 0; i < view.Buffer.size(); ++i)
+            view.Buffer[i] = static_cast<uint8_t>(i * 7 + 3);
+    }
+};
+
+TEST_F(FileCommands, OpenFormatFollowsTheFilterIndexNeverTheExtension) {
+    const std::string hexText = SmallHex;
+    const std::string eepText = "0000:12\r\n0001:34\r\n";
+    struct Case {
+        int tab;
+        const char* name;
+        std::string text;
+        int index;
+        Bytes head;
+    };
+    const Case cases[] = {
+        {0, "prog.hex", hexText, 1, {':', '0', '3'}}, // binary
+        {0, "prog.bin", hexText, 2, {0x02, 0x00, 0x30}},
+        {0, "prog.hex", hexText, 3, {':', '0', '3'}}, // all files: binary
+        {1, "e.bin", hexText, 2, {0x02, 0x00, 0x30}},
+        {1, "e.hex", eepText, 3, {0x12, 0x34, 0xFF}},
+        {1, "e.eep", eepText, 4, {'0', '0', '0'}}, // all files: binary
+        {1, "e.eep", eepText, 1, {'0', '0', '0'}},
+    };
+    chooseChip(7); // AT90S2313, with EEPROM
+    for (const Case& c : cases) {
+        chooseTab(c.tab);
+        answerOpen(dir.write(c.name, c.text), c.index);
+        open();
+        const THexDump& view = c.tab == 1 ? eeprom() : flash();
+        EXPECT_EQ(Head(view, 3), c.head) << c.name << " index " << c.index;
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(FileCommands, SaveFormatFollowsTheFilterIndex) {
+    chooseChip(7); // Flash 2048 bytes, EEPROM 128
+    flash().Buffer.fill(0xFF);
+    flash().Buffer[0] = 0x02;
+    eeprom().Buffer.fill(0xFF);
+    eeprom().Buffer[1] = 0xA5;
+
+    answerSave(dir.file("flash.bin"), 2);
+    saveAs();
+    EXPECT_EQ(TempDir::read(dir.file("flash.bin")), ":0100000002FD\r\n:00000001FF\r\n");
+    EXPECT_EQ(state.FileKind, fkHex);
+
+    answerSave(dir.file("flash.hex"), 1);
+    saveAs();
+    EXPECT_EQ(TempDir::read(dir.file("flash.hex")).size(), 2048u);
+    EXPECT_EQ(state.FileKind, fkBin);
+
+    chooseTab(1);
+    answerSave(dir.file("e.bin"), 3);
+    saveAs();
+    const std::string eep = TempDir::read(dir.file("e.bin"));
+    EXPECT_EQ(std::count(eep.begin(), eep.end(), '\n'), 128);
+    EXPECT_EQ(eep.substr(0, 18), "0000:FF\r\n0001:A5\r\n");
+
+    answerSave(dir.file("e.hex"), 2);
+    saveAs();
+    EXPECT_EQ(TempDir::read(dir.file("e.hex")), ":02000000FFA55A\r\n:00000001FF\r\n");
+    EXPECT_EQ(state.FlashFileName, dir.file("flash.hex")); // EEPROM saves leave it
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(FileCommands, FlashBufferIsNeverWrittenAsEep) {
+    chooseChip(7);
+    chooseTab(1);
+    answerSave(dir.file("e.eep"), 3);
+    saveAs();
+    chooseTab(0);
+    flash().Buffer.fill(0x11);
+    answerSave(dir.file("f.eep"), 3); // an index the Flash list does not offer
+    saveAs();
+    ASSERT_EQ(prompts.saveRequests.size(), 2u);
+    EXPECT_EQ(prompts.saveRequests[1].filterIndex, 2); // within the two entries offered
+    EXPECT_EQ(TempDir::read(dir.file("f.eep")), std::string(2048, '\x11'));
+    EXPECT_EQ(state.FileKind, fkBin);
+}
+
+TEST_F(FileCommands, DialogsKeepIndexNameAndExtensionFromTheirLastUse) {
+    chooseChip(7);
+    chooseTab(1);
+    answerOpen(dir.write("e.hex", SmallHex), 2);
+    open();
+    chooseTab(0);
+    open(); // cancelled
+    ASSERT_EQ(prompts.openRequests.size(), 2u);
+    EXPECT_EQ(prompts.openRequests[0].filterIndex, 1);
+    EXPECT_EQ(prompts.openRequests[0].fileName, "");
+    EXPECT_EQ(prompts.openRequests[1].filterIndex, 2); // HEX chosen for the EEPROM
+    EXPECT_EQ(prompts.openRequests[1].fileName, dir.file("e.hex"));
+    EXPECT_EQ(prompts.openRequests[1].filter, OpenFilter(mkFlash));
+
+    answerSave(dir.file("a.hex"), 2);
+    saveAs();
+    saveAs(); // cancelled
+    ASSERT_EQ(prompts.saveRequests.size(), 2u);
+    EXPECT_EQ(prompts.saveRequests[0].defaultExtension, "");
+    EXPECT_EQ(prompts.saveRequests[1].defaultExtension, "hex");
+    EXPECT_EQ(prompts.saveRequests[1].filterIndex, 2);
+    EXPECT_EQ(prompts.saveRequests[1].fileName, dir.file("a.hex"));
+}
+
+TEST_F(FileCommands, CancelChangesNothing) {
+    chooseChip(7);
+    state.WorkDirectory = "/nowhere/";
+    fillPattern(flash());
+    fillPattern(eeprom());
+    const auto flashBefore = flash().Buffer;
+    const auto eepromBefore = eeprom().Buffer;
+    const std::string titleBefore = title();
+
+    open();
+    saveAs();
+    chooseTab(1);
+    open();
+    saveAs();
+    save();
+
+    EXPECT_EQ(prompts.openRequests.size(), 2u);
+    EXPECT_EQ(prompts.saveRequests.size(), 3u);
+    EXPECT_EQ(prompts.openRequests[0].initialDirectory, "/nowhere/");
+    EXPECT_EQ(state.WorkDirectory, "/nowhere/");
+    EXPECT_EQ(state.FlashFileName, "noname");
+    EXPECT_EQ(state.FileKind, fkBin);
+    EXPECT_EQ(title(), titleBefore);
+    EXPECT_EQ(flash().Buffer, flashBefore);
+    EXPECT_EQ(eeprom().Buffer, eepromBefore);
+    EXPECT_TRUE(state.RecentFiles.empty());
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(prompts.saveRequests[2].filterIndex, 1); // nothing kept from the cancelled ones
+}
+
+TEST_F(FileCommands, SaveAsSetsWorkDirectoryAndSaveRepeatsItWithoutAsking) {
+    const std::string opened = openFlashHex("old.hex", SmallHex);
+    std::filesystem::create_directory(dir.file("work"));
+    const std::string target = dir.file("work/a.hex");
+    flash().Buffer[3] = 0x44;
+
+    answerSave(target, 2);
+    saveAs();
+    EXPECT_EQ(state.WorkDirectory, dir.file("work/"));
+    EXPECT_EQ(state.FlashFileName, target);
+    EXPECT_EQ(state.FileKind, fkHex);
+    EXPECT_EQ(title(), std::string(AppTexts::MainCaption) + " - " + opened); // unchanged
+
+    flash().Buffer[4] = 0x55;
+    save();
+    EXPECT_EQ(prompts.saveRequests.size(), 1u);
+    EXPECT_EQ(TempDir::read(target), ":05000000020030445530\r\n:00000001FF\r\n");
+    EXPECT_EQ(state.RecentFiles, std::vector<std::string>{opened}); // saves never enter it
+}
+
+TEST_F(FileCommands, SaveAsksForANameWhenThereIsNoneAndOnTheEepromTab) {
+    state.FlashFileName.clear(); // as after a chip read
+    save();
+    ASSERT_EQ(prompts.saveRequests.size(), 1u);
+    EXPECT_EQ(prompts.saveRequests[0].filter, SaveFilter(mkFlash));
+
+    chooseChip(7);
+    state.FlashFileName = dir.file("flash.bin");
+    chooseTab(1);
+    save();
+    ASSERT_EQ(prompts.saveRequests.size(), 2u);
+    EXPECT_EQ(prompts.saveRequests[1].filter, SaveFilter(mkEeprom));
+    EXPECT_FALSE(std::filesystem::exists(dir.file("flash.bin")));
+}
+
+TEST_F(FileCommands, FlashOpenNamesTheFileInTheTitle) {
+    const std::string path = openFlashHex("prog.hex", SmallHex);
+    EXPECT_EQ(title(), "Программатор AT89C51/52/55 - " + path);
+    EXPECT_EQ(state.FlashFileName, path);
+    EXPECT_EQ(state.FileKind, fkHex);
+    EXPECT_EQ(state.WorkDirectory, dir.path() + "/");
+    EXPECT_EQ(Head(flash(), 4), (Bytes{0x02, 0x00, 0x30, 0xFF}));
+
+    answerOpen(dir.write("prog.bin", "\x01\x02"), 1);
+    open();
+    EXPECT_EQ(title(), "Программатор AT89C51/52/55 - " + dir.file("prog.bin"));
+    EXPECT_EQ(state.FileKind, fkBin);
+}
+
+TEST_F(FileCommands, EepromOpensAndSavesNeverTouchTheFlashFile) {
+    chooseChip(7);
+    const std::string flashFile = openFlashHex("prog.hex", SmallHex);
+    const std::string titleBefore = title();
+    chooseTab(1);
+    const int indexes[] = {1, 2, 3, 4};
+    for (int index : indexes) {
+        answerOpen(dir.write("e.txt", index == 3 ? "0000:01\r\n" : SmallHex), index);
+        open();
+        EXPECT_EQ(state.FlashFileName, flashFile) << index;
+        EXPECT_EQ(state.FileKind, fkHex) << index;
+    }
+    answerSave(dir.file("e.out"), 1);
+    saveAs();
+    EXPECT_EQ(state.FlashFileName, flashFile);
+    EXPECT_EQ(state.FileKind, fkHex);
+    EXPECT_EQ(title(), titleBefore);
+    EXPECT_EQ(state.RecentFiles, std::vector<std::string>{flashFile});
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+// What a failed open must leave alone.
+struct Screen {
+    std::array<uint8_t, THexDump::BufferSize> buffer;
+    QImage picture;
+    std::string title;
+    std::string fileName;
+    FileKind kind;
+};
+
+class FailedOpen : public FileCommands {
+protected:
+    void SetUp() override {
+        create();
+        form->show();
+        fillPattern(flash());
+        fillPattern(eeprom());
+        flash().update();
+        before = snapshot();
+    }
+    Screen snapshot() {
+        QApplication::processEvents();
+        return {flash().Buffer, flash().grab().toImage(), title(), state.FlashFileName,
+                state.FileKind};
+    }
+    void expectUnchanged() {
+        const Screen after = snapshot();
+        EXPECT_EQ(after.buffer, before.buffer);
+        EXPECT_EQ(after.picture, before.picture);
+        EXPECT_EQ(after.title, before.title);
+        EXPECT_EQ(after.fileName, before.fileName);
+        EXPECT_EQ(after.kind, before.kind);
+    }
+    Screen before;
+};
+
+TEST_F(FailedOpen, HexFormatErrorAfterGoodRecordsLeavesBufferAndScreen) {
+    // Good records, then an extended linear address record.
+    answerOpen(dir.write("bad.hex", ":03000000020030CB\r\n:020000040000FA\r\n"), 2);
+    open();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, FileTexts::OpenCaption);
+    EXPECT_EQ(prompts.messages[0].text, FileTexts::HexFormatError);
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Warning);
+    expectUnchanged();
+    EXPECT_TRUE(state.RecentFiles.empty());
+}
+
+TEST_F(FailedOpen, MissingFileReportsTheSystemsReasonAndLeavesBufferAndScreen) {
+    for (int index : {1, 2, 3}) {
+        prompts.messages.clear();
+        answerOpen(dir.file("gone.hex"), index);
+        open();
+        ASSERT_EQ(prompts.messages.size(), 1u) << index;
+        EXPECT_EQ(prompts.messages[0].caption, FileTexts::OpenCaption);
+        EXPECT_EQ(prompts.messages[0].text, std::string(FileTexts::CannotRead) +
+                                                dir.file("gone.hex") +
+                                                "\r\nNo such file or directory");
+        EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
+        expectUnchanged();
+    }
+    // The program goes on: the next open works.
+    openFlashHex("good.hex", SmallHex);
+    EXPECT_EQ(Head(flash(), 3), (Bytes{0x02, 0x00, 0x30}));
+}
+
+TEST_F(FailedOpen, EepFormatErrorLeavesTheEepromBuffer) {
+    chooseChip(7);
+    chooseTab(1);
+    const auto eepromBefore = eeprom().Buffer;
+    answerOpen(dir.write("bad.eep", "0000:12\r\n0001:3 \r\n"), 3);
+    open();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, FileTexts::EepFormatError);
+    EXPECT_EQ(prompts.messages[0].caption, FileTexts::OpenCaption);
+    EXPECT_EQ(eeprom().Buffer, eepromBefore);
+}
+
+class FailedSave : public FileCommands {
+protected:
+    void SetUp() override {
+        create();
+        chooseChip(2); // AT89C55: a 20 KB image
+        flash().Buffer.fill(0x5A);
+        old = std::string(5000, 'o');
+        target = dir.write("prog.bin", old);
+    }
+    void expectReasonAndOldFile(const std::string& reason) {
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].caption, FileTexts::SaveCaption);
+        EXPECT_EQ(prompts.messages[0].text,
+                  std::string(FileTexts::CannotWrite) + target + "\r\n" + reason);
+        EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
+        EXPECT_EQ(TempDir::read(target), old);
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names, std::vector<std::string>{"prog.bin"}); // no temporary left
+    }
+    std::string old;
+    std::string target;
+};
+
+TEST_F(FailedSave, WriteFailingPartWayKeepsTheOldFile) {
+    state.FlashFileName = target;
+    state.FileKind = fkBin;
+    {
+        FileSizeLimit limit(4096);
+        save();
+    }
+    expectReasonAndOldFile("File too large");
+}
+
+TEST_F(FailedSave, SaveAsFailingKeepsTheOldFileAndTheFlashFileName) {
+    const std::string before = state.FlashFileName;
+    answerSave(target, 2);
+    {
+        FileSizeLimit limit(4096);
+        saveAs();
+    }
+    expectReasonAndOldFile("File too large");
+    EXPECT_EQ(state.FlashFileName, before);
+    EXPECT_EQ(state.FileKind, fkBin);
+}
+
+TEST_F(FailedSave, ReadOnlyTargetReportsPermissionDenied) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root may write anywhere";
+    chmod(target.c_str(), 0444);
+    state.FlashFileName = target;
+    save();
+    expectReasonAndOldFile("Permission denied");
+}
+
+TEST_F(FileCommands, SaveIntoAMissingDirectoryReportsAndTheProgramGoesOn) {
+    answerSave(dir.file("no/such/dir/a.bin"), 1);
+    saveAs();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, std::string(FileTexts::CannotWrite) +
+                                            dir.file("no/such/dir/a.bin") +
+                                            "\r\nNo such file or directory");
+    EXPECT_EQ(state.FlashFileName, "noname");
+    answerSave(dir.file("a.bin"), 1);
+    saveAs();
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(state.FlashFileName, dir.file("a.bin"));
+}
+
+} // namespace
