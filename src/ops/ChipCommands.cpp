@@ -124,6 +124,16 @@ ChipCommands::ReadEnd ChipCommands::readChip(TMainForm& form) {
         }
     }
 
+    // An AT89C has no EEPROM: say so before anything goes to the device.
+    const bool eepromTab = form.eepromTabSelected();
+    const int chip = state.CurrentChip;
+    if (eepromTab && chip >= 0 && chip < ChipCount && MemorySize(chip, mkEeprom) == 0) {
+        say(prompts, OpsTexts::ReadEepromCaption,
+            LinkTexts::NoMemoryPrefix + currentChipName(form) + LinkTexts::NoEepromSuffix,
+            MessageIcon::Warning);
+        return ReadEnd::Stopped;
+    }
+
     if (!SetChipType(port, state, chipListIndex(form)))
         abort = true;
     if (state.NoResponse) {
@@ -135,7 +145,6 @@ ChipCommands::ReadEnd ChipCommands::readChip(TMainForm& form) {
     THexDump* eeprom = form.EepromView();
     if (!flash || !eeprom)
         return ReadEnd::Stopped;
-    const bool eepromTab = form.eepromTabSelected();
     if (!abort) {
         THexDump& view = eepromTab ? *eeprom : *flash;
         const MemoryKind kind = eepromTab ? mkEeprom : mkFlash;
