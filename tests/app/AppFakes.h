@@ -34,8 +34,8 @@ private:
 // Opens, configures and closes go to `sink` when given, else to the opener's own log.
 class FakePortOpener : public PortOpener {
 public:
-    explicit FakePortOpener(std::set<std::string> present, EventLog* sink = nullptr)
-        : present(std::move(present)), log(sink ? *sink : m_ownLog) {}
+    explicit FakePortOpener(std::set<std::string> ports, EventLog* sink = nullptr)
+        : present(std::move(ports)), log(sink ? *sink : m_ownLog) {}
     PortOpenResult open(const std::string& portName) override {
         PortOpenResult result;
         result.devicePath = "/dev/fake-" + portName;

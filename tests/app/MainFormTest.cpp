@@ -424,8 +424,9 @@ TEST_F(MainForm, NoCaptionIsCut) {
         if (!w->isVisible() || w->objectName().isEmpty())
             continue;
         if (qobject_cast<QLabel*>(w) || qobject_cast<QCheckBox*>(w) ||
-            qobject_cast<QPushButton*>(w))
+            qobject_cast<QPushButton*>(w)) {
             EXPECT_LE(w->sizeHint().width(), w->width()) << w->objectName().toStdString();
+        }
     }
     form->CursorMoved(0x7FF0);
     EXPECT_LE(find<QLabel>("lbAdres")->sizeHint().width(), find<QLabel>("lbAdres")->width());
