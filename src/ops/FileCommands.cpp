@@ -5,32 +5,28 @@
 #include "FileTexts.h"
 #include "OpenFileByName.h"
 #include "RecentFiles.h"
-#include "TMainForm.h"
 #include "THexDump.h"
+#include "TMainForm.h"
 
 #include <span>
 
 namespace {
 
-std::span<uint8_t> ImageOf(THexDump& view)
-{
+std::span<uint8_t> ImageOf(THexDump& view) {
     return std::span<uint8_t>(view.Buffer.data(), FileImageSize);
 }
 
-void SetTitle(TMainForm& form, const std::string& fileName)
-{
+void SetTitle(TMainForm& form, const std::string& fileName) {
     form.setWindowTitle(QString::fromStdString(TitleWithFile(fileName)));
 }
 
 } // namespace
 
-std::string TitleWithFile(const std::string& fileName)
-{
+std::string TitleWithFile(const std::string& fileName) {
     return std::string(AppTexts::MainCaption) + " - " + fileName;
 }
 
-void FileCommands::ToolButton2Click(TMainForm& form)
-{
+void FileCommands::ToolButton2Click(TMainForm& form) {
     if (form.eepromTabSelected()) {
         THexDump* view = form.EepromView();
         if (!view) {
@@ -53,8 +49,7 @@ void FileCommands::ToolButton2Click(TMainForm& form)
     }
 }
 
-void FileCommands::ToolButton1Click(TMainForm& form)
-{
+void FileCommands::ToolButton1Click(TMainForm& form) {
     ProgramState& state = form.state();
     if (form.eepromTabSelected() || state.FlashFileName.empty()) {
         mnSaveAsClick(form);
@@ -73,8 +68,7 @@ void FileCommands::ToolButton1Click(TMainForm& form)
     }
 }
 
-void FileCommands::mnSaveAsClick(TMainForm& form)
-{
+void FileCommands::mnSaveAsClick(TMainForm& form) {
     if (form.eepromTabSelected()) {
         THexDump* view = form.EepromView();
         if (!view) {
@@ -93,25 +87,21 @@ void FileCommands::mnSaveAsClick(TMainForm& form)
     m_dialogs.SaveFileDialog(form.prompts(), form.state(), m_memoryKind, ImageOf(*view));
 }
 
-void FileCommands::buildRecentMenu(TMainForm& form)
-{
+void FileCommands::buildRecentMenu(TMainForm& form) {
     showRecentEntries(form);
 }
 
-void FileCommands::freeRecentMenu(TMainForm&)
-{
+void FileCommands::freeRecentMenu(TMainForm&) {
     m_recentMenu.free();
 }
 
-void FileCommands::addRecentFile(TMainForm& form, const std::string& path)
-{
+void FileCommands::addRecentFile(TMainForm& form, const std::string& path) {
     if (AddRecentFile(form.state().RecentFiles, path) == RecentAddResult::Added) {
         showRecentEntries(form);
     }
 }
 
-void FileCommands::showRecentEntries(TMainForm& form)
-{
+void FileCommands::showRecentEntries(TMainForm& form) {
     if (!form.fileMenu()) {
         return;
     }
@@ -119,8 +109,7 @@ void FileCommands::showRecentEntries(TMainForm& form)
                         [this, &form](int entry) { recentItemClick(form, entry); });
 }
 
-void FileCommands::recentItemClick(TMainForm& form, int entry)
-{
+void FileCommands::recentItemClick(TMainForm& form, int entry) {
     ProgramState& state = form.state();
     THexDump* view = form.FlashView();
     if (!view || entry < 0 || entry >= static_cast<int>(state.RecentFiles.size())) {

@@ -9,8 +9,7 @@
 namespace {
 
 FileDialogRequest RequestFor(const FileDialogMemory& memory, std::string filter,
-                             const std::string& workDirectory)
-{
+                             const std::string& workDirectory) {
     FileDialogRequest request;
     request.filterIndex = PreselectedIndex(memory.filterIndex, FilterCount(filter));
     request.filter = std::move(filter);
@@ -20,16 +19,14 @@ FileDialogRequest RequestFor(const FileDialogMemory& memory, std::string filter,
     return request;
 }
 
-int32_t FlashSizeOf(const ProgramState& state)
-{
+int32_t FlashSizeOf(const ProgramState& state) {
     return MemorySize(state.CurrentChip, mkFlash);
 }
 
 } // namespace
 
 bool FileDialogs::OpenFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,
-                                 std::span<uint8_t> buffer)
-{
+                                 std::span<uint8_t> buffer) {
     std::optional<FileDialogResult> chosen =
         prompts.openFile(RequestFor(m_open, OpenFilter(memory), state.WorkDirectory));
     if (!chosen) {
@@ -58,8 +55,7 @@ bool FileDialogs::OpenFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
 }
 
 void FileDialogs::SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,
-                                 std::span<const uint8_t> buffer, int32_t eepLines)
-{
+                                 std::span<const uint8_t> buffer, int32_t eepLines) {
     std::optional<FileDialogResult> chosen =
         prompts.saveFile(RequestFor(m_save, SaveFilter(memory), state.WorkDirectory));
     if (!chosen) {

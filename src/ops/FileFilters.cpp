@@ -4,8 +4,7 @@
 
 #include <algorithm>
 
-std::string OpenFilter(MemoryKind memory)
-{
+std::string OpenFilter(MemoryKind memory) {
     std::string filter = FileTexts::FilterBinHex;
     if (memory == mkEeprom) {
         filter += FileTexts::FilterEep;
@@ -13,8 +12,7 @@ std::string OpenFilter(MemoryKind memory)
     return filter + FileTexts::FilterAll;
 }
 
-std::string SaveFilter(MemoryKind memory)
-{
+std::string SaveFilter(MemoryKind memory) {
     std::string filter = FileTexts::FilterBinHex;
     if (memory == mkEeprom) {
         filter += FileTexts::FilterEep;
@@ -22,8 +20,7 @@ std::string SaveFilter(MemoryKind memory)
     return filter;
 }
 
-int FilterCount(std::string_view filter)
-{
+int FilterCount(std::string_view filter) {
     if (filter.empty()) {
         return 0;
     }
@@ -31,16 +28,14 @@ int FilterCount(std::string_view filter)
     return static_cast<int>((bars + 1) / 2);
 }
 
-int PreselectedIndex(int keptIndex, int count)
-{
+int PreselectedIndex(int keptIndex, int count) {
     if (keptIndex < 1) {
         return 1;
     }
     return std::min(keptIndex, count);
 }
 
-ImageFormat FormatForFilter(MemoryKind memory, int filterIndex)
-{
+ImageFormat FormatForFilter(MemoryKind memory, int filterIndex) {
     if (filterIndex == 2) {
         return ImageFormat::Hex;
     }
@@ -50,8 +45,7 @@ ImageFormat FormatForFilter(MemoryKind memory, int filterIndex)
     return ImageFormat::Binary;
 }
 
-const char* DefaultExtension(ImageFormat format)
-{
+const char* DefaultExtension(ImageFormat format) {
     switch (format) {
     case ImageFormat::Hex:
         return "hex";
@@ -63,8 +57,7 @@ const char* DefaultExtension(ImageFormat format)
     return "bin";
 }
 
-std::string DirectoryOf(std::string_view path)
-{
+std::string DirectoryOf(std::string_view path) {
 #ifdef _WIN32
     const std::size_t last = path.find_last_of("\\/");
 #else

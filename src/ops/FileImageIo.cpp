@@ -10,8 +10,7 @@
 #include <vector>
 
 FileResult LoadThroughScratch(std::span<uint8_t> buffer,
-                              const std::function<FileResult(std::span<uint8_t>)>& load)
-{
+                              const std::function<FileResult(std::span<uint8_t>)>& load) {
     std::vector<uint8_t> scratch(buffer.begin(), buffer.end());
     FileResult result = load(scratch);
     if (result.ok()) {
@@ -21,8 +20,7 @@ FileResult LoadThroughScratch(std::span<uint8_t> buffer,
 }
 
 FileResult ReadImage(ImageFormat format, std::span<uint8_t> buffer, const std::string& fileName,
-                     int32_t flashSize)
-{
+                     int32_t flashSize) {
     return LoadThroughScratch(buffer, [&](std::span<uint8_t> scratch) {
         switch (format) {
         case ImageFormat::Hex:
@@ -37,8 +35,7 @@ FileResult ReadImage(ImageFormat format, std::span<uint8_t> buffer, const std::s
 }
 
 FileResult WriteImage(ImageFormat format, std::span<const uint8_t> buffer,
-                      const std::string& fileName, int32_t flashSize, int32_t eepLines)
-{
+                      const std::string& fileName, int32_t flashSize, int32_t eepLines) {
     switch (format) {
     case ImageFormat::Hex:
         return SaveHexFile(buffer, fileName, flashSize);
@@ -53,8 +50,7 @@ FileResult WriteImage(ImageFormat format, std::span<const uint8_t> buffer,
 namespace {
 
 void ShowIoFailure(Prompts& prompts, const char* caption, const char* what,
-                   const std::string& fileName, const std::string& reason)
-{
+                   const std::string& fileName, const std::string& reason) {
     MessageRequest message;
     message.caption = caption;
     message.text = FileTexts::IoFailed(what, fileName, reason);
@@ -64,18 +60,15 @@ void ShowIoFailure(Prompts& prompts, const char* caption, const char* what,
 
 } // namespace
 
-void ShowReadFailure(Prompts& prompts, const std::string& fileName, const std::string& reason)
-{
+void ShowReadFailure(Prompts& prompts, const std::string& fileName, const std::string& reason) {
     ShowIoFailure(prompts, FileTexts::OpenCaption, FileTexts::CannotRead, fileName, reason);
 }
 
-void ShowWriteFailure(Prompts& prompts, const std::string& fileName, const std::string& reason)
-{
+void ShowWriteFailure(Prompts& prompts, const std::string& fileName, const std::string& reason) {
     ShowIoFailure(prompts, FileTexts::SaveCaption, FileTexts::CannotWrite, fileName, reason);
 }
 
-void ShowOpenWarning(Prompts& prompts, const std::string& text)
-{
+void ShowOpenWarning(Prompts& prompts, const std::string& text) {
     MessageRequest message;
     message.caption = FileTexts::OpenCaption;
     message.text = text;

@@ -7,8 +7,7 @@
 
 #include <algorithm>
 
-std::string RecentMenuCaption(int number, const std::string& path)
-{
+std::string RecentMenuCaption(int number, const std::string& path) {
     std::string caption = "&" + std::to_string(number) + " ";
     for (char c : path) {
         if (c == '&') {
@@ -20,8 +19,7 @@ std::string RecentMenuCaption(int number, const std::string& path)
 }
 
 void FileRecentMenu::update(QMenu& menu, QObject& owner, const std::vector<std::string>& list,
-                            Choose choose)
-{
+                            Choose choose) {
     m_choose = std::move(choose);
     const int shown = std::min(static_cast<int>(list.size()), MaxRecent);
     if (shown == 0) {
@@ -56,8 +54,7 @@ void FileRecentMenu::update(QMenu& menu, QObject& owner, const std::vector<std::
     }
 }
 
-void FileRecentMenu::free()
-{
+void FileRecentMenu::free() {
     for (QPointer<QAction>& item : m_items) {
         delete item.data();
     }
@@ -67,8 +64,7 @@ void FileRecentMenu::free()
     m_choose = nullptr;
 }
 
-std::vector<QAction*> FileRecentMenu::items() const
-{
+std::vector<QAction*> FileRecentMenu::items() const {
     std::vector<QAction*> result;
     for (const QPointer<QAction>& item : m_items) {
         result.push_back(item.data());

@@ -1,5 +1,5 @@
-#include "FileCommandsFixture.h"
 #include "FileRecentMenu.h"
+#include "FileCommandsFixture.h"
 #include "FileTexts.h"
 
 #include <ostream>
@@ -126,10 +126,11 @@ struct FailingEntry {
     bool ioFailure;
 };
 
-void PrintTo(const FailingEntry& entry, std::ostream* out) { *out << entry.name; }
+void PrintTo(const FailingEntry& entry, std::ostream* out) {
+    *out << entry.name;
+}
 
-class FailingRecentEntry : public RecentFiles,
-                           public testing::WithParamInterface<FailingEntry> {};
+class FailingRecentEntry : public RecentFiles, public testing::WithParamInterface<FailingEntry> {};
 
 TEST_P(FailingRecentEntry, ReportsAndLeavesBufferTitleAndList) {
     const FailingEntry& entry = GetParam();
