@@ -1,0 +1,385 @@
+// Program and erase through the main window and the simulated programmer.
+
+#include "ChipFixture.h"
+#include "LinkTexts.h"
+#include "OpsTexts.h"
+#include "TGauge.h"
+
+#include <algorithm>
+
+namespace {
+
+const std::string NoAnswerText = LinkTexts::NoAnswer;
+
+// A buffer image: the given bytes from address 0, 0xFF above them.
+void load(THexDump& view, std::vector<uint8_t> bytes) {
+    std::fill(view.Buffer.begin(), view.Buffer.end(), uint8_t{0xFF});
+    std::copy(bytes.begin(), bytes.end(), view.Buffer.begin());
+}
+
+// Bytes the device acknowledged, i.e. bytes programmed.
+int acknowledged(const LineRecord& record) {
+    return static_cast<int>(std::count_if(record.calls().begin(), record.calls().end(), [](const PortCall& c) {
+        return c.kind == PortCall::Read && c.bytes == std::vector<uint8_t>{0x0B};
+    }));
+}
+
+class ProgramCommand : public ChipFixture {};
+
+TEST_F(ProgramCommand, TwoByteFlashRunAtTwelveVolts) {
+    DeviceConfig config;
+    config.chip = AT89C2051;
+    create(config, AT89C2051);
+    load(flashView(), {0x12, 0x34});
+    ASSERT_EQ(state.ProgVoltage, 12);
+
+    chip().tbChipWriteClick(*form);
+
+    EXPECT_EQ(line().text(), "W 0A, R1 8A, W 01, R1 81, "
+                             "W 07, R1 87, W 0C, R1 8C, R1 03, W 04, W 12, R1 0B, "
+                             "R1 03, W 04, W 34, R1 0B, R1 03, W 05");
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(device->flash()[0], 0x12);
+    EXPECT_EQ(device->flash()[1], 0x34);
+    EXPECT_FALSE(chip().writeForm().isVisible());
+}
+
+TEST_F(ProgramCommand, TwoByteEepromRunHasNoVoltage) {
+    DeviceConfig config;
+    config.chip = AT90S2313;
+    create(config, AT90S2313);
+    chooseTab(1);
+    load(eepromView(), {0x12, 0x34});
+
+    chip().tbChipWriteClick(*form);
+
+    EXPECT_EQ(line().text(), "W 0A, R1 8A, W 02, R1 82, "
+                             "W 0C, R1 8C, R1 03, W 04, W 12, R1 0B, "
+                             "R1 03, W 04, W 34, R1 0B, R1 03, W 05");
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(device->eeprom()[1], 0x34);
+    EXPECT_EQ(device->flash()[0], 0xFF);
+}
+
+TEST_F(ProgramCommand, IdentifyEraseThenEepromThenFlash) {
+    DeviceConfig config;
+    config.chip = AT90S2313;
+    config.flash = pattern(2048);
+    create(config, AT89C51);
+    box("cbAuto")->setChecked(true);
+    box("cbEEPROM")->setChecked(true); // disabled until the identification finds an AT90S
+    state.EraseBeforeWrite = true;
+    load(eepromView(), {0xA1, 0xA2});
+    load(flashView(), {0xB1, 0xB2, 0xB3});
+
+    chip().tbChipWriteClick(*form);
+
+    ASSERT_EQ(state.ProgVoltage, 12);
+    const std::vector<uint8_t> expected = {
+        0x09, 0x01,                               // signature
+        0x0A, 0x02,                               // chip type: AT90S
+        0x06, 0x0C,                               // erase at 12 V
+        0x0C, 0x04, 0xA1, 0x04, 0xA2, 0x05,       // EEPROM
+        0x07, 0x0C, 0x04, 0xB1, 0x04, 0xB2, 0x04, 0xB3, 0x05}; // Flash
+    EXPECT_EQ(sent(), expected);
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_EQ(device->eraseCount(), 1);
+    EXPECT_EQ(device->eeprom()[1], 0xA2);
+    EXPECT_EQ(device->flash()[2], 0xB3);
+    EXPECT_EQ(device->flash()[3], 0xFF); // erased, not left from before
+}
+
+// Which memories a run programs: the shown tab's, or both when "program FLASH and EEPROM" is
+// ticked and the chip has EEPROM.
+struct MemoryChoiceCase {
+    const char* name;
+    int chip;
+    int tab;
+    bool both;
+    bool eepromProgrammed;
+    bool flashProgrammed;
+};
+
+class MemoryChoice : public ChipFixture, public testing::WithParamInterface<MemoryChoiceCase> {};
+
+TEST_P(MemoryChoice, ProgramsTheChosenMemories) {
+    const MemoryChoiceCase& c = GetParam();
+    DeviceConfig config;
+    config.chip = c.chip;
+    create(config, c.chip);
+    box("cbEEPROM")->setChecked(c.both);
+    chooseTab(c.tab);
+    load(eepromView(), {0x5A});
+    load(flashView(), {0x6B});
+
+    chip().tbChipWriteClick(*form);
+
+    EXPECT_EQ(!device->eeprom().empty() && device->eeprom()[0] == 0x5A, c.eepromProgrammed);
+    EXPECT_EQ(device->flash()[0] == 0x6B, c.flashProgrammed);
+    const std::string text = line().text();
+    if (c.eepromProgrammed && c.flashProgrammed) {
+        EXPECT_LT(text.find("W 0C, R1 8C"), text.find("W 07, R1 87"));
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tabs, MemoryChoice,
+    testing::Values(MemoryChoiceCase{"BothTickedButNoEeprom", AT89C2051, 0, true, false, true},
+                    MemoryChoiceCase{"EepromTabOnly", AT90S2313, 1, false, true, false},
+                    MemoryChoiceCase{"FlashTabOnly", AT90S2313, 0, false, false, true},
+                    MemoryChoiceCase{"BothFromFlashTab", AT90S2313, 0, true, true, true},
+                    MemoryChoiceCase{"BothFromEepromTab", AT90S1200, 1, true, true, true}),
+    CaseName<MemoryChoiceCase>);
+
+TEST_F(ProgramCommand, WrongAcknowledgeStopsWithoutEnd) {
+    DeviceConfig config;
+    config.chip = AT89C2051;
+    config.faults.wrongAck = DeviceFaults::WrongAck{9, 0x0A};
+    create(config, AT89C2051);
+    const std::vector<uint8_t> bytes = pattern(20);
+    load(flashView(), bytes);
+
+    chip().tbChipWriteClick(*form);
+
+    EXPECT_EQ(state.FailAddress, 9);
+    EXPECT_EQ(sent().back(), bytes[9]); // no cmdEnd after the failed byte
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "Программирование FLASH | Ошибка при программировании FLASH !\r\nАдрес 9"}));
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Warning);
+    EXPECT_FALSE(chip().writeForm().isVisible());
+}
+
+TEST_F(ProgramCommand, UnansweredEepromStartThenTheFlashRun) {
+    DeviceConfig config;
+    config.chip = AT90S2313;
+    // Bytes 1 and 2 set the chip type; byte 3 starts the EEPROM run and gets nothing back.
+    config.faults.shortAnswer = DeviceFaults::ShortAnswer{3, 0};
+    create(config, AT90S2313);
+    box("cbEEPROM")->setChecked(true);
+    load(eepromView(), {0x11});
+    load(flashView(), {0x22, 0x33});
+
+    chip().tbChipWriteClick(*form);
+
+    EXPECT_EQ(shown(), (std::vector<std::string>{
+                           "Программирование EEPROM | Ошибка при программировании EEPROM !\r\nАдрес 0"}));
+    EXPECT_EQ(device->eeprom()[0], 0xFF);
+    EXPECT_EQ(device->flash()[0], 0x22);
+    EXPECT_EQ(device->flash()[1], 0x33);
+}
+
+struct TrimCase {
+    const char* name;
+    std::vector<std::pair<int, uint8_t>> bytes; // on an all-0xFF buffer
+    int programmed;
+};
+
+class Trimming : public ChipFixture, public testing::WithParamInterface<TrimCase> {};
+
+TEST_P(Trimming, LeavesOutTheTopRunOfFF) {
+    DeviceConfig config;
+    config.chip = AT89C51;
+    create(config, AT89C51);
+    load(flashView(), {});
+    for (auto [address, value] : GetParam().bytes)
+        flashView().Buffer[static_cast<size_t>(address)] = value;
+
+    chip().tbChipWriteClick(*form);
+
+    EXPECT_EQ(acknowledged(line()), GetParam().programmed);
+    EXPECT_EQ(chip().writeForm().Gauge1()->maximum(), GetParam().programmed);
+    EXPECT_EQ(chip().writeForm().Gauge1()->percentDone(), 100);
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buffers, Trimming,
+    testing::Values(TrimCase{"LastOtherByteAt1000", {{3, 0x00}, {1000, 0x7E}}, 1001},
+                    TrimCase{"AllFF", {}, 1},
+                    TrimCase{"OnlyAddressZero", {{0, 0x10}}, 1}),
+    CaseName<TrimCase>);
+
+TEST_F(ProgramCommand, FailedEraseBeforeProgrammingStopsTheCommand) {
+    DeviceConfig config;
+    config.chip = AT89C2051;
+    config.flash = pattern(16);
+    // Byte 4 is the erase voltage; its completion code comes back wrong.
+    config.faults.wrongAnswer = DeviceFaults::WrongAnswer{4, 1, 0x06};
+    create(config, AT89C2051);
+    state.EraseBeforeWrite = true;
+    load(flashView(), {0x01, 0x02});
+
+    chip().tbChipWriteClick(*form);
+
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Сообщение | Ошибка при очистке микросхемы"}));
+    EXPECT_EQ(sent(), (std::vector<uint8_t>{0x0A, 0x01, 0x06, 0x0C}));
+    EXPECT_EQ(device->flash()[0], 0xFF); // erased, but nothing programmed over it
+}
+
+TEST_F(ProgramCommand, RefusedChipTypeIsReported) {
+    DeviceConfig config;
+    config.faults.wrongEcho = DeviceFaults::WrongEcho{0x0A, 0x0A};
+    create(config, AT89C2051);
+    load(flashView(), {0x01});
+
+    chip().tbChipWriteClick(*form);
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, OpsTexts::ProgramChipCaption);
+    EXPECT_EQ(prompts.messages[0].text, OpsTexts::SetChipTypeError);
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Warning);
+    EXPECT_EQ(sent(), std::vector<uint8_t>{0x0A});
+}
+
+TEST_F(ProgramCommand, SilentDeviceGetsTheNoAnswerMessage) {
+    for (bool automatic : {true, false}) {
+        DeviceConfig config;
+        config.faults.silentFrom = 1;
+        create(config, AT89C2051);
+        box("cbAuto")->setChecked(automatic);
+        prompts.messages.clear();
+
+        chip().tbChipWriteClick(*form);
+
+        EXPECT_EQ(shown(), (std::vector<std::string>{std::string(LinkTexts::CaptionProgramChip) +
+                                                     " | " + NoAnswerText}))
+            << automatic;
+        form.reset();
+        link.reset();
+    }
+}
+
+TEST_F(ProgramCommand, UnreadableSignatureAsks) {
+    DeviceConfig config;
+    config.signature = {{0xFF, 0xFF, 0xFF}};
+    create(config, AT89C2051);
+    box("cbAuto")->setChecked(true);
+    load(flashView(), {0x01});
+
+    chip().tbChipWriteClick(*form);
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, OpsTexts::MessageCaption);
+    EXPECT_EQ(prompts.messages[0].text, OpsTexts::CannotReadId);
+    EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(sent(), (std::vector<uint8_t>{0x09, 0x01}));
+}
+
+// Erase
+class EraseCommand : public ChipFixture {};
+
+struct EraseVoltageCase {
+    const char* name;
+    uint8_t variant;
+    uint8_t before;
+    uint8_t voltage;
+};
+
+class EraseVoltage : public ChipFixture, public testing::WithParamInterface<EraseVoltageCase> {};
+
+TEST_P(EraseVoltage, FollowsTheChipsOwnSignature) {
+    DeviceConfig config;
+    config.chip = AT89C51;
+    config.signature = {{0x1E, 0x51, GetParam().variant}};
+    config.flash = pattern(64);
+    create(config, AT89C51);
+    state.ProgVoltage = GetParam().before;
+    answer({MessageAnswer::Yes});
+
+    chip().mnEraseClick(*form);
+
+    EXPECT_EQ(state.ProgVoltage, GetParam().voltage);
+    EXPECT_EQ(device->lastVoltage(), GetParam().voltage);
+    EXPECT_EQ(device->eraseCount(), 1);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, OpsTexts::EraseConfirmCaption);
+    EXPECT_EQ(prompts.messages[0].text, OpsTexts::EraseConfirm);
+    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Information);
+    EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(chipList()->currentIndex(), AT89C51);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signatures, EraseVoltage,
+                         testing::Values(EraseVoltageCase{"VariantFF", 0xFF, 5, 12},
+                                         EraseVoltageCase{"Variant05", 0x05, 12, 5}),
+                         CaseName<EraseVoltageCase>);
+
+TEST_F(EraseCommand, NoAtTheConfirmationSendsNothing) {
+    create(DeviceConfig{}, AT89C2051);
+
+    chip().mnEraseClick(*form);
+
+    EXPECT_TRUE(line().calls().empty());
+    EXPECT_EQ(prompts.messages.size(), 1u);
+}
+
+TEST_F(EraseCommand, SilentDeviceAsksThenReportsTheErase) {
+    DeviceConfig config;
+    config.faults.silentFrom = 1;
+    create(config, AT89C2051);
+    state.ProgVoltage = 5;
+    answer({MessageAnswer::Yes, MessageAnswer::Yes});
+
+    chip().mnEraseClick(*form);
+
+    ASSERT_EQ(prompts.messages.size(), 3u);
+    EXPECT_EQ(prompts.messages[1].caption, OpsTexts::MessageCaption);
+    EXPECT_EQ(prompts.messages[1].text, OpsTexts::CannotReadId);
+    EXPECT_EQ(prompts.messages[1].icon, MessageIcon::Warning);
+    EXPECT_EQ(prompts.messages[1].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(prompts.messages[2].caption, OpsTexts::MessageCaption);
+    EXPECT_EQ(prompts.messages[2].text, OpsTexts::EraseError);
+    EXPECT_EQ(prompts.messages[2].icon, MessageIcon::Warning);
+    EXPECT_EQ(prompts.messages[2].buttons, MessageButtons::Ok);
+    EXPECT_EQ(state.ProgVoltage, 5);
+}
+
+TEST_F(EraseCommand, NoAtTheSignatureQuestionStops) {
+    DeviceConfig config;
+    config.adapter = 0xFF;
+    config.signature = {{0xFF, 0xFF, 0xFF}};
+    create(config, AT89C2051);
+    answer({MessageAnswer::Yes, MessageAnswer::No});
+
+    chip().mnEraseClick(*form);
+
+    EXPECT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(sent(), (std::vector<uint8_t>{0x09, 0x01}));
+}
+
+TEST_F(EraseCommand, ReadAfterEraseShowsTheBlankChip) {
+    DeviceConfig config;
+    config.chip = AT89C2051;
+    config.flash = pattern(2048);
+    create(config, AT89C2051);
+    state.ReadAfterErase = true;
+    state.FlashFileName = "old.hex";
+    load(flashView(), pattern(2048));
+    answer({MessageAnswer::Yes});
+
+    chip().mnEraseClick(*form);
+
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(std::all_of(flashView().Buffer.begin(), flashView().Buffer.begin() + 2048,
+                            [](uint8_t b) { return b == 0xFF; }));
+    EXPECT_EQ(state.FlashFileName, "");
+    EXPECT_EQ(form->windowTitle().toStdString(), OpsTexts::MainCaption);
+}
+
+TEST_F(EraseCommand, ReadAfterAFailedEraseReportsOnItsOwn) {
+    DeviceConfig config;
+    config.faults.silentFrom = 1;
+    create(config, AT89C2051);
+    state.ReadAfterErase = true;
+    answer({MessageAnswer::Yes, MessageAnswer::Yes});
+
+    chip().mnEraseClick(*form);
+
+    ASSERT_EQ(prompts.messages.size(), 4u);
+    EXPECT_EQ(prompts.messages[2].text, OpsTexts::EraseError);
+    EXPECT_EQ(prompts.messages[3].caption, LinkTexts::CaptionSetChipType);
+    EXPECT_EQ(prompts.messages[3].text, NoAnswerText);
+}
+
+} // namespace
