@@ -20,6 +20,7 @@ cleanup() {
   rm -f "$sim_out"
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 
 "$build/sim/pty/tarnix-sim" --chip AT89C2051 "$@" >"$sim_out" &
 sim_pid=$!
