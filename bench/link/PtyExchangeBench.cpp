@@ -30,8 +30,7 @@ private:
     std::vector<uint8_t> m_ready;
 };
 
-void BM_PosixSerialPortExchange(benchmark::State& state)
-{
+void BM_PosixSerialPortExchange(benchmark::State& state) {
     BlockDevice device;
     PtyServer server(device);
     if (!server.open()) {
@@ -60,8 +59,7 @@ void BM_PosixSerialPortExchange(benchmark::State& state)
 }
 
 // The least a program can do: write, then poll and read until the block is in.
-void BM_RawPollExchange(benchmark::State& state)
-{
+void BM_RawPollExchange(benchmark::State& state) {
     BlockDevice device;
     PtyServer server(device);
     if (!server.open()) {
@@ -112,17 +110,15 @@ BENCHMARK(BM_RawPollExchange)->UseRealTime()->MinTime(0.2)->Repetitions(9);
 // Prints as usual and remembers the medians, for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
-    RatioReporter()
-        : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular)
-    {
-    }
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
 
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
-                medians[run.run_name.function_name] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" &&
+                !run.error_occurred)
+                medians[run.run_name.function_name] = {run.GetAdjustedRealTime(),
+                                                       run.GetAdjustedCPUTime()};
         }
     }
     struct Times {
@@ -134,8 +130,7 @@ public:
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
     char interleave[] = "--benchmark_enable_random_interleaving=true";
     args.insert(args.begin() + 1, interleave); // given options come later and win
@@ -145,11 +140,12 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto port = reporter.medians.find("BM_PosixSerialPortExchange");
     auto raw = reporter.medians.find("BM_RawPollExchange");
-    if (port != reporter.medians.end() && raw != reporter.medians.end() && raw->second.real > 0
-        && raw->second.cpu > 0)
-        std::printf("\nPosixSerialPort / raw poll loop, 1 byte out + 33 in (medians): %.2f wall clock,"
-                    " %.2f CPU (aim: at most 1.3)\n",
-                    port->second.real / raw->second.real, port->second.cpu / raw->second.cpu);
+    if (port != reporter.medians.end() && raw != reporter.medians.end() && raw->second.real > 0 &&
+        raw->second.cpu > 0)
+        std::printf(
+            "\nPosixSerialPort / raw poll loop, 1 byte out + 33 in (medians): %.2f wall clock,"
+            " %.2f CPU (aim: at most 1.3)\n",
+            port->second.real / raw->second.real, port->second.cpu / raw->second.cpu);
     benchmark::Shutdown();
     return 0;
 }

@@ -12,22 +12,19 @@
 
 namespace {
 
-long long monotonicNs()
-{
+long long monotonicNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
 }
 
-bool setFlags(int fd)
-{
+bool setFlags(int fd) {
     int flags = fcntl(fd, F_GETFL);
-    return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0
-           && fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
+    return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0 &&
+           fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
 }
 
-bool makeRaw(int fd)
-{
+bool makeRaw(int fd) {
     termios tio{};
     if (tcgetattr(fd, &tio) != 0)
         return false;
@@ -37,8 +34,7 @@ bool makeRaw(int fd)
     return tcsetattr(fd, TCSANOW, &tio) == 0;
 }
 
-void closeFd(int& fd)
-{
+void closeFd(int& fd) {
     if (fd >= 0)
         ::close(fd);
     fd = -1;
@@ -47,13 +43,9 @@ void closeFd(int& fd)
 } // namespace
 
 PtyServer::PtyServer(ByteDevice& device, PtyServerOptions options)
-    : m_device(device)
-    , m_options(std::move(options))
-{
-}
+    : m_device(device), m_options(std::move(options)) {}
 
-PtyServer::~PtyServer()
-{
+PtyServer::~PtyServer() {
     stop();
     closeLine();
     closeFd(m_wake[0]);
@@ -62,8 +54,7 @@ PtyServer::~PtyServer()
         std::fclose(m_trace);
 }
 
-bool PtyServer::open()
-{
+bool PtyServer::open() {
     auto fail = [this](const char* step) {
         m_error = std::string(step) + ": " + std::strerror(errno);
         closeLine();
@@ -99,8 +90,7 @@ bool PtyServer::open()
     return true;
 }
 
-void PtyServer::start()
-{
+void PtyServer::start() {
     // A stop request left from an earlier run would end this one at once.
     char drain[16];
     while (m_wake[0] >= 0 && ::read(m_wake[0], drain, sizeof drain) > 0) {
@@ -109,8 +99,7 @@ void PtyServer::start()
     m_thread = std::thread([this] { run(); });
 }
 
-void PtyServer::stop()
-{
+void PtyServer::stop() {
     m_stop = true;
     if (m_wake[1] >= 0) {
         char byte = 1;
@@ -120,8 +109,7 @@ void PtyServer::stop()
         m_thread.join();
 }
 
-bool PtyServer::run()
-{
+bool PtyServer::run() {
     if (m_master < 0) {
         m_error = "the pseudo-terminal is not open";
         return false;
@@ -168,8 +156,7 @@ bool PtyServer::run()
     return true;
 }
 
-void PtyServer::takeFromPc(long long now)
-{
+void PtyServer::takeFromPc(long long now) {
     uint8_t buffer[256];
     ssize_t n = ::read(m_master, buffer, sizeof buffer);
     if (n <= 0)
@@ -187,8 +174,7 @@ void PtyServer::takeFromPc(long long now)
     }
 }
 
-void PtyServer::deliverToDevice(long long now)
-{
+void PtyServer::deliverToDevice(long long now) {
     while (!m_toDevice.empty() && m_toDevice.front().due <= now && !m_device.hungUp()) {
         Pending byte = m_toDevice.front();
         m_toDevice.pop_front();
@@ -198,8 +184,7 @@ void PtyServer::deliverToDevice(long long now)
     }
 }
 
-void PtyServer::collectAnswers(long long now)
-{
+void PtyServer::collectAnswers(long long now) {
     // One line: a late answer holds back everything the device says after it.
     auto queue = [this](uint8_t byte, long long from) {
         long long start = std::max(from, m_lastToPc);
@@ -213,8 +198,7 @@ void PtyServer::collectAnswers(long long now)
         queue(byte, lateFrom);
 }
 
-bool PtyServer::sendToPc(long long now)
-{
+bool PtyServer::sendToPc(long long now) {
     if (m_pcBlocked || m_toPc.empty() || m_toPc.front().due > now)
         return true;
     uint8_t buffer[512];
@@ -240,8 +224,7 @@ bool PtyServer::sendToPc(long long now)
     return true;
 }
 
-long long PtyServer::nextDue() const
-{
+long long PtyServer::nextDue() const {
     long long due = -1;
     if (!m_toDevice.empty())
         due = m_toDevice.front().due;
@@ -250,8 +233,7 @@ long long PtyServer::nextDue() const
     return due;
 }
 
-void PtyServer::trace(const char* direction, const uint8_t* bytes, std::size_t count)
-{
+void PtyServer::trace(const char* direction, const uint8_t* bytes, std::size_t count) {
     if (!m_trace || count == 0)
         return;
     for (std::size_t i = 0; i < count; ++i)
@@ -259,8 +241,7 @@ void PtyServer::trace(const char* direction, const uint8_t* bytes, std::size_t c
     std::fflush(m_trace);
 }
 
-void PtyServer::closeLine()
-{
+void PtyServer::closeLine() {
     // Closing the master hangs up every open slave descriptor: the PC's port fails.
     closeFd(m_master);
     closeFd(m_slave);

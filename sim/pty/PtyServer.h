@@ -65,7 +65,7 @@ private:
     std::string m_devicePath;
     std::string m_error;
     int m_master = -1;
-    int m_slave = -1;      // held open so the line outlives the PC's close
+    int m_slave = -1;         // held open so the line outlives the PC's close
     int m_wake[2] = {-1, -1}; // self-pipe: stop() writes, run()'s poll wakes
     std::atomic<bool> m_stop{false};
     std::thread m_thread;

@@ -11,8 +11,7 @@
 namespace {
 
 // A whole-string number: decimal, or hexadecimal with 0x.
-std::optional<uint64_t> parseNumber(const std::string& text)
-{
+std::optional<uint64_t> parseNumber(const std::string& text) {
     if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ')
         return std::nullopt;
     errno = 0;
@@ -25,8 +24,8 @@ std::optional<uint64_t> parseNumber(const std::string& text)
 
 // Splits "a:b=c" into its numbers, checking that the separators are exactly `shape`
 // (e.g. ":=" for that example).
-std::optional<std::vector<uint64_t>> parseFields(const std::string& text, const std::string& shape)
-{
+std::optional<std::vector<uint64_t>> parseFields(const std::string& text,
+                                                 const std::string& shape) {
     std::vector<uint64_t> numbers;
     std::string separators;
     std::string field;
@@ -52,14 +51,14 @@ std::optional<std::vector<uint64_t>> parseFields(const std::string& text, const 
     return numbers;
 }
 
-std::optional<std::vector<uint8_t>> readImage(const std::string& path, std::string& error)
-{
+std::optional<std::vector<uint8_t>> readImage(const std::string& path, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
         error = "cannot open " + path;
         return std::nullopt;
     }
-    std::vector<uint8_t> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> image((std::istreambuf_iterator<char>(file)),
+                               std::istreambuf_iterator<char>());
     if (file.bad()) {
         error = "cannot read " + path;
         return std::nullopt;
@@ -67,8 +66,7 @@ std::optional<std::vector<uint8_t>> readImage(const std::string& path, std::stri
     return image;
 }
 
-std::optional<std::array<uint8_t, 3>> parseSignature(const std::string& text)
-{
+std::optional<std::array<uint8_t, 3>> parseSignature(const std::string& text) {
     std::istringstream in(text);
     std::array<uint8_t, 3> signature{};
     std::string word;
@@ -88,11 +86,11 @@ std::optional<std::array<uint8_t, 3>> parseSignature(const std::string& text)
 
 } // namespace
 
-bool ParseFault(const std::string& description, DeviceFaults& faults, std::string& error)
-{
+bool ParseFault(const std::string& description, DeviceFaults& faults, std::string& error) {
     const std::size_t colon = description.find(':');
     const std::string kind = description.substr(0, colon);
-    const std::string rest = colon == std::string::npos ? std::string() : description.substr(colon + 1);
+    const std::string rest =
+        colon == std::string::npos ? std::string() : description.substr(colon + 1);
 
     struct Form {
         const char* kind;
@@ -101,11 +99,10 @@ bool ParseFault(const std::string& description, DeviceFaults& faults, std::strin
         const char* fields;
     };
     static constexpr Form forms[] = {
-        {"silent-from", "", "n"},          {"hangup-after", "", "n"},
-        {"wrong-echo", "=", "bb"},         {"wrong-answer", ":=", "nib"},
-        {"short-answer", ":", "ni"},       {"late", "", "n"},
-        {"short-block", ":", "ii"},        {"bad-block", "=", "ib"},
-        {"wrong-ready", "=", "ib"},        {"wrong-ack", "=", "ib"},
+        {"silent-from", "", "n"},      {"hangup-after", "", "n"},   {"wrong-echo", "=", "bb"},
+        {"wrong-answer", ":=", "nib"}, {"short-answer", ":", "ni"}, {"late", "", "n"},
+        {"short-block", ":", "ii"},    {"bad-block", "=", "ib"},    {"wrong-ready", "=", "ib"},
+        {"wrong-ack", "=", "ib"},
     };
     const Form* form = nullptr;
     for (const Form& candidate : forms) {
@@ -121,8 +118,8 @@ bool ParseFault(const std::string& description, DeviceFaults& faults, std::strin
     for (std::size_t i = 0; inRange && i < v->size(); ++i) {
         const char type = form->fields[i];
         const uint64_t value = (*v)[i];
-        inRange = (type == 'b' && value <= 0xFF) || (type == 'n' && value >= 1)
-                  || (type == 'i' && value <= 0x7FFFFFFF);
+        inRange = (type == 'b' && value <= 0xFF) || (type == 'n' && value >= 1) ||
+                  (type == 'i' && value <= 0x7FFFFFFF);
     }
     if (!inRange) {
         error = "bad numbers in fault \"" + description + "\" (see --help)";
@@ -139,7 +136,8 @@ bool ParseFault(const std::string& description, DeviceFaults& faults, std::strin
     else if (k == "wrong-echo")
         faults.wrongEcho = DeviceFaults::WrongEcho{byte(n[0]), byte(n[1])};
     else if (k == "wrong-answer")
-        faults.wrongAnswer = DeviceFaults::WrongAnswer{n[0], static_cast<std::size_t>(n[1]), byte(n[2])};
+        faults.wrongAnswer =
+            DeviceFaults::WrongAnswer{n[0], static_cast<std::size_t>(n[1]), byte(n[2])};
     else if (k == "short-answer")
         faults.shortAnswer = DeviceFaults::ShortAnswer{n[0], static_cast<std::size_t>(n[1])};
     else if (k == "late")
@@ -155,8 +153,7 @@ bool ParseFault(const std::string& description, DeviceFaults& faults, std::strin
     return true;
 }
 
-SimOptionsResult ParseSimOptions(const std::vector<std::string>& args)
-{
+SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
     SimOptions options;
     options.device.chip = FindChip("AT89C2051");
     auto fail = [](std::string error) { return SimOptionsResult{std::nullopt, std::move(error)}; };
@@ -171,8 +168,8 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args)
             options.server.pace = true;
             continue;
         }
-        static const char* const withValue[]
-            = {"--chip", "--flash", "--eeprom", "--adapter", "--signature", "--fault", "--trace"};
+        static const char* const withValue[] = {"--chip",      "--flash", "--eeprom", "--adapter",
+                                                "--signature", "--fault", "--trace"};
         bool known = false;
         for (const char* name : withValue)
             known = known || option == name;
@@ -195,7 +192,8 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args)
             std::optional<std::vector<uint8_t>> image = readImage(value, error);
             if (!image)
                 return fail(error);
-            (option == "--flash" ? options.device.flash : options.device.eeprom) = std::move(*image);
+            (option == "--flash" ? options.device.flash : options.device.eeprom) =
+                std::move(*image);
         } else if (option == "--adapter") {
             std::optional<uint64_t> adapter = parseNumber(value);
             if (!adapter || *adapter > 0xFF)
@@ -215,8 +213,7 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args)
     return {std::move(options), {}};
 }
 
-std::string SimUsage()
-{
+std::string SimUsage() {
     std::string chips;
     for (const TChip& chip : ChipTable)
         chips += std::string(chips.empty() ? "" : ", ") + std::string(chip.Name);
@@ -225,32 +222,32 @@ std::string SimUsage()
            "line of output is the device to use as the serial port (e.g. TARNIX_COM1=<path>);\n"
            "the simulator then serves until it is stopped (Ctrl+C or SIGTERM).\n"
            "\n"
-           "  --chip NAME        chip in the socket (default AT89C2051): "
-           + chips
-           + "\n"
-             "  --flash FILE       raw binary image the Flash starts with (default blank, 0xFF)\n"
-             "  --eeprom FILE      raw binary image the EEPROM starts with\n"
-             "  --adapter 0|1      adapter byte the programmer reports (default 1, installed)\n"
-             "  --signature \"1E 21 00\"  signature bytes instead of the chip's own\n"
-             "  --pace             deliver bytes at 19200 baud line timing\n"
-             "  --fault FAULT      misbehave; may be given more than once (see below)\n"
-             "  --trace FILE       write one line per byte: \"in XX\" from the PC, \"out XX\" to it\n"
-             "  --help             show this text\n"
-             "\n"
-             "Faults. N counts the bytes the device receives from the PC, from 1; blocks count\n"
-             "from 0 within each read, addresses from 0 within each programming run. Numbers are\n"
-             "decimal or hexadecimal with 0x.\n"
-             "  silent-from:N          dead from received byte N on (1: never answers)\n"
-             "  hangup-after:N         the line hangs up when byte N arrives\n"
-             "  late:N                 the answer to byte N comes only after the read time-out\n"
-             "  wrong-echo:CMD=VALUE   command CMD is echoed as VALUE\n"
-             "  wrong-answer:N:I=VALUE byte I (from 0) of the answer to byte N is VALUE\n"
-             "  short-answer:N:LEN     only the first LEN bytes of the answer to byte N\n"
-             "  short-block:B:LEN      read block B delivers only LEN of its 33 bytes\n"
-             "  bad-block:B=HEADER     read block B starts with HEADER instead of 0x04\n"
-             "  wrong-ready:A=VALUE    the ready code before address A is VALUE (A = size: the\n"
-             "                         closing ready code)\n"
-             "  wrong-ack:A=VALUE      the acknowledge of address A is VALUE\n"
-             "\n"
-             "Example: tarnix-sim --chip AT89C4051 --fault late:1 --trace /tmp/line.txt\n";
+           "  --chip NAME        chip in the socket (default AT89C2051): " +
+           chips +
+           "\n"
+           "  --flash FILE       raw binary image the Flash starts with (default blank, 0xFF)\n"
+           "  --eeprom FILE      raw binary image the EEPROM starts with\n"
+           "  --adapter 0|1      adapter byte the programmer reports (default 1, installed)\n"
+           "  --signature \"1E 21 00\"  signature bytes instead of the chip's own\n"
+           "  --pace             deliver bytes at 19200 baud line timing\n"
+           "  --fault FAULT      misbehave; may be given more than once (see below)\n"
+           "  --trace FILE       write one line per byte: \"in XX\" from the PC, \"out XX\" to it\n"
+           "  --help             show this text\n"
+           "\n"
+           "Faults. N counts the bytes the device receives from the PC, from 1; blocks count\n"
+           "from 0 within each read, addresses from 0 within each programming run. Numbers are\n"
+           "decimal or hexadecimal with 0x.\n"
+           "  silent-from:N          dead from received byte N on (1: never answers)\n"
+           "  hangup-after:N         the line hangs up when byte N arrives\n"
+           "  late:N                 the answer to byte N comes only after the read time-out\n"
+           "  wrong-echo:CMD=VALUE   command CMD is echoed as VALUE\n"
+           "  wrong-answer:N:I=VALUE byte I (from 0) of the answer to byte N is VALUE\n"
+           "  short-answer:N:LEN     only the first LEN bytes of the answer to byte N\n"
+           "  short-block:B:LEN      read block B delivers only LEN of its 33 bytes\n"
+           "  bad-block:B=HEADER     read block B starts with HEADER instead of 0x04\n"
+           "  wrong-ready:A=VALUE    the ready code before address A is VALUE (A = size: the\n"
+           "                         closing ready code)\n"
+           "  wrong-ack:A=VALUE      the acknowledge of address A is VALUE\n"
+           "\n"
+           "Example: tarnix-sim --chip AT89C4051 --fault late:1 --trace /tmp/line.txt\n";
 }

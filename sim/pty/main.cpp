@@ -11,8 +11,7 @@
 #include <pthread.h>
 #include <thread>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     SimOptionsResult parsed = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {
         std::fprintf(stderr, "tarnix-sim: %s\nTry tarnix-sim --help.\n", parsed.error.c_str());
@@ -40,8 +39,9 @@ int main(int argc, char** argv)
     }
     std::printf("%s\n", server.devicePath().c_str());
     std::fflush(stdout);
-    std::fprintf(stderr, "tarnix-sim: %s on %s%s\n", std::string(ChipTable[device.chip()].Name).c_str(),
-                 server.devicePath().c_str(), options.server.pace ? ", paced at 19200 baud" : "");
+    std::fprintf(stderr, "tarnix-sim: %s on %s%s\n",
+                 std::string(ChipTable[device.chip()].Name).c_str(), server.devicePath().c_str(),
+                 options.server.pace ? ", paced at 19200 baud" : "");
 
     std::thread waiter([&] {
         int signal = 0;

@@ -2,8 +2,7 @@
 
 #include <cstdlib>
 
-std::string PortDevicePath(const std::string& portName, const PortsSectionLookup& portsSection)
-{
+std::string PortDevicePath(const std::string& portName, const PortsSectionLookup& portsSection) {
     int index = -1;
     for (std::size_t i = 0; i < ComPortNames.size(); ++i) {
         if (portName == ComPortNames[i])

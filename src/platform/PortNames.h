@@ -16,4 +16,5 @@ using PortsSectionLookup = std::function<std::optional<std::string>(const std::s
 // environment variable TARNIX_COM1 to TARNIX_COM4, the [Ports] key COM1 to COM4, and
 // /dev/ttyS0 to /dev/ttyS3 (\\.\COM1 to \\.\COM4 on Windows). Empty values count as unset.
 // Any other name is taken as a device path as it is.
-std::string PortDevicePath(const std::string& portName, const PortsSectionLookup& portsSection = {});
+std::string PortDevicePath(const std::string& portName,
+                           const PortsSectionLookup& portsSection = {});

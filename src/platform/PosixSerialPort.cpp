@@ -11,8 +11,7 @@
 
 namespace {
 
-long long monotonicNs()
-{
+long long monotonicNs() {
     timespec ts{};
     clock_gettime(CLOCK_MONOTONIC, &ts);
     return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
@@ -22,8 +21,7 @@ constexpr long long NsPerMs = 1000000LL;
 
 } // namespace
 
-PosixSerialPort::OpenResult PosixSerialPort::open(const std::string& path, int readTimeoutMs)
-{
+PosixSerialPort::OpenResult PosixSerialPort::open(const std::string& path, int readTimeoutMs) {
     int fd;
     do {
         fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
@@ -46,21 +44,16 @@ PosixSerialPort::OpenResult PosixSerialPort::open(const std::string& path, int r
 }
 
 PosixSerialPort::PosixSerialPort(int fd, int readTimeoutMs)
-    : m_fd(fd)
-    , m_readTimeoutMs(readTimeoutMs)
-{
-}
+    : m_fd(fd), m_readTimeoutMs(readTimeoutMs) {}
 
-PosixSerialPort::~PosixSerialPort()
-{
+PosixSerialPort::~PosixSerialPort() {
     // The exclusive flag belongs to the terminal, not to our descriptor: while anyone else
     // keeps the device open (a pty server does) it would lock the next opener out.
     ioctl(m_fd, TIOCNXCL);
     ::close(m_fd);
 }
 
-bool PosixSerialPort::configure()
-{
+bool PosixSerialPort::configure() {
     termios tio{};
     if (tcgetattr(m_fd, &tio) != 0)
         return false;
@@ -68,8 +61,8 @@ bool PosixSerialPort::configure()
     // Raw bytes: no translation, no echo, no signals. Software flow control goes too, since
     // it would swallow or inject 0x11/0x13 in the binary protocol; hardware flow control,
     // modem lines and the rest stay as the port has them.
-    tio.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL
-                                          | IXON | IXOFF);
+    tio.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
+                                          ICRNL | IXON | IXOFF);
     tio.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     tio.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB);
@@ -85,8 +78,7 @@ bool PosixSerialPort::configure()
     return ok && rc == 0;
 }
 
-int PosixSerialPort::waitFor(short events, long long deadlineNs) const
-{
+int PosixSerialPort::waitFor(short events, long long deadlineNs) const {
     for (;;) {
         long long left = deadlineNs - monotonicNs();
         if (left <= 0)
@@ -101,8 +93,7 @@ int PosixSerialPort::waitFor(short events, long long deadlineNs) const
     }
 }
 
-int PosixSerialPort::read(uint8_t* data, int count)
-{
+int PosixSerialPort::read(uint8_t* data, int count) {
     if (count <= 0)
         return 0;
     const long long deadline = monotonicNs() + m_readTimeoutMs * NsPerMs;
@@ -126,12 +117,11 @@ int PosixSerialPort::read(uint8_t* data, int count)
     return got;
 }
 
-int PosixSerialPort::write(const uint8_t* data, int count)
-{
+int PosixSerialPort::write(const uint8_t* data, int count) {
     if (count <= 0)
         return 0;
-    const long long deadline
-        = monotonicNs() + (static_cast<long long>(WritePerByteMs) * count + WriteExtraMs) * NsPerMs;
+    const long long deadline =
+        monotonicNs() + (static_cast<long long>(WritePerByteMs) * count + WriteExtraMs) * NsPerMs;
     int sent = 0;
     while (sent < count) {
         ssize_t n = ::write(m_fd, data + sent, static_cast<size_t>(count - sent));

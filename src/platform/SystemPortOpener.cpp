@@ -12,12 +12,9 @@
 #include <utility>
 
 SystemPortOpener::SystemPortOpener(PortsSectionLookup portsSection)
-    : m_portsSection(std::move(portsSection))
-{
-}
+    : m_portsSection(std::move(portsSection)) {}
 
-PortOpenResult SystemPortOpener::open(const std::string& portName)
-{
+PortOpenResult SystemPortOpener::open(const std::string& portName) {
     PortOpenResult result;
     result.devicePath = PortDevicePath(portName, m_portsSection);
 #ifdef _WIN32

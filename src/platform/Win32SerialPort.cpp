@@ -9,11 +9,10 @@
 
 namespace {
 
-std::string systemMessage(DWORD code)
-{
+std::string systemMessage(DWORD code) {
     char buffer[512] = {};
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                                  code, 0, buffer, sizeof buffer, nullptr);
+    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                                  nullptr, code, 0, buffer, sizeof buffer, nullptr);
     while (length > 0 && (buffer[length - 1] == '\r' || buffer[length - 1] == '\n'))
         --length;
     if (length == 0)
@@ -23,10 +22,9 @@ std::string systemMessage(DWORD code)
 
 } // namespace
 
-Win32SerialPort::OpenResult Win32SerialPort::open(const std::string& path)
-{
-    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                0, nullptr);
+Win32SerialPort::OpenResult Win32SerialPort::open(const std::string& path) {
+    HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return {nullptr, systemMessage(GetLastError())};
     std::unique_ptr<Win32SerialPort> port(new Win32SerialPort(handle));
@@ -36,18 +34,13 @@ Win32SerialPort::OpenResult Win32SerialPort::open(const std::string& path)
     return {std::move(port), {}};
 }
 
-Win32SerialPort::Win32SerialPort(void* handle)
-    : m_handle(handle)
-{
-}
+Win32SerialPort::Win32SerialPort(void* handle) : m_handle(handle) {}
 
-Win32SerialPort::~Win32SerialPort()
-{
+Win32SerialPort::~Win32SerialPort() {
     CloseHandle(m_handle);
 }
 
-bool Win32SerialPort::applyTimeouts()
-{
+bool Win32SerialPort::applyTimeouts() {
     COMMTIMEOUTS timeouts{};
     timeouts.ReadIntervalTimeout = 0;
     timeouts.ReadTotalTimeoutMultiplier = 0;
@@ -57,8 +50,7 @@ bool Win32SerialPort::applyTimeouts()
     return SetCommTimeouts(m_handle, &timeouts) != 0;
 }
 
-bool Win32SerialPort::configure()
-{
+bool Win32SerialPort::configure() {
     bool ok = SetupComm(m_handle, 255, 255) != 0;
     DCB dcb{};
     dcb.DCBlength = sizeof dcb;
@@ -81,8 +73,7 @@ bool Win32SerialPort::configure()
     return applyTimeouts() && ok;
 }
 
-int Win32SerialPort::read(uint8_t* data, int count)
-{
+int Win32SerialPort::read(uint8_t* data, int count) {
     if (count <= 0)
         return 0;
     DWORD got = 0;
@@ -91,8 +82,7 @@ int Win32SerialPort::read(uint8_t* data, int count)
     return static_cast<int>(got);
 }
 
-int Win32SerialPort::write(const uint8_t* data, int count)
-{
+int Win32SerialPort::write(const uint8_t* data, int count) {
     if (count <= 0)
         return 0;
     DWORD sent = 0;

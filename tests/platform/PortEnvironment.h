@@ -9,8 +9,7 @@
 // Sets or clears TARNIX_COM1..4 for one test and puts the outside values back afterwards.
 class PortEnvironment {
 public:
-    PortEnvironment()
-    {
+    PortEnvironment() {
         for (std::string_view name : ComPortNames) {
             std::string key = "TARNIX_" + std::string(name);
             if (const char* value = std::getenv(key.c_str()))
@@ -18,8 +17,7 @@ public:
             unsetenv(key.c_str());
         }
     }
-    ~PortEnvironment()
-    {
+    ~PortEnvironment() {
         for (std::string_view name : ComPortNames) {
             std::string key = "TARNIX_" + std::string(name);
             auto saved = m_saved.find(key);
@@ -29,8 +27,7 @@ public:
                 unsetenv(key.c_str());
         }
     }
-    void set(const std::string& port, const std::string& value)
-    {
+    void set(const std::string& port, const std::string& value) {
         setenv(("TARNIX_" + port).c_str(), value.c_str(), 1);
     }
 

@@ -1,5 +1,5 @@
-#include "PortEnvironment.h"
 #include "PortNames.h"
+#include "PortEnvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,7 @@ struct NameCase {
 
 class PortNamesTest : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(PortNamesTest, MapsTheNameToADevice)
-{
+TEST_P(PortNamesTest, MapsTheNameToADevice) {
     const NameCase& c = GetParam();
     PortEnvironment environment;
     for (const auto& [port, value] : c.env)
@@ -41,18 +40,24 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"IniOtherPortOnly", "COM1", {{"COM2", "/dev/ttyUSB0"}}, {}, "/dev/ttyS0"},
         NameCase{"EmptyIniValueIgnored", "COM3", {{"COM3", ""}}, {}, "/dev/ttyS2"},
         NameCase{"EnvOverride", "COM3", {}, {{"COM3", "/dev/pts/7"}}, "/dev/pts/7"},
-        NameCase{"EnvBeatsIni", "COM1", {{"COM1", "/dev/ttyUSB0"}}, {{"COM1", "/dev/ttyACM0"}},
+        NameCase{"EnvBeatsIni",
+                 "COM1",
+                 {{"COM1", "/dev/ttyUSB0"}},
+                 {{"COM1", "/dev/ttyACM0"}},
                  "/dev/ttyACM0"},
-        NameCase{"EnvOtherPortOnly", "COM2", {{"COM2", "/dev/ttyUSB1"}}, {{"COM1", "/dev/ttyACM0"}},
+        NameCase{"EnvOtherPortOnly",
+                 "COM2",
+                 {{"COM2", "/dev/ttyUSB1"}},
+                 {{"COM1", "/dev/ttyACM0"}},
                  "/dev/ttyUSB1"},
-        NameCase{"EmptyEnvIgnored", "COM4", {{"COM4", "/dev/ttyUSB3"}}, {{"COM4", ""}}, "/dev/ttyUSB3"},
+        NameCase{
+            "EmptyEnvIgnored", "COM4", {{"COM4", "/dev/ttyUSB3"}}, {{"COM4", ""}}, "/dev/ttyUSB3"},
         // Only the four names are mapped; anything else is a path already.
         NameCase{"PathAsItIs", "/dev/pts/3", {}, {}, "/dev/pts/3"},
         NameCase{"LowerCaseIsNotAPortName", "com1", {{"com1", "/dev/ttyUSB0"}}, {}, "com1"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(PortNames, WorksWithoutAnIniLookup)
-{
+TEST(PortNames, WorksWithoutAnIniLookup) {
     PortEnvironment environment;
     EXPECT_EQ(PortDevicePath("COM2"), "/dev/ttyS1");
     environment.set("COM2", "/dev/ttyUSB5");

@@ -19,30 +19,26 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr int ShortTimeoutMs = 50;
 
-long long millisecondsSince(Clock::time_point start)
-{
+long long millisecondsSince(Clock::time_point start) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
 }
 
 class PosixSerialPortTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         ASSERT_TRUE(pty.ok());
         port = openPort(ShortTimeoutMs);
         ASSERT_NE(port, nullptr);
         ASSERT_TRUE(port->configure());
     }
 
-    std::unique_ptr<PosixSerialPort> openPort(int timeoutMs)
-    {
+    std::unique_ptr<PosixSerialPort> openPort(int timeoutMs) {
         PosixSerialPort::OpenResult result = PosixSerialPort::open(pty.slavePath(), timeoutMs);
         EXPECT_EQ(result.error, 0);
         return std::move(result.port);
     }
 
-    Bytes readFromPort(int count)
-    {
+    Bytes readFromPort(int count) {
         Bytes bytes(static_cast<std::size_t>(count) + 1, 0xEE);
         int got = port->read(bytes.data(), count);
         bytes.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
@@ -63,8 +59,7 @@ struct ReadCase {
 class PosixSerialPortReadTest : public PosixSerialPortTest,
                                 public ::testing::WithParamInterface<ReadCase> {};
 
-TEST_P(PosixSerialPortReadTest, ReturnsWhatArrivedByTheDeadline)
-{
+TEST_P(PosixSerialPortReadTest, ReturnsWhatArrivedByTheDeadline) {
     const ReadCase& c = GetParam();
     pty.send(c.sent);
     auto start = Clock::now();
@@ -76,34 +71,33 @@ TEST_P(PosixSerialPortReadTest, ReturnsWhatArrivedByTheDeadline)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PosixSerialPortReadTest,
-    ::testing::Values(
-        ReadCase{"Full", {0x89, 0x01}, 2, {0x89, 0x01}},
-        ReadCase{"FullBlock", Bytes(33, 0x04), 33, Bytes(33, 0x04)},
-        ReadCase{"Short", {0x81, 0x1E}, 4, {0x81, 0x1E}},
-        ReadCase{"Nothing", {}, 1, {}},
-        // Bytes beyond the request stay queued for the next read.
-        ReadCase{"MoreThanAsked", {0x8A, 0x81}, 1, {0x8A}},
-        // Bytes a terminal would translate or swallow arrive as they were sent.
-        ReadCase{"RawBytes", {0x0D, 0x0A, 0x11, 0x13, 0x03, 0x7F, 0x00, 0xFF}, 8,
-                 {0x0D, 0x0A, 0x11, 0x13, 0x03, 0x7F, 0x00, 0xFF}}),
+    ::testing::Values(ReadCase{"Full", {0x89, 0x01}, 2, {0x89, 0x01}},
+                      ReadCase{"FullBlock", Bytes(33, 0x04), 33, Bytes(33, 0x04)},
+                      ReadCase{"Short", {0x81, 0x1E}, 4, {0x81, 0x1E}},
+                      ReadCase{"Nothing", {}, 1, {}},
+                      // Bytes beyond the request stay queued for the next read.
+                      ReadCase{"MoreThanAsked", {0x8A, 0x81}, 1, {0x8A}},
+                      // Bytes a terminal would translate or swallow arrive as they were sent.
+                      ReadCase{"RawBytes",
+                               {0x0D, 0x0A, 0x11, 0x13, 0x03, 0x7F, 0x00, 0xFF},
+                               8,
+                               {0x0D, 0x0A, 0x11, 0x13, 0x03, 0x7F, 0x00, 0xFF}}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST_F(PosixSerialPortTest, UnreadBytesStayForTheNextRead)
-{
+TEST_F(PosixSerialPortTest, UnreadBytesStayForTheNextRead) {
     pty.send({0x8A, 0x81, 0x05});
     EXPECT_EQ(readFromPort(1), Bytes({0x8A}));
     EXPECT_EQ(readFromPort(4), Bytes({0x81, 0x05}));
 }
 
-TEST_F(PosixSerialPortTest, WrittenBytesReachTheLineUnchanged)
-{
+TEST_F(PosixSerialPortTest, WrittenBytesReachTheLineUnchanged) {
     const Bytes bytes{0x09, 0x0A, 0x0D, 0x11, 0x13, 0x00, 0xFF};
-    EXPECT_EQ(port->write(bytes.data(), static_cast<int>(bytes.size())), static_cast<int>(bytes.size()));
+    EXPECT_EQ(port->write(bytes.data(), static_cast<int>(bytes.size())),
+              static_cast<int>(bytes.size()));
     EXPECT_EQ(pty.receive(bytes.size()), bytes);
 }
 
-TEST_F(PosixSerialPortTest, ConfigureSetsTheLineAndKeepsTheRest)
-{
+TEST_F(PosixSerialPortTest, ConfigureSetsTheLineAndKeepsTheRest) {
     termios before{};
     ASSERT_EQ(tcgetattr(port->descriptor(), &before), 0);
     before.c_cflag |= CLOCAL | CRTSCTS | PARENB | CSTOPB;
@@ -127,8 +121,7 @@ TEST_F(PosixSerialPortTest, ConfigureSetsTheLineAndKeepsTheRest)
     EXPECT_EQ(after.c_cflag & (CLOCAL | CRTSCTS | HUPCL), static_cast<tcflag_t>(CLOCAL | CRTSCTS));
 }
 
-TEST_F(PosixSerialPortTest, SecondOpenerIsRefusedUntilTheFirstCloses)
-{
+TEST_F(PosixSerialPortTest, SecondOpenerIsRefusedUntilTheFirstCloses) {
     PosixSerialPort::OpenResult second = PosixSerialPort::open(pty.slavePath());
     EXPECT_EQ(second.port, nullptr);
     EXPECT_EQ(second.error, EBUSY);
@@ -139,8 +132,7 @@ TEST_F(PosixSerialPortTest, SecondOpenerIsRefusedUntilTheFirstCloses)
 }
 
 #ifdef TIOCGEXCL
-TEST_F(PosixSerialPortTest, ExclusiveFlagIsReleasedOnClose)
-{
+TEST_F(PosixSerialPortTest, ExclusiveFlagIsReleasedOnClose) {
     // A pty server keeps its own descriptor on the line, so the terminal outlives our close;
     // a flag left set would lock every later non-root opener out (root is never refused).
     int held = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
@@ -156,14 +148,12 @@ TEST_F(PosixSerialPortTest, ExclusiveFlagIsReleasedOnClose)
 }
 #endif
 
-TEST(PosixSerialPortOpen, MissingDeviceAndNonTerminalAreRefused)
-{
+TEST(PosixSerialPortOpen, MissingDeviceAndNonTerminalAreRefused) {
     EXPECT_EQ(PosixSerialPort::open("/nonexistent/tarnix-port").error, ENOENT);
     EXPECT_EQ(PosixSerialPort::open("/dev/null").error, ENOTTY);
 }
 
-TEST_F(PosixSerialPortTest, HangUpFailsReadAndWriteAtOnce)
-{
+TEST_F(PosixSerialPortTest, HangUpFailsReadAndWriteAtOnce) {
     port.reset();
     port = openPort(10000);
     ASSERT_NE(port, nullptr);
@@ -178,16 +168,14 @@ TEST_F(PosixSerialPortTest, HangUpFailsReadAndWriteAtOnce)
     EXPECT_LT(millisecondsSince(start), 5000);
 }
 
-TEST_F(PosixSerialPortTest, HangUpAfterPartOfTheAnswerFailsTheRead)
-{
+TEST_F(PosixSerialPortTest, HangUpAfterPartOfTheAnswerFailsTheRead) {
     pty.send({0x89});
     pty.closeMaster();
     uint8_t bytes[2];
     EXPECT_EQ(port->read(bytes, 2), -1);
 }
 
-TEST_F(PosixSerialPortTest, WriteToAStuckLineGivesUpAfterItsBound)
-{
+TEST_F(PosixSerialPortTest, WriteToAStuckLineGivesUpAfterItsBound) {
     // Output suspended, as a line held by flow control would be.
     ASSERT_EQ(tcflow(port->descriptor(), TCOOFF), 0);
 
@@ -201,11 +189,10 @@ TEST_F(PosixSerialPortTest, WriteToAStuckLineGivesUpAfterItsBound)
 
 void ignoreAlarm(int) {}
 
-TEST_F(PosixSerialPortTest, SignalsDoNotEndAReadEarly)
-{
-    struct sigaction action{};
+TEST_F(PosixSerialPortTest, SignalsDoNotEndAReadEarly) {
+    struct sigaction action {};
     action.sa_handler = ignoreAlarm; // no SA_RESTART: every alarm interrupts poll()
-    struct sigaction previous{};
+    struct sigaction previous {};
     ASSERT_EQ(sigaction(SIGALRM, &action, &previous), 0);
     itimerval storm{{0, 2000}, {0, 2000}};
     ASSERT_EQ(setitimer(ITIMER_REAL, &storm, nullptr), 0);

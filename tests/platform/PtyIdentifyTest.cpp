@@ -19,13 +19,13 @@ using Clock = std::chrono::steady_clock;
 
 class PtyIdentify : public ::testing::Test {
 protected:
-    void serve(DeviceConfig config, int readTimeoutMs = PosixSerialPort::DefaultReadTimeoutMs)
-    {
+    void serve(DeviceConfig config, int readTimeoutMs = PosixSerialPort::DefaultReadTimeoutMs) {
         device = std::make_unique<DeviceModel>(std::move(config));
         server = std::make_unique<PtyServer>(*device);
         ASSERT_TRUE(server->open()) << server->error();
         server->start();
-        PosixSerialPort::OpenResult opened = PosixSerialPort::open(server->devicePath(), readTimeoutMs);
+        PosixSerialPort::OpenResult opened =
+            PosixSerialPort::open(server->devicePath(), readTimeoutMs);
         ASSERT_NE(opened.port, nullptr) << opened.error;
         port = std::move(opened.port);
         port->configure();
@@ -37,8 +37,7 @@ protected:
     ProgramState state;
 };
 
-TEST_F(PtyIdentify, EveryCatalogueChipIsRecognised)
-{
+TEST_F(PtyIdentify, EveryCatalogueChipIsRecognised) {
     // One line for all chips, as the user would swap chips in the socket between commands.
     for (int row = 0; row < ChipCount; ++row) {
         DeviceConfig config;
@@ -53,8 +52,7 @@ TEST_F(PtyIdentify, EveryCatalogueChipIsRecognised)
     }
 }
 
-TEST_F(PtyIdentify, SilentDeviceCostsOneReadTimeOut)
-{
+TEST_F(PtyIdentify, SilentDeviceCostsOneReadTimeOut) {
     DeviceConfig config;
     config.faults.silentFrom = 1;
     serve(config);
@@ -75,8 +73,7 @@ TEST_F(PtyIdentify, SilentDeviceCostsOneReadTimeOut)
 // Answers every byte with 0 to 5 bytes of noise.
 class NoiseDevice : public ByteDevice {
 public:
-    void receive(uint8_t) override
-    {
+    void receive(uint8_t) override {
         ++received;
         std::uniform_int_distribution<int> length(0, 5), value(0, 255);
         for (int n = length(m_random); n > 0; --n)
@@ -93,8 +90,7 @@ private:
     std::vector<uint8_t> m_ready;
 };
 
-TEST(PtyNoise, TransactionsFailCleanly)
-{
+TEST(PtyNoise, TransactionsFailCleanly) {
     NoiseDevice noise;
     PtyServer server(noise);
     ASSERT_TRUE(server.open()) << server.error();

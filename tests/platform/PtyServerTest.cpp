@@ -1,5 +1,5 @@
-#include "PosixSerialPort.h"
 #include "PtyServer.h"
+#include "PosixSerialPort.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +13,14 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 using Clock = std::chrono::steady_clock;
 
-constexpr uint8_t LateTrigger = 0x33; // echoed at once, then 0xAA late
+constexpr uint8_t LateTrigger = 0x33;  // echoed at once, then 0xAA late
 constexpr uint8_t BlockTrigger = 0x02; // answered with a 33-byte block
 constexpr uint8_t HangUpTrigger = 0x7F;
 
 // Answers every byte with its echo; a few bytes trigger the other behaviours a line has.
 class EchoDevice : public ByteDevice {
 public:
-    void receive(uint8_t byte) override
-    {
+    void receive(uint8_t byte) override {
         if (byte == HangUpTrigger) {
             m_hungUp = true;
             return;
@@ -44,15 +43,14 @@ private:
 
 class PtyServerTest : public ::testing::Test {
 protected:
-    void startServer(PtyServerOptions options = {})
-    {
+    void startServer(PtyServerOptions options = {}) {
         server = std::make_unique<PtyServer>(device, options);
         ASSERT_TRUE(server->open()) << server->error();
         server->start();
     }
 
-    std::unique_ptr<PosixSerialPort> openPort(int timeoutMs = PosixSerialPort::DefaultReadTimeoutMs)
-    {
+    std::unique_ptr<PosixSerialPort>
+    openPort(int timeoutMs = PosixSerialPort::DefaultReadTimeoutMs) {
         PosixSerialPort::OpenResult opened = PosixSerialPort::open(server->devicePath(), timeoutMs);
         EXPECT_NE(opened.port, nullptr) << opened.error;
         if (opened.port) {
@@ -61,9 +59,9 @@ protected:
         return std::move(opened.port);
     }
 
-    static Bytes exchange(SerialPort& port, Bytes out, int answerLength)
-    {
-        EXPECT_EQ(port.write(out.data(), static_cast<int>(out.size())), static_cast<int>(out.size()));
+    static Bytes exchange(SerialPort& port, Bytes out, int answerLength) {
+        EXPECT_EQ(port.write(out.data(), static_cast<int>(out.size())),
+                  static_cast<int>(out.size()));
         Bytes in(static_cast<std::size_t>(answerLength));
         int got = port.read(in.data(), answerLength);
         in.resize(got < 0 ? 0 : static_cast<std::size_t>(got));
@@ -74,8 +72,7 @@ protected:
     std::unique_ptr<PtyServer> server;
 };
 
-TEST_F(PtyServerTest, BytesRoundTrip)
-{
+TEST_F(PtyServerTest, BytesRoundTrip) {
     startServer();
     auto port = openPort();
     ASSERT_NE(port, nullptr);
@@ -87,8 +84,7 @@ TEST_F(PtyServerTest, BytesRoundTrip)
     EXPECT_EQ(block[32], 0x5A);
 }
 
-TEST_F(PtyServerTest, PortCanBeClosedAndOpenedAgain)
-{
+TEST_F(PtyServerTest, PortCanBeClosedAndOpenedAgain) {
     startServer();
     // The program probes each port (open, close) and then opens it for good.
     for (int round = 0; round < 3; ++round) {
@@ -98,8 +94,7 @@ TEST_F(PtyServerTest, PortCanBeClosedAndOpenedAgain)
     }
 }
 
-TEST_F(PtyServerTest, LateBytesComeAfterTheReadTimeOutAndBeforeLaterAnswers)
-{
+TEST_F(PtyServerTest, LateBytesComeAfterTheReadTimeOutAndBeforeLaterAnswers) {
     PtyServerOptions options;
     options.lateDelayMs = 450;
     startServer(options);
@@ -112,8 +107,7 @@ TEST_F(PtyServerTest, LateBytesComeAfterTheReadTimeOutAndBeforeLaterAnswers)
     EXPECT_EQ(exchange(*port, {0x09}, 2), Bytes({0xAA, 0x89}));
 }
 
-TEST_F(PtyServerTest, DeviceHangUpFailsThePortAndEndsTheServer)
-{
+TEST_F(PtyServerTest, DeviceHangUpFailsThePortAndEndsTheServer) {
     startServer();
     auto port = openPort(10000);
     ASSERT_NE(port, nullptr);
@@ -126,8 +120,7 @@ TEST_F(PtyServerTest, DeviceHangUpFailsThePortAndEndsTheServer)
     EXPECT_LT(Clock::now() - start, std::chrono::seconds(5)); // failed, did not wait out 10 s
 }
 
-TEST_F(PtyServerTest, TraceHasOneLinePerByte)
-{
+TEST_F(PtyServerTest, TraceHasOneLinePerByte) {
     const std::string traceFile = testing::TempDir() + "tarnix_pty_trace.txt";
     PtyServerOptions options;
     options.traceFile = traceFile;
@@ -147,8 +140,7 @@ TEST_F(PtyServerTest, TraceHasOneLinePerByte)
     std::remove(traceFile.c_str());
 }
 
-TEST_F(PtyServerTest, PacedLineTakesTheTimeOfItsBytes)
-{
+TEST_F(PtyServerTest, PacedLineTakesTheTimeOfItsBytes) {
     PtyServerOptions options;
     options.pace = true;
     startServer(options);
@@ -161,8 +153,7 @@ TEST_F(PtyServerTest, PacedLineTakesTheTimeOfItsBytes)
     EXPECT_GE(Clock::now() - start, std::chrono::nanoseconds(34 * PtyServer::ByteNs));
 }
 
-TEST_F(PtyServerTest, ServesAgainAfterAStop)
-{
+TEST_F(PtyServerTest, ServesAgainAfterAStop) {
     startServer();
     server->stop();
     server->start();
@@ -171,8 +162,7 @@ TEST_F(PtyServerTest, ServesAgainAfterAStop)
     EXPECT_EQ(exchange(*port, {0x09}, 1), Bytes({0x89}));
 }
 
-TEST_F(PtyServerTest, StopsWhileThePortIsOpen)
-{
+TEST_F(PtyServerTest, StopsWhileThePortIsOpen) {
     startServer();
     auto port = openPort();
     ASSERT_NE(port, nullptr);

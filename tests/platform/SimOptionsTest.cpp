@@ -9,8 +9,7 @@
 
 namespace {
 
-TEST(SimOptions, DefaultsToAnAt89C2051WithItsAdapter)
-{
+TEST(SimOptions, DefaultsToAnAt89C2051WithItsAdapter) {
     SimOptionsResult result = ParseSimOptions({});
     ASSERT_TRUE(result.options) << result.error;
     EXPECT_EQ(result.options->device.chip, FindChip("AT89C2051"));
@@ -20,17 +19,16 @@ TEST(SimOptions, DefaultsToAnAt89C2051WithItsAdapter)
     EXPECT_TRUE(result.options->server.traceFile.empty());
 }
 
-TEST(SimOptions, TakesEveryOption)
-{
+TEST(SimOptions, TakesEveryOption) {
     const std::string image = testing::TempDir() + "tarnix_sim_flash.bin";
     {
         std::ofstream file(image, std::ios::binary);
         file.write("\x02\x00\xFF\x0D", 4);
     }
-    SimOptionsResult result = ParseSimOptions({"--chip", "AT90S2313", "--flash", image, "--eeprom", image,
-                                               "--adapter", "0", "--signature", "1e 91 0A", "--pace",
-                                               "--trace", "/tmp/t.txt", "--fault", "late:3", "--fault",
-                                               "wrong-ack:0x10=0x0C"});
+    SimOptionsResult result =
+        ParseSimOptions({"--chip", "AT90S2313", "--flash", image, "--eeprom", image, "--adapter",
+                         "0", "--signature", "1e 91 0A", "--pace", "--trace", "/tmp/t.txt",
+                         "--fault", "late:3", "--fault", "wrong-ack:0x10=0x0C"});
     std::remove(image.c_str());
     ASSERT_TRUE(result.options) << result.error;
     const SimOptions& o = *result.options;
@@ -54,8 +52,7 @@ struct BadCommandLine {
 
 class SimOptionsRefused : public ::testing::TestWithParam<BadCommandLine> {};
 
-TEST_P(SimOptionsRefused, WithAReason)
-{
+TEST_P(SimOptionsRefused, WithAReason) {
     SimOptionsResult result = ParseSimOptions(GetParam().args);
     EXPECT_FALSE(result.options);
     EXPECT_FALSE(result.error.empty());
@@ -76,20 +73,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{"BadFault", {"--fault", "slow:1"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(SimFaults, EachFormSetsItsFault)
-{
+TEST(SimFaults, EachFormSetsItsFault) {
     DeviceFaults f;
     std::string error;
     for (const char* description :
          {"silent-from:1", "hangup-after:7", "wrong-echo:0x09=0x88", "wrong-answer:2:1=0x06",
-          "short-answer:1:1", "late:4", "short-block:3:20", "bad-block:0=0x03", "wrong-ready:2048=0x0B",
-          "wrong-ack:5=0x0A"})
+          "short-answer:1:1", "late:4", "short-block:3:20", "bad-block:0=0x03",
+          "wrong-ready:2048=0x0B", "wrong-ack:5=0x0A"})
         EXPECT_TRUE(ParseFault(description, f, error)) << description << ": " << error;
 
     EXPECT_EQ(f.silentFrom, 1u);
     EXPECT_EQ(f.hangUpAfter, 7u);
-    ASSERT_TRUE(f.wrongEcho && f.wrongAnswer && f.shortAnswer && f.shortBlock && f.badBlock
-                && f.wrongReady && f.wrongAck);
+    ASSERT_TRUE(f.wrongEcho && f.wrongAnswer && f.shortAnswer && f.shortBlock && f.badBlock &&
+                f.wrongReady && f.wrongAck);
     EXPECT_EQ(f.wrongEcho->command, 0x09);
     EXPECT_EQ(f.wrongEcho->value, 0x88);
     EXPECT_EQ(f.wrongAnswer->byteNumber, 2u);
@@ -110,20 +106,20 @@ TEST(SimFaults, EachFormSetsItsFault)
 
 class SimFaultsRefused : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(SimFaultsRefused, LeavesTheFaultsAlone)
-{
+TEST_P(SimFaultsRefused, LeavesTheFaultsAlone) {
     DeviceFaults f;
     std::string error;
     EXPECT_FALSE(ParseFault(GetParam(), f, error));
     EXPECT_FALSE(error.empty());
-    EXPECT_FALSE(f.silentFrom || f.hangUpAfter || f.wrongEcho || f.wrongAnswer || f.shortAnswer
-                 || f.lateAnswer || f.shortBlock || f.badBlock || f.wrongReady || f.wrongAck);
+    EXPECT_FALSE(f.silentFrom || f.hangUpAfter || f.wrongEcho || f.wrongAnswer || f.shortAnswer ||
+                 f.lateAnswer || f.shortBlock || f.badBlock || f.wrongReady || f.wrongAck);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SimFaultsRefused,
-                         ::testing::Values("silent-from", "silent-from:", "silent-from:0", "late:-1",
-                                           "late:1:2", "wrong-echo:9", "wrong-echo:9=256",
-                                           "wrong-echo:9:1", "wrong-answer:1=2:3", "short-block:x:1",
+                         ::testing::Values("silent-from", "silent-from:", "silent-from:0",
+                                           "late:-1", "late:1:2", "wrong-echo:9",
+                                           "wrong-echo:9=256", "wrong-echo:9:1",
+                                           "wrong-answer:1=2:3", "short-block:x:1",
                                            "bad-block:1=0x100", "hangup-after:99999999999999999999",
                                            "wrong-ack: 1=2", "", "late:1 "));
 

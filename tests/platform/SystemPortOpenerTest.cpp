@@ -1,13 +1,12 @@
-#include "PortEnvironment.h"
 #include "SystemPortOpener.h"
+#include "PortEnvironment.h"
 #include "TestPty.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(SystemPortOpener, OpensTheMappedDevice)
-{
+TEST(SystemPortOpener, OpensTheMappedDevice) {
     TestPty pty;
     ASSERT_TRUE(pty.ok());
     PortEnvironment environment;
@@ -25,8 +24,7 @@ TEST(SystemPortOpener, OpensTheMappedDevice)
     EXPECT_EQ(again.error, "Device or resource busy");
 }
 
-TEST(SystemPortOpener, TakesTheIniSectionAndReportsTheSystemReason)
-{
+TEST(SystemPortOpener, TakesTheIniSectionAndReportsTheSystemReason) {
     PortEnvironment environment;
     SystemPortOpener opener([](const std::string& key) -> std::optional<std::string> {
         if (key == "COM3")

@@ -6,8 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-TestPty::TestPty()
-{
+TestPty::TestPty() {
     int fd = posix_openpt(O_RDWR | O_NOCTTY);
     if (fd < 0)
         return;
@@ -24,13 +23,11 @@ TestPty::TestPty()
     m_slavePath = name;
 }
 
-TestPty::~TestPty()
-{
+TestPty::~TestPty() {
     closeMaster();
 }
 
-void TestPty::send(const std::vector<uint8_t>& bytes)
-{
+void TestPty::send(const std::vector<uint8_t>& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(m_master, bytes.data() + done, bytes.size() - done);
@@ -40,8 +37,7 @@ void TestPty::send(const std::vector<uint8_t>& bytes)
     }
 }
 
-std::vector<uint8_t> TestPty::receive(std::size_t count, int timeoutMs)
-{
+std::vector<uint8_t> TestPty::receive(std::size_t count, int timeoutMs) {
     std::vector<uint8_t> bytes;
     while (bytes.size() < count) {
         pollfd pfd{m_master, POLLIN, 0};
@@ -56,8 +52,7 @@ std::vector<uint8_t> TestPty::receive(std::size_t count, int timeoutMs)
     return bytes;
 }
 
-void TestPty::closeMaster()
-{
+void TestPty::closeMaster() {
     if (m_master >= 0)
         close(m_master);
     m_master = -1;

@@ -10,9 +10,9 @@
 #include <cstdio>
 #include <string>
 
-int main(int argc, char** argv)
-{
-    if (argc > 2 || (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
+int main(int argc, char** argv) {
+    if (argc > 2 ||
+        (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
         std::fprintf(stderr, "Usage: tarnix-identify [COM1..COM4 | device path]\n"
                              "COMn maps to TARNIX_COMn when set, else /dev/ttyS0../dev/ttyS3.\n");
         return 2;
