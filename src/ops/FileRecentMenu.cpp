@@ -26,6 +26,7 @@ void FileRecentMenu::update(QMenu& menu, QObject& owner, const std::vector<std::
         return;
     }
     if (!m_separator) {
+        m_items.clear(); // a window that went without freeing them took them along
         m_separator = new QAction(&owner);
         m_separator->setObjectName("RecentSeparator");
         m_separator->setSeparator(true);
