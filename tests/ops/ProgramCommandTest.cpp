@@ -5,6 +5,8 @@
 #include "OpsTexts.h"
 #include "TGauge.h"
 
+#include <QAction>
+
 #include <algorithm>
 
 namespace {
@@ -167,6 +169,18 @@ TEST_F(ProgramCommand, UnansweredEepromStartThenTheFlashRun) {
     EXPECT_EQ(device->eeprom()[0], 0xFF);
     EXPECT_EQ(device->flash()[0], 0x22);
     EXPECT_EQ(device->flash()[1], 0x33);
+}
+
+TEST_F(ProgramCommand, EepromTabOfAnAt89cChipRunsAnEmptyEepromRun) {
+    DeviceConfig config;
+    config.chip = AT89C2051;
+    create(config, AT89C2051);
+    chooseTab(1);
+
+    form->findChild<QAction*>("N7")->trigger();
+
+    EXPECT_EQ(line().text(), "W 0A, R1 8A, W 01, R1 81, W 0C, R1 8C, R1 03, W 05");
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 struct TrimCase {

@@ -4,6 +4,7 @@
 #include "LinkTexts.h"
 #include "OpsTexts.h"
 
+#include <QAction>
 #include <QLabel>
 
 #include <algorithm>
@@ -49,7 +50,8 @@ TEST_F(ReadCommand, AutomaticIdentificationComesFirst) {
     chip().tbReadChipClick(*form);
 
     std::vector<uint8_t> expected = {0x09, 0x01, 0x0A, 0x01, 0x02};
-    expected.insert(expected.end(), 2048 / 32, 0x03);
+    for (int block = 0; block < 2048 / 32; ++block)
+        expected.push_back(0x03);
     expected.push_back(0x05);
     EXPECT_EQ(sent(), expected);
     EXPECT_EQ(state.CurrentChip, AT89C2051);
@@ -219,7 +221,8 @@ TEST_F(ReadCommand, EepromOfAnAt89cChipIsNotReadAtAll) {
     state.FlashFileName = "keep.hex";
     const QString title = form->windowTitle();
 
-    chip().tbReadChipClick(*form);
+    // The tool buttons are off on this tab; the menu item still runs the read.
+    form->findChild<QAction*>("N8")->trigger();
 
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(shown(), (std::vector<std::string>{
