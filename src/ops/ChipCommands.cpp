@@ -150,8 +150,8 @@ ChipCommands::ReadEnd ChipCommands::readChip(TMainForm& form) {
         const MemoryKind kind = eepromTab ? mkEeprom : mkFlash;
         const ReadResult result = ReadChipMemory(port, state, image(view), kind, readForm());
         if (result.outcome == ReadResult::NotStarted) {
-            // Nothing to read (an AT89C has no EEPROM): nothing was sent, and nothing after
-            // this may pretend a read took place.
+            // The engine found nothing to read and sent nothing; nothing after this may
+            // pretend a read took place.
             say(prompts,
                 eepromTab ? OpsTexts::ReadEepromCaption
                           : OpsTexts::ReadChipCaptionPrefix + currentChipName(form),
@@ -192,11 +192,14 @@ void ChipCommands::tbCompareClick(TMainForm& form) {
         return;
     const bool eepromTab = form.eepromTabSelected();
     THexDump& view = eepromTab ? *eeprom : *flash;
-    const int count = eepromTab ? std::clamp(view.MaxAdres(), 0, ImageSize) : ImageSize;
-    std::copy_n(view.Buffer.begin(), count, m_scratch.begin());
+    // The whole image is saved: the identification inside the read may give the EEPROM view
+    // a larger size, and every byte compared must have been saved.
+    std::copy_n(view.Buffer.begin(), ImageSize, m_scratch.begin());
 
     if (readChip(form) == ReadEnd::Stopped)
         return;
+
+    const int count = eepromTab ? std::clamp(view.MaxAdres(), 0, ImageSize) : ImageSize;
 
     // Only what actually arrived can differ; the user's data goes back on screen.
     for (int i = 0; i < count; ++i) {

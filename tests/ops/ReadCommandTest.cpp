@@ -324,6 +324,25 @@ TEST_F(CompareCommand, EepromTabComparesTheEepromOnly) {
     EXPECT_TRUE(std::equal(mine.begin(), mine.end(), eepromView().Buffer.begin()));
 }
 
+TEST_F(ReadCommand, EepromCompareAfterIdentificationFindsALargerEeprom) {
+    DeviceConfig config;
+    config.chip = AT90S2313;
+    config.eeprom = pattern(128, 3);
+    create(config, AT90S1200); // 64 bytes of EEPROM shown until the identification
+    chooseTab(1);
+    box("cbAuto")->setChecked(true);
+    std::vector<uint8_t> mine = config.eeprom;
+    mine[100] = 0x00;
+    std::copy(mine.begin(), mine.end(), eepromView().Buffer.begin());
+
+    chip().tbCompareClick(*form);
+
+    ASSERT_EQ(eepromView().MaxAdres(), 128);
+    EXPECT_TRUE(std::equal(mine.begin(), mine.end(), eepromView().Buffer.begin()));
+    for (int i = 0; i < 128; ++i)
+        EXPECT_EQ(eepromView().Marks[static_cast<size_t>(i)], i == 100 ? 0 : 1) << i;
+}
+
 // Identify
 class IdentifyCommand : public ChipFixture {};
 
