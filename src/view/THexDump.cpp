@@ -326,12 +326,12 @@ void THexDump::paintEvent(QPaintEvent* event)
         }
 
         for (int i = 0; i < cells.hexCount; ++i) {
-            const size_t index = static_cast<size_t>(addr + i);
+            const size_t index = static_cast<size_t>(addr) + static_cast<size_t>(i);
             blit(m_hexGlyphs, cells.hex[static_cast<size_t>(i)], 2 * w, Buffer[index],
                  Marks[index] == 0, top, height);
         }
         for (int i = 0; i < cells.charCount; ++i) {
-            const size_t index = static_cast<size_t>(addr + i);
+            const size_t index = static_cast<size_t>(addr) + static_cast<size_t>(i);
             blit(m_charGlyphs, cells.chars[static_cast<size_t>(i)], w, Buffer[index],
                  Marks[index] == 0, top, height);
         }
