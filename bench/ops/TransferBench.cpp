@@ -4,7 +4,9 @@
 //  1. through the in-process simulator: what the engines, the device model and the progress
 //     windows cost on their own (also with no window, to show the window's share);
 //  2. through the pseudo-terminal server, unpaced, against the floor: the same byte exchange
-//     driven by bare write/poll/read calls on the terminal, with no engine and no window;
+//     driven by bare write/poll/read calls on the terminal, with no engine and no window
+//     (separate medians, and BM_PtyPaired, which times both in turn within each iteration
+//     and holds up better on a busy machine);
 //  3. through the pseudo-terminal server paced at 19200 baud, against the line time: ten bit
 //     times per byte, 33 + 1 bytes per 32-byte block read, 4 bytes per programmed byte.
 //
@@ -26,6 +28,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <map>
@@ -130,7 +134,7 @@ void BM_KeepAliveCall(benchmark::State& state) {
     window.hide();
 }
 
-// ---- Pseudo-terminal rigs ----
+// ---- 2. Pseudo-terminal, unpaced ----
 
 // The simulated programmer served on a pseudo-terminal for the length of one benchmark.
 class PtyRig {
@@ -302,6 +306,58 @@ void BM_PtyProgramFloor(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * FlashSize);
 }
 
+// Engine and floor timed in turn within each iteration, on two servers of their own, the
+// order swapped every time: load that comes and goes falls on both alike. The counter
+// "ratio" is the median of the per-pair ratios.
+void BM_PtyPaired(benchmark::State& state) {
+    const bool program = state.range(0) != 0;
+    PtyRig engineRig(false);
+    PtyRig floorRig(false);
+    if (!engineRig.start(state) || !floorRig.start(state))
+        return;
+    std::unique_ptr<PosixSerialPort> port = openPort(engineRig.path(), state);
+    RawLine line(floorRig.path());
+    if (!port || !line.ok())
+        return;
+    ProgramState chipState = programState();
+    std::vector<uint8_t> buffer = image(FlashSize);
+    using Clock = std::chrono::steady_clock;
+    auto runEngine = [&] {
+        return program ? WriteChipMemory(port.get(), chipState, buffer, mkFlash, writeWindow())
+                       : ReadChipMemory(port.get(), chipState, buffer, mkFlash, readWindow()).ok();
+    };
+    auto runFloor = [&] { return program ? rawProgram(line, buffer, FlashSize) : rawRead(line, buffer); };
+    std::vector<double> ratios;
+    double engineTotal = 0, floorTotal = 0;
+    bool engineFirst = true;
+    for (auto _ : state) {
+        double engineSeconds = 0, floorSeconds = 0;
+        bool ok = true;
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool engine = (turn == 0) == engineFirst;
+            const Clock::time_point start = Clock::now();
+            ok = ok && (engine ? runEngine() : runFloor());
+            (engine ? engineSeconds : floorSeconds) =
+                std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        if (!ok) {
+            state.SkipWithError("transfer failed");
+            break;
+        }
+        engineFirst = !engineFirst;
+        engineTotal += engineSeconds;
+        floorTotal += floorSeconds;
+        ratios.push_back(engineSeconds / floorSeconds);
+    }
+    if (ratios.empty())
+        return;
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["engine_s"] = engineTotal / static_cast<double>(ratios.size());
+    state.counters["floor_s"] = floorTotal / static_cast<double>(ratios.size());
+    state.counters["ratio"] = ratios[ratios.size() / 2];
+    state.SetLabel(program ? "programming, engine / floor" : "read, engine / floor");
+}
+
 // ---- 3. Paced ----
 
 void BM_PacedRead(benchmark::State& state) { engineRead(state, true); }
@@ -317,6 +373,8 @@ BENCHMARK(BM_PtyRead)->UseRealTime()->Iterations(1)->Repetitions(9)->Unit(benchm
 BENCHMARK(BM_PtyReadFloor)->UseRealTime()->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PtyProgram)->UseRealTime()->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PtyProgramFloor)->UseRealTime()->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PtyPaired)->Arg(0)->Iterations(21)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PtyPaired)->Arg(1)->Iterations(7)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PacedRead)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PacedProgram)->Arg(2048)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -330,6 +388,8 @@ public:
                 continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
             const bool single = run.run_type == Run::RT_Iteration && run.repetitions <= 1;
+            if (const auto ratio = run.counters.find("ratio"); ratio != run.counters.end())
+                paired[run.run_name.function_name + "/" + run.run_name.args] = ratio->second.value;
             if (median || single) {
                 const std::string name = run.run_name.function_name + "/" + run.run_name.args;
                 const double n = static_cast<double>(run.iterations);
@@ -342,6 +402,7 @@ public:
     double cpu(const std::string& name) const { return find(cpuTimes, name); }
     std::map<std::string, double> times;
     std::map<std::string, double> cpuTimes;
+    std::map<std::string, double> paired; // median per-pair ratios of BM_PtyPaired
 
 private:
     static double find(const std::map<std::string, double>& in, const std::string& name) {
@@ -388,6 +449,11 @@ int main(int argc, char** argv) {
                "aim: at most 1.3");
     printRatio("pty programming 20 KB, engine / raw floor, CPU", reporter.cpu("BM_PtyProgram/"),
                reporter.cpu("BM_PtyProgramFloor/"), "aim: at most 1.3");
+    for (const auto& [name, ratio] : reporter.paired)
+        std::printf("%-52s %.3f  (aim: at most 1.3)\n",
+                    name == "BM_PtyPaired/0" ? "pty read 20 KB, engine / floor, paired median"
+                                             : "pty programming 20 KB, engine / floor, paired median",
+                    ratio);
     printRatio("paced read 20 KB / line time", reporter.time("BM_PacedRead/"),
                readLineSeconds(FlashSize), "aim: at most 1.01");
     for (const auto& [name, time] : reporter.times) {
