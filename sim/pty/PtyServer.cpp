@@ -7,6 +7,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -114,6 +115,10 @@ bool PtyServer::run() {
         m_error = "the pseudo-terminal is not open";
         return false;
     }
+    // Paced bytes are due at exact times; the default 50 us of timer slack per wait would
+    // add up over the four waits of every programmed byte.
+    if (m_options.pace)
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
     while (!m_stop) {
         long long now = monotonicNs();
         deliverToDevice(now);
