@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     const std::string exeDir =
         QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString() +
         static_cast<char>(QDir::separator().toLatin1());
-    state.ProgramDir = ProgramDirectory(exeDir, std::getenv("TARNIX_CONFIG_DIR"));
+    state.ProgramDir = ConfigDirectoryForThisRun(exeDir);
 
     SystemPortOpener opener(PortsLookup(ConfigFilePath(state.ProgramDir)));
     QtPrompts prompts;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -296,6 +298,67 @@ TEST(ConfigLocation, EnvironmentOverridesTheExecutableDirectory)
     EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", "/home/u/.config/tarnix"), "/home/u/.config/tarnix/");
     EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", "/tmp/cfg/"), "/tmp/cfg/");
     EXPECT_EQ(ConfigFilePath("/tmp/cfg/"), "/tmp/cfg/Tarnix.ini");
+}
+
+struct PlaceCase {
+    const char* what;
+    std::string exeDir;
+    const char* configDirEnv;
+    const char* xdgConfigHome;
+    const char* home;
+    bool writable;
+    std::string expected;
+};
+
+TEST(ConfigLocation, InstalledProgramsUseTheUserConfigurationDirectory)
+{
+    const PlaceCase cases[] = {
+        {"build folder", "/src/tarnix/build/src/app/", nullptr, "/x", "/home/u", true, "/src/tarnix/build/src/app/"},
+        {"unpacked folder", "/home/u/tarnix-0.1", nullptr, nullptr, "/home/u", true, "/home/u/tarnix-0.1/"},
+        {"installed under a prefix", "/usr/local/bin", nullptr, nullptr, "/home/u", true,
+         "/home/u/.config/tarnix/"},
+        {"installed, prefix writable", "/tmp/prefix/bin/", nullptr, nullptr, "/home/u", true,
+         "/home/u/.config/tarnix/"},
+        {"read-only folder", "/opt/tarnix", nullptr, nullptr, "/home/u", false, "/home/u/.config/tarnix/"},
+        {"XDG_CONFIG_HOME wins over HOME", "/usr/bin", nullptr, "/home/u/cfg", "/home/u", false,
+         "/home/u/cfg/tarnix/"},
+        {"XDG_CONFIG_HOME with a slash", "/usr/bin", nullptr, "/home/u/cfg/", "/home/u", false,
+         "/home/u/cfg/tarnix/"},
+        {"empty XDG_CONFIG_HOME", "/usr/bin", nullptr, "", "/home/u", false, "/home/u/.config/tarnix/"},
+        {"relative XDG_CONFIG_HOME ignored", "/usr/bin", nullptr, "cfg", "/home/u", false,
+         "/home/u/.config/tarnix/"},
+        {"no HOME: beside the executable", "/usr/bin", nullptr, nullptr, nullptr, false, "/usr/bin/"},
+        {"empty HOME", "/usr/bin", nullptr, nullptr, "", false, "/usr/bin/"},
+        {"HOME is the root", "/usr/bin", nullptr, nullptr, "/", false, "/.config/tarnix/"},
+        {"TARNIX_CONFIG_DIR wins when installed", "/usr/bin", "/tmp/cfg", "/home/u/cfg", "/home/u", false,
+         "/tmp/cfg/"},
+        {"TARNIX_CONFIG_DIR wins in a build", "/b/src/app", "/tmp/cfg/", nullptr, "/home/u", true, "/tmp/cfg/"},
+        {"empty TARNIX_CONFIG_DIR is unset", "/usr/bin", "", nullptr, "/home/u", false, "/home/u/.config/tarnix/"},
+        {"a folder merely ending in bin", "/home/u/robin", nullptr, nullptr, "/home/u", true, "/home/u/robin/"},
+    };
+    for (const PlaceCase& c : cases) {
+        std::vector<std::string> probed;
+        auto writable = [&](const std::string& dir) {
+            probed.push_back(dir);
+            return c.writable;
+        };
+        EXPECT_EQ(ConfigDirectory({c.exeDir, c.configDirEnv, c.xdgConfigHome, c.home}, writable), c.expected)
+            << c.what;
+        for (const std::string& dir : probed) {
+            EXPECT_EQ(dir, c.exeDir) << c.what << ": only the executable's directory is probed";
+        }
+    }
+}
+
+TEST(ConfigLocation, ThisRunCreatesTheChosenDirectory)
+{
+    TempDir dir;
+    const std::string config = dir.path() + "/nested/config";
+    ASSERT_EQ(setenv("TARNIX_CONFIG_DIR", config.c_str(), 1), 0);
+    const std::string chosen = ConfigDirectoryForThisRun(dir.path());
+    unsetenv("TARNIX_CONFIG_DIR");
+    EXPECT_EQ(chosen, config + "/");
+    EXPECT_TRUE(std::filesystem::is_directory(config));
 }
 
 TEST(PortsSection, LooksUpDevicePathsInTheConfigurationFile)

@@ -3,7 +3,14 @@
 #include "ConfigTexts.h"
 #include "IniProfile.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -95,6 +102,72 @@ std::string ProgramDirectory(const std::string& executableDir, const char* confi
 #endif
     if (!hasSeparator) {
         dir += separator;
+    }
+    return dir;
+}
+
+namespace {
+
+bool IsSet(const char* value)
+{
+    return value != nullptr && *value != '\0';
+}
+
+std::string WithoutTrailingSlashes(std::string dir)
+{
+    while (!dir.empty() && (dir.back() == '/' || dir.back() == '\\')) {
+        dir.pop_back();
+    }
+    return dir;
+}
+
+// The last path component, ignoring trailing separators.
+std::string LastComponent(const std::string& path)
+{
+    const std::string dir = WithoutTrailingSlashes(path);
+    const std::size_t cut = dir.find_last_of("/\\");
+    return cut == std::string::npos ? dir : dir.substr(cut + 1);
+}
+
+} // namespace
+
+std::string ConfigDirectory(const ConfigPlace& place, const std::function<bool(const std::string& dir)>& writable)
+{
+    if (IsSet(place.configDirEnv)) {
+        return ProgramDirectory(place.executableDir, place.configDirEnv);
+    }
+    const bool installed = LastComponent(place.executableDir) == "bin" || !writable(place.executableDir);
+    if (!installed) {
+        return ProgramDirectory(place.executableDir, nullptr);
+    }
+    // A relative XDG_CONFIG_HOME is invalid and ignored, as the XDG rules ask.
+    if (IsSet(place.xdgConfigHome) && place.xdgConfigHome[0] == '/') {
+        return WithoutTrailingSlashes(place.xdgConfigHome) + "/tarnix/";
+    }
+    if (IsSet(place.home)) {
+        return WithoutTrailingSlashes(place.home) + "/.config/tarnix/";
+    }
+    return ProgramDirectory(place.executableDir, nullptr);
+}
+
+std::string ConfigDirectoryForThisRun(const std::string& executableDir)
+{
+    ConfigPlace place;
+    place.executableDir = executableDir;
+    place.configDirEnv = std::getenv("TARNIX_CONFIG_DIR");
+#ifdef _WIN32
+    // Windows programs keep their file beside themselves, as they always have.
+    const std::string dir = ProgramDirectory(executableDir, place.configDirEnv);
+#else
+    place.xdgConfigHome = std::getenv("XDG_CONFIG_HOME");
+    place.home = std::getenv("HOME");
+    const std::string dir = ConfigDirectory(place, [](const std::string& d) {
+        return ::access(d.empty() ? "." : d.c_str(), W_OK | X_OK) == 0;
+    });
+#endif
+    std::error_code ignored;
+    if (!dir.empty()) {
+        std::filesystem::create_directories(dir, ignored);
     }
     return dir;
 }

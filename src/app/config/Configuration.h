@@ -45,6 +45,28 @@ struct ConfigResult {
 // Becomes ProgramState::ProgramDir.
 std::string ProgramDirectory(const std::string& executableDir, const char* configDirEnv);
 
+// What decides where the configuration lives, gathered by the caller so the rule stays a
+// pure function. Null or empty environment values count as unset.
+struct ConfigPlace {
+    std::string executableDir;           // directory of the running executable
+    const char* configDirEnv = nullptr;  // TARNIX_CONFIG_DIR
+    const char* xdgConfigHome = nullptr; // XDG_CONFIG_HOME
+    const char* home = nullptr;          // HOME
+};
+
+// Directory of the configuration file, with a trailing separator:
+// 1. TARNIX_CONFIG_DIR when set;
+// 2. beside the executable when it runs from its build or unpacked folder;
+// 3. for an installed program ($XDG_CONFIG_HOME or ~/.config) + "/tarnix". A program counts
+//    as installed when its directory is named "bin" (<prefix>/bin) or `writable` says the
+//    program cannot create files there. Without HOME, the executable's directory is kept.
+std::string ConfigDirectory(const ConfigPlace& place, const std::function<bool(const std::string& dir)>& writable);
+
+// ConfigDirectory for this process: reads the environment, probes the executable's directory
+// for writing and creates the chosen directory when it is missing (a failure shows later, as
+// a configuration file that cannot be written).
+std::string ConfigDirectoryForThisRun(const std::string& executableDir);
+
 // ProgramDir + "Tarnix.ini".
 std::string ConfigFilePath(const std::string& programDir);
 
