@@ -1,0 +1,335 @@
+#!/usr/bin/env bash
+# Builds the benchmarks (Release, in build-perf/), runs every one of them and rewrites
+# docs/performance.md from their results. Takes a few minutes; the paced transfers alone need
+# about half a minute of line time.
+#   scripts/perf-report.sh            build, run, write the report
+#   scripts/perf-report.sh --no-run   only write the report again from the last results
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TARNIX_PERF_DIR:-$root/build-perf}
+results=$build/perf-results
+report=$root/docs/performance.md
+
+if [ "${1:-}" != "--no-run" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DTARNIX_BENCH=ON -DTARNIX_TESTS=OFF >/dev/null
+  targets=(bench_link bench_view bench_engines bench_transfers bench_files bench_app)
+  # Some benchmarks need parts that may not be built here (the pty server, the GUI).
+  present=()
+  for t in "${targets[@]}"; do
+    if ninja -C "$build" -t query "$t" >/dev/null 2>&1; then present+=("$t"); fi
+  done
+  cmake --build "$build" --target "${present[@]}"
+
+  rm -rf "$results"
+  mkdir -p "$results"
+  export QT_QPA_PLATFORM=offscreen
+
+  # run NAME BINARY [options...]: JSON into $results/NAME.json, the console text beside it.
+  run() {
+    local name=$1 bin=$2
+    shift 2
+    if [ ! -x "$bin" ]; then
+      echo "== $name: $bin was not built, skipped"
+      return 0
+    fi
+    echo "== $name"
+    "$bin" --benchmark_out="$results/$name.json" --benchmark_out_format=json \
+      --benchmark_color=false "$@" \
+      | tee "$results/$name.txt" || echo "== $name failed (exit $?)"
+  }
+
+  b=$build/bench
+  # Ratios: both sides run in the same process, their repetitions shuffled together
+  # (--benchmark_enable_random_interleaving), so load on the machine falls on both alike.
+  run link "$b/link/bench_link"
+  run view "$b/view/bench_view" --benchmark_repetitions=7 \
+    --benchmark_enable_random_interleaving=true
+  run engines "$b/link/bench_engines" --benchmark_repetitions=5
+  run transfers "$b/ops/bench_transfers" --benchmark_filter='BM_InProcess' \
+    --benchmark_repetitions=5
+  # Engine and floor over the pty in turn within each iteration: the median of the pair ratios.
+  run pty "$b/ops/bench_transfers" --benchmark_filter='BM_PtyPaired'
+  # Paced runs take real line time: twice each.
+  run paced "$b/ops/bench_transfers" --benchmark_filter='BM_Paced' --benchmark_repetitions=2
+  run files "$b/files/bench_files" --benchmark_repetitions=5
+  run app "$b/app/bench_app"
+fi
+
+cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //' || true)
+compiler=$(sed -n 's/^CMAKE_CXX_COMPILER_VERSION:[^=]*=//p' "$build/CMakeCache.txt" 2>/dev/null || true)
+compiler=${compiler:-$(c++ -dumpfullversion 2>/dev/null || echo unknown)}
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[^=]*=//p' "$build/CMakeCache.txt")
+
+RESULTS=$results REPORT=$report CPU=${cpu:-unknown} CORES=$(nproc) BUILD_TYPE=$build_type \
+  COMPILER=$compiler LOAD="$(cut -d' ' -f1-3 /proc/loadavg)" python3 - <<'PY'
+import datetime
+import json
+import os
+import statistics
+
+results = os.environ["RESULTS"]
+UNIT = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+
+
+def load(name):
+    try:
+        with open(os.path.join(results, name + ".json")) as f:
+            return json.load(f).get("benchmarks", [])
+    except (OSError, ValueError):
+        return []
+
+
+runs = {name: load(name) for name in ("link", "view", "engines", "transfers", "pty", "paced", "files", "app")}
+
+
+def key(b):
+    """The benchmark's name and arguments, without settings such as repeats:9 or real_time."""
+    return "/".join(part for part in b.get("run_name", b.get("name", "")).split("/")
+                    if ":" not in part and part not in ("real_time", "manual_time", "process_time"))
+
+
+def samples(file, run_name):
+    """Every repetition of one benchmark (its non-aggregate rows), errors left out."""
+    return [b for b in runs[file]
+            if key(b) == run_name and b.get("run_type") == "iteration"
+            and not b.get("error_occurred")]
+
+
+def error(file, run_name):
+    for b in runs[file]:
+        if key(b) == run_name and b.get("error_occurred"):
+            return b.get("error_message", "error")
+    return None
+
+
+def median_seconds(file, run_name):
+    """Median real time per iteration in seconds, None when there was no good run."""
+    rows = samples(file, run_name)
+    if not rows:
+        return None
+    return statistics.median(b["real_time"] * UNIT[b.get("time_unit", "ns")] for b in rows)
+
+
+def median_cpu(file, run_name):
+    rows = samples(file, run_name)
+    if not rows:
+        return None
+    return statistics.median(b["cpu_time"] * UNIT[b.get("time_unit", "ns")] for b in rows)
+
+
+def median_counter(file, run_name, counter):
+    rows = [b[counter] for b in samples(file, run_name) if counter in b]
+    return statistics.median(rows) if rows else None
+
+
+def count(file, run_name):
+    return len(samples(file, run_name))
+
+
+rows = []
+
+
+def missing(file, *names):
+    for name in names:
+        message = error(file, name)
+        if message:
+            return "failed: " + message
+    return "not measured (benchmark not built or did not run)"
+
+
+def at_most(what, goal_text, value, limit, shown, note="", unit=""):
+    """A row whose figure must not exceed limit."""
+    if value is None:
+        rows.append((what, goal_text, note or "—", "not measured"))
+        return
+    if value <= limit:
+        verdict = "met"
+    else:
+        over = value - limit
+        verdict = "**not met**: %s%s over the goal (%.0f %% above)" % (
+            fmt(over), unit, 100 * over / limit)
+    rows.append((what, goal_text, shown + ((" — " + note) if note else ""), verdict))
+
+
+def fmt(x):
+    if x >= 100:
+        return "%.0f" % x
+    if x >= 10:
+        return "%.1f" % x
+    if x >= 1:
+        return "%.2f" % x
+    return "%.3f" % x
+
+
+def ratio_row(what, goal_text, limit, file_a, name_a, file_b, name_b, note=""):
+    a, b = median_seconds(file_a, name_a), median_seconds(file_b, name_b)
+    if a is None or b is None or b <= 0:
+        rows.append((what, goal_text, missing(file_a, name_a, name_b), "not measured"))
+        return
+    shown = "**%.2f** (%s / %s ms, medians of %d and %d)" % (
+        a / b, fmt(a * 1e3), fmt(b * 1e3), count(file_a, name_a), count(file_b, name_b))
+    at_most(what, goal_text, a / b, limit, shown, note)
+
+
+# 1. The serial exchange over a pseudo-terminal.
+port, raw = "BM_PosixSerialPortExchange", "BM_RawPollExchange"
+cpu_a, cpu_b = median_cpu("link", port), median_cpu("link", raw)
+ratio_row("Serial exchange, 1 byte out + 33 in, POSIX port / bare poll() loop on the same kind of pty (wall clock)",
+          "≤ 1.3", 1.3, "link", port, "link", raw,
+          note=("CPU time ratio %.2f" % (cpu_a / cpu_b)) if cpu_a and cpu_b else "")
+
+# 2. The hex view.
+paint = {n: median_seconds("view", "FullPaint/%d" % n) for n in (4096, 20480, 32768)}
+if paint[20480] is not None:
+    at_most("Hex view: one full paint of a 1920×1080 view, 20480-byte image", "< 2 ms", paint[20480] * 1e3, 2.0,
+            "**%s ms** (median of %d)" % (fmt(paint[20480] * 1e3), count("view", "FullPaint/20480")), unit=" ms")
+else:
+    rows.append(("Hex view: one full paint of a 1920×1080 view, 20480-byte image", "< 2 ms",
+                 missing("view", "FullPaint/20480"), "not measured"))
+ratio_row("Hex view: full paint at MaxAdres 32768 / at MaxAdres 4096 (the paint must not grow with the image)",
+          "≤ 1.2", 1.2, "view", "FullPaint/32768", "view", "FullPaint/4096")
+
+# 3. Transfers of a 20 KB Flash.
+def line_row(what, file, name, line_seconds, limit, goal_text, note="", exchanges=None, percent=False):
+    t = median_seconds(file, name)
+    if t is None or not line_seconds:
+        rows.append((what, goal_text, missing(file, name), "not measured"))
+        return
+    if exchanges:
+        per, count_ = exchanges
+        extra = "beyond the line time: %s ms per %s" % (fmt(max(0.0, t - line_seconds) * 1e3 / count_), per)
+        note = extra + ("; " + note if note else "")
+    figure = ("%.3g %%" % (100 * t / line_seconds)) if percent else ("%.4f" % (t / line_seconds))
+    shown = "**%s** (%s ms / %s s of line time, median of %d)" % (
+        figure, fmt(t * 1e3), fmt(line_seconds), count(file, name))
+    at_most(what, goal_text, t / line_seconds, limit, shown, note)
+
+
+BYTE = 10 / 19200
+read_line = (2 + 20480 // 32 * 34) * BYTE
+program_line = lambda n: (4 + 4 * n + 1) * BYTE
+
+line_row("Read 20480-byte Flash in-process (engine + simulated device, no window) / its line time at 19200 baud",
+         "engines", "BM_ReadFlash20K", read_line, 0.01, "≤ 1 % of the line time", percent=True)
+line_row("Program 20480-byte Flash in-process (engine + simulated device, no window) / its line time at 19200 baud",
+         "engines", "BM_ProgramFlash20K", program_line(20480), 0.01, "≤ 1 % of the line time", percent=True)
+line_row("Read 20480-byte Flash in-process with the read progress window / line time",
+         "transfers", "BM_InProcessRead/1", read_line, 0.01, "≤ 1 % of the line time", percent=True)
+line_row("Program 20480-byte Flash in-process with the programming progress window / line time",
+         "transfers", "BM_InProcessProgram/1", program_line(20480), 0.01, "≤ 1 % of the line time", percent=True)
+def paired_row(what, name):
+    rows_ = samples("pty", name)
+    if not rows_ or "ratio" not in rows_[0]:
+        rows.append((what, "≤ 1.3", missing("pty", name), "not measured"))
+        return
+    b = rows_[0]
+    shown = "**%.2f** (median of %d pairs; mean engine %s ms, floor %s ms)" % (
+        b["ratio"], b.get("iterations", 0), fmt(b.get("engine_s", 0) * 1e3), fmt(b.get("floor_s", 0) * 1e3))
+    at_most(what, "≤ 1.3", b["ratio"], 1.3, shown)
+
+
+paired_row("Read 20480-byte Flash over the pty simulator, unpaced: program's engine / raw write-poll-read floor",
+           "BM_PtyPaired/0")
+paired_row("Program 20480-byte Flash over the pty simulator, unpaced: program's engine / raw floor",
+           "BM_PtyPaired/1")
+line_row("Read 20480-byte Flash over the pty simulator paced at 19200 baud / line time (1 + 33 bytes per 32-byte block)",
+         "paced", "BM_PacedRead", read_line, 1.01, "≤ 1.01 (within 1 %)", exchanges=("block", 640))
+line_row("Program 2048 bytes of Flash over the pty simulator paced at 19200 baud / line time (4 bytes per byte)",
+         "paced", "BM_PacedProgram/2048", program_line(2048), 1.01, "≤ 1.01 (within 1 %)",
+         note="a 2048-byte image keeps the run short; 20480 bytes take about 43 s",
+         exchanges=("programmed byte", 2048))
+
+# 4. Files.
+def file_row(what, load_name, save_name, parse_name, format_name):
+    load_s, save_s = median_seconds("files", load_name), median_seconds("files", save_name)
+    if load_s is None or save_s is None:
+        rows.append((what, "load and save each < 50 ms", missing("files", load_name, save_name), "not measured"))
+        return
+    parse_s, format_s = median_seconds("files", parse_name), median_seconds("files", format_name)
+    shown = "load **%s ms**, save **%s ms** (medians of %d)" % (
+        fmt(load_s * 1e3), fmt(save_s * 1e3), count("files", load_name))
+    note = ""
+    if parse_s is not None and format_s is not None:
+        note = "text alone: parse %s ms, format %s ms" % (fmt(parse_s * 1e3), fmt(format_s * 1e3))
+    at_most(what, "load and save each < 50 ms", max(load_s, save_s) * 1e3, 50.0, shown, note, unit=" ms")
+
+
+file_row("Intel HEX file, 20480-byte Flash image", "BM_HexLoad/20480", "BM_HexSave/20480",
+         "BM_HexParse/20480", "BM_HexFormat/20480")
+file_row("Intel HEX file, full 32768-byte image", "BM_HexLoad/32768", "BM_HexSave/32768",
+         "BM_HexParse/32768", "BM_HexFormat/32768")
+file_row("EEP file, 128-byte EEPROM", "BM_EepLoad/128", "BM_EepSave/128", "BM_EepParse/128", "BM_EepFormat/128")
+file_row("EEP file, full 32768-byte image", "BM_EepLoad/32768", "BM_EepSave/32768",
+         "BM_EepParse/32768", "BM_EepFormat/32768")
+
+# 5. The program as a whole.
+name_start = "BM_StartToMainWindow"
+start = median_seconds("app", name_start)
+if start is not None:
+    at_most("Time from process start to the main window's first show event (offscreen)", "< 500 ms",
+            start * 1e3, 500.0, "**%s ms** (median of %d processes)" % (fmt(start * 1e3), count("app", name_start)),
+            unit=" ms")
+else:
+    rows.append(("Time from process start to the main window's first show event (offscreen)", "< 500 ms",
+                 missing("app", name_start), "not measured"))
+
+name_peak = "BM_PeakMemoryAfterRead"
+peak = median_counter("app", name_peak, "peak_after_read_MiB")
+if peak is not None:
+    shown_peak = median_counter("app", name_peak, "peak_after_show_MiB")
+    read_ms = median_counter("app", name_peak, "read_ms")
+    at_most("Peak memory (VmHWM) of the program after showing the main window and a full 20 KB Flash read (offscreen)",
+            "< 64 MiB", peak, 64.0,
+            "**%s MiB** (median of %d processes)" % (fmt(peak), count("app", name_peak)),
+            note="after the window alone %s MiB; the read took %s ms" % (fmt(shown_peak or 0), fmt(read_ms or 0)),
+            unit=" MiB")
+else:
+    rows.append(("Peak memory (VmHWM) of the program after showing the main window and a full 20 KB Flash read (offscreen)",
+                 "< 64 MiB", missing("app", name_peak), "not measured"))
+
+met = sum(1 for r in rows if r[3] == "met")
+now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+out = []
+out.append("# Performance")
+out.append("")
+out.append("Written by `scripts/perf-report.sh` from the benchmarks under `bench/`; do not edit by hand.")
+out.append("Run the script again to bring it up to date.")
+out.append("")
+out.append("- Date: %s" % now)
+out.append("- Machine: %s cores, %s; load average at the end of the run %s" % (
+    os.environ["CORES"], os.environ["CPU"], os.environ["LOAD"]))
+out.append("- Build: %s, g++ %s" % (os.environ["BUILD_TYPE"], os.environ["COMPILER"]))
+out.append("- Goals met: %d of %d" % (met, len(rows)))
+out.append("")
+out.append("The machine was shared with other work while these figures were taken, so single times are")
+out.append("noisy. Times are medians over several runs; where a ratio is given, both sides ran in the same")
+out.append("process with their runs shuffled together, so load falls on both alike.")
+out.append("")
+out.append("| row | goal | measured | result |")
+out.append("|---|---|---|---|")
+for what, goal_text, shown, verdict in rows:
+    out.append("| %s | %s | %s | %s |" % (what, goal_text, shown.replace("|", "/"), verdict))
+out.append("")
+out.append("How the figures are taken:")
+out.append("")
+out.append("- Line time at 19200 baud counts ten bit times per byte: a read of 20480 bytes is the start")
+out.append("  command and its echo plus 640 blocks of 1 + 33 bytes (%.2f s); programming n bytes is the" % read_line)
+out.append("  start, voltage and their echoes, 4 bytes per byte and the closing ready code (20480 bytes:")
+out.append("  %.2f s, 2048 bytes: %.2f s)." % (program_line(20480), program_line(2048)))
+out.append("- The raw floors drive the same simulated device through bare `write`, `poll` and `read` calls")
+out.append("  on the pseudo-terminal, without the program's port, engine or windows.")
+out.append("- Start-up and memory are measured on fresh processes of `tarnix_start_probe`, the program as")
+out.append("  `main.cpp` assembles it with COM1 on the in-process simulated programmer, on Qt's offscreen")
+out.append("  platform; start-up counts from just before the process is started.")
+out.append("- Paced rows: every block read and every programmed byte waits for an answer, so each wake-up")
+out.append("  of the simulator's thread and of the program that comes late on a busy machine adds to the")
+out.append("  run; the time beyond the line time is given per block and per programmed byte.")
+out.append("- The file rows load and save through real files in a private temporary folder.")
+out.append("")
+out.append("Raw results: `build-perf/perf-results/*.json` and the console output beside them.")
+out.append("")
+with open(os.environ["REPORT"], "w") as f:
+    f.write("\n".join(out))
+print("wrote %s: %d of %d goals met" % (os.environ["REPORT"], met, len(rows)))
+PY
