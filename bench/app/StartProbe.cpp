@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     const std::string exeDir =
         QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString() +
         static_cast<char>(QDir::separator().toLatin1());
-    state.ProgramDir = ProgramDirectory(exeDir, std::getenv("TARNIX_CONFIG_DIR"));
+    state.ProgramDir = ConfigDirectoryForThisRun(exeDir); // TARNIX_CONFIG_DIR when set
 
     UnattendedPrompts prompts;
     PortLink link(opener, state, prompts);
