@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs Tarnix on the simulated programmer: installs and builds what is missing, starts
-# tarnix-sim (an AT89C2051 in the socket) on a pseudo-terminal and points COM1 at it.
+# tarnix-sim on a pseudo-terminal with an AT89C2051 holding the demo program
+# (demo/blink.bin) and points COM1 at it. demo/blink.hex differs from it in one byte.
 # Arguments go to the simulator, e.g. `bash scripts/run.sh --chip AT90S2313 --pace`.
 # Without the GUI built, identifies the simulated chip through the serial layer instead.
 set -euo pipefail
@@ -22,7 +23,7 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-"$build/sim/pty/tarnix-sim" --chip AT89C2051 "$@" >"$sim_out" &
+"$build/sim/pty/tarnix-sim" --chip AT89C2051 --flash "$root/demo/blink.bin" "$@" >"$sim_out" &
 sim_pid=$!
 
 # The first line of its output is the device to use.
@@ -40,7 +41,8 @@ if [ -z "$device" ]; then
   exit 1
 fi
 export TARNIX_COM1=$device
-echo "run: simulated programmer on $device (COM1)"
+echo "run: simulated programmer on $device (COM1), an AT89C2051 holding demo/blink.bin"
+echo "run: try Микросхема > Идентификация and Прочитать, then Файл > Открыть $root/demo/blink.hex and Микросхема > Сравнить (docs/guide.md)"
 
 if [ -x "$build/src/app/tarnix" ]; then
   "$build/src/app/tarnix"
