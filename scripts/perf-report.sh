@@ -11,6 +11,7 @@ results=$build/perf-results
 report=$root/docs/performance.md
 
 if [ "${1:-}" != "--no-run" ]; then
+  bash "$root/scripts/setup.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTARNIX_BENCH=ON -DTARNIX_TESTS=OFF >/dev/null
   targets=(bench_link bench_view bench_engines bench_transfers bench_files bench_app)
@@ -172,12 +173,27 @@ def ratio_row(what, goal_text, limit, file_a, name_a, file_b, name_b, note=""):
     at_most(what, goal_text, a / b, limit, shown, note)
 
 
-# 1. The serial exchange over a pseudo-terminal.
+# 1. The serial exchange over a pseudo-terminal: the paired figure (both timed in turn within
+# each iteration) is the one judged; the separate interleaved runs are shown beside it.
 port, raw = "BM_PosixSerialPortExchange", "BM_RawPollExchange"
+what = "Serial exchange, 1 byte out + 33 in, POSIX port / bare poll() loop on the same kind of pty (wall clock)"
+separate = ""
+wall_a, wall_b = median_seconds("link", port), median_seconds("link", raw)
 cpu_a, cpu_b = median_cpu("link", port), median_cpu("link", raw)
-ratio_row("Serial exchange, 1 byte out + 33 in, POSIX port / bare poll() loop on the same kind of pty (wall clock)",
-          "≤ 1.3", 1.3, "link", port, "link", raw,
-          note=("CPU time ratio %.2f" % (cpu_a / cpu_b)) if cpu_a and cpu_b else "")
+if wall_a and wall_b and cpu_a and cpu_b:
+    separate = "separate interleaved runs (medians of %d): %.2f wall clock, %.2f CPU" % (
+        count("link", port), wall_a / wall_b, cpu_a / cpu_b)
+pair = samples("link", "BM_PortVersusRaw")
+if pair and "ratio" in pair[0]:
+    b = pair[0]
+    at_most(what, "≤ 1.3", b["ratio"], 1.3,
+            "**%.2f** (paired, medians of %d exchanges each: %s / %s µs)" % (
+                b["ratio"], b.get("iterations", 0), fmt(b.get("port_us", 0)), fmt(b.get("raw_us", 0))),
+            separate)
+elif wall_a and wall_b:
+    at_most(what, "≤ 1.3", wall_a / wall_b, 1.3, "**%.2f** (%s)" % (wall_a / wall_b, separate))
+else:
+    rows.append((what, "≤ 1.3", missing("link", "BM_PortVersusRaw", port, raw), "not measured"))
 
 # 2. The hex view.
 paint = {n: median_seconds("view", "FullPaint/%d" % n) for n in (4096, 20480, 32768)}
