@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Installs Tarnix into a temporary prefix and tries it as a new user would: the installed
+# program starts under a virtual display on the installed simulator, writes Tarnix.ini into
+# ~/.config/tarnix (HOME is a fresh directory) and, started again, reads it back.
+# Usage: bash scripts/check-install.sh [prefix]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${TARNIX_BUILD_DIR:-$root/build}
+
+if [ "${1:-}" != "--inside" ]; then
+  prefix=$(realpath -m "${1:-$(mktemp -d)/prefix}")
+  bash "$root/scripts/setup.sh"
+  if ! command -v xdotool >/dev/null; then
+    sudo_cmd=()
+    if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends xdotool
+  fi
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${TARNIX_BUILD_TYPE:-RelWithDebInfo} >/dev/null
+  cmake --build "$build" --target tarnix tarnix-sim
+  cmake --install "$build" --prefix "$prefix" >/dev/null
+  for f in bin/tarnix bin/tarnix-sim share/applications/tarnix.desktop \
+    share/icons/hicolor/scalable/apps/tarnix.svg share/doc/tarnix/guide.md \
+    share/doc/tarnix/demo/blink.bin; do
+    [ -e "$prefix/$f" ] || { echo "check-install: $f is not installed" >&2; exit 1; }
+  done
+  grep -qx 'Exec=tarnix' "$prefix/share/applications/tarnix.desktop"
+  echo "check-install: installed into $prefix"
+  exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$prefix"
+fi
+
+prefix=$2
+work=$(mktemp -d)
+sim_pid=
+app_pid=
+cleanup() {
+  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "check-install: $*" >&2
+  exit 1
+}
+
+# A new user: an empty home, nothing in the environment that moves the configuration.
+export HOME=$work/home
+mkdir -p "$HOME"
+unset XDG_CONFIG_HOME TARNIX_CONFIG_DIR
+ini=$HOME/.config/tarnix/Tarnix.ini
+
+"$prefix/bin/tarnix-sim" --flash "$prefix/share/doc/tarnix/demo/blink.bin" >"$work/sim.out" &
+sim_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/sim.out" ] && break
+  sleep 0.05
+done
+export TARNIX_COM1=$(head -n 1 "$work/sim.out")
+[ -n "$TARNIX_COM1" ] || fail "the simulator gave no device"
+
+main=
+start_program() {
+  QT_QPA_PLATFORM=xcb "$prefix/bin/tarnix" >>"$work/app.log" 2>&1 &
+  app_pid=$!
+  main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Программатор AT89C51/52/55') ||
+    fail "no main window; the program said: $(cat "$work/app.log")"
+  main=${main%%$'\n'*}
+  sleep 0.5
+}
+
+# Closes through the menu's Alt+F4, as a user does; the exit reminder, when shown, gets OK
+# (with no-reminder it must not show).
+close_program() {
+  xdotool windowfocus --sync "$main"
+  xdotool key alt+F4
+  sleep 0.5
+  if reminder=$(xdotool search --onlyvisible --name '^Завершение работы$' 2>/dev/null); then
+    [ "${1:-}" = no-reminder ] && fail "the exit reminder came although the file switches it off"
+    xdotool windowfocus --sync "${reminder%%$'\n'*}"
+    xdotool key Return
+  fi
+  for _ in $(seq 100); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$app_pid" 2>/dev/null && fail "the program did not close"
+  wait "$app_pid" || fail "the program ended with an error"
+  app_pid=
+}
+
+# First start: the defaults are written into the user's configuration directory.
+start_program
+close_program
+[ -f "$ini" ] || fail "no $ini after the first run"
+[ -e "$prefix/bin/Tarnix.ini" ] && fail "the installed program wrote beside itself"
+grep -q '^Port=COM1' "$ini" || fail "the port in use was not saved: $(cat "$ini")"
+echo "check-install: the first run wrote $ini"
+
+# Second start reads it: the reminder switched off, a recent file and a window place (the
+# program restores the place when it has recent files), all set by hand.
+sed -i 's/^Left=.*/Left=123/; s/^Top=.*/Top=45/; s/^NotEndMessage=.*/NotEndMessage=1/' "$ini"
+printf '[Files]\r\n0=%s\r\n' "$prefix/share/doc/tarnix/demo/blink.hex" >>"$ini"
+start_program
+eval "$(xdotool getwindowgeometry --shell "$main")"
+[ "$X" = 123 ] && [ "$Y" = 45 ] || fail "the window is at $X,$Y, not where $ini puts it"
+close_program no-reminder
+grep -q '^NotEndMessage=1' "$ini" || fail "the option did not survive the second run"
+grep -q "^0=$prefix/share/doc/tarnix/demo/blink.hex" "$ini" || fail "the recent file did not survive"
+echo "check-install: the second run read it back (window at $X,$Y, no exit reminder, the recent file kept)"
+echo "check-install: ok"
