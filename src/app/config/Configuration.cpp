@@ -157,11 +157,11 @@ std::string ConfigDirectoryForThisRun(const std::string& executableDir)
     place.configDirEnv = std::getenv("TARNIX_CONFIG_DIR");
 #ifdef _WIN32
     // Windows programs keep their file beside themselves, as they always have.
-    const std::string dir = ProgramDirectory(executableDir, place.configDirEnv);
+    std::string dir = ProgramDirectory(executableDir, place.configDirEnv);
 #else
     place.xdgConfigHome = std::getenv("XDG_CONFIG_HOME");
     place.home = std::getenv("HOME");
-    const std::string dir = ConfigDirectory(place, [](const std::string& d) {
+    std::string dir = ConfigDirectory(place, [](const std::string& d) {
         return ::access(d.empty() ? "." : d.c_str(), W_OK | X_OK) == 0;
     });
 #endif
