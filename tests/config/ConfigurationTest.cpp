@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -354,9 +355,15 @@ TEST(ConfigLocation, ThisRunCreatesTheChosenDirectory)
 {
     TempDir dir;
     const std::string config = dir.path() + "/nested/config";
+    const char* before = std::getenv("TARNIX_CONFIG_DIR");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
     ASSERT_EQ(setenv("TARNIX_CONFIG_DIR", config.c_str(), 1), 0);
     const std::string chosen = ConfigDirectoryForThisRun(dir.path());
-    unsetenv("TARNIX_CONFIG_DIR");
+    if (saved) {
+        setenv("TARNIX_CONFIG_DIR", saved->c_str(), 1);
+    } else {
+        unsetenv("TARNIX_CONFIG_DIR");
+    }
     EXPECT_EQ(chosen, config + "/");
     EXPECT_TRUE(std::filesystem::is_directory(config));
 }
