@@ -43,18 +43,24 @@ if [ "${1:-}" != "--no-run" ]; then
   b=$build/bench
   # Ratios: both sides run in the same process, their repetitions shuffled together
   # (--benchmark_enable_random_interleaving), so load on the machine falls on both alike.
-  run link "$b/link/bench_link"
+  # The paired benchmarks are repeated, each time on fresh pseudo-terminals and server threads:
+  # on a busy machine one setup's figure can differ a lot from the next, so the median over
+  # several is the one judged.
+  run link "$b/link/bench_link" --benchmark_repetitions=5
   run view "$b/view/bench_view" --benchmark_repetitions=7 \
     --benchmark_enable_random_interleaving=true
   run engines "$b/link/bench_engines" --benchmark_repetitions=5
   run transfers "$b/ops/bench_transfers" --benchmark_filter='BM_InProcess' \
     --benchmark_repetitions=5
   # Engine and floor over the pty in turn within each iteration: the median of the pair ratios.
-  run pty "$b/ops/bench_transfers" --benchmark_filter='BM_PtyPaired'
+  run pty "$b/ops/bench_transfers" --benchmark_filter='BM_PtyPaired/0' --benchmark_repetitions=5
+  run ptyprog "$b/ops/bench_transfers" --benchmark_filter='BM_PtyPaired/1' --benchmark_repetitions=3
   # Paced runs take real line time: twice each.
   run paced "$b/ops/bench_transfers" --benchmark_filter='BM_Paced' --benchmark_repetitions=2
   run files "$b/files/bench_files" --benchmark_repetitions=5
   run app "$b/app/bench_app"
+  # When and under what load the figures were taken, for a later --no-run.
+  { date -u '+%Y-%m-%d %H:%M UTC'; cut -d' ' -f1-3 /proc/loadavg; } >"$results/run-info"
 fi
 
 cpu=$(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //' || true)
@@ -63,8 +69,7 @@ compiler=${compiler:-$(c++ -dumpfullversion 2>/dev/null || echo unknown)}
 build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[^=]*=//p' "$build/CMakeCache.txt")
 
 RESULTS=$results REPORT=$report CPU=${cpu:-unknown} CORES=$(nproc) BUILD_TYPE=$build_type \
-  COMPILER=$compiler LOAD="$(cut -d' ' -f1-3 /proc/loadavg)" python3 - <<'PY'
-import datetime
+  COMPILER=$compiler python3 - <<'PY'
 import json
 import os
 import statistics
@@ -81,7 +86,7 @@ def load(name):
         return []
 
 
-runs = {name: load(name) for name in ("link", "view", "engines", "transfers", "pty", "paced", "files", "app")}
+runs = {name: load(name) for name in ("link", "view", "engines", "transfers", "pty", "ptyprog", "paced", "files", "app")}
 
 
 def key(b):
@@ -173,6 +178,19 @@ def ratio_row(what, goal_text, limit, file_a, name_a, file_b, name_b, note=""):
     at_most(what, goal_text, a / b, limit, shown, note)
 
 
+def paired(file, name, what, extra, note=""):
+    """A row from a paired benchmark's "ratio" counter: the median over its repetitions."""
+    runs_ = [b for b in samples(file, name) if "ratio" in b]
+    if not runs_:
+        rows.append((what, "≤ 1.3", missing(file, name), "not measured"))
+        return
+    ratios = sorted(b["ratio"] for b in runs_)
+    ratio = statistics.median(ratios)
+    spread = (", runs from %.2f to %.2f" % (ratios[0], ratios[-1])) if len(ratios) > 1 else ""
+    shown = "**%.2f** (median of %d runs%s; each run: %s)" % (ratio, len(ratios), spread, extra(runs_))
+    at_most(what, "≤ 1.3", ratio, 1.3, shown, note)
+
+
 # 1. The serial exchange over a pseudo-terminal: the paired figure (both timed in turn within
 # each iteration) is the one judged; the separate interleaved runs are shown beside it.
 port, raw = "BM_PosixSerialPortExchange", "BM_RawPollExchange"
@@ -183,13 +201,12 @@ cpu_a, cpu_b = median_cpu("link", port), median_cpu("link", raw)
 if wall_a and wall_b and cpu_a and cpu_b:
     separate = "separate interleaved runs (medians of %d): %.2f wall clock, %.2f CPU" % (
         count("link", port), wall_a / wall_b, cpu_a / cpu_b)
-pair = samples("link", "BM_PortVersusRaw")
-if pair and "ratio" in pair[0]:
-    b = pair[0]
-    at_most(what, "≤ 1.3", b["ratio"], 1.3,
-            "**%.2f** (paired, medians of %d exchanges each: %s / %s µs)" % (
-                b["ratio"], b.get("iterations", 0), fmt(b.get("port_us", 0)), fmt(b.get("raw_us", 0))),
-            separate)
+if samples("link", "BM_PortVersusRaw"):
+    paired("link", "BM_PortVersusRaw", what,
+           lambda r: "%d exchanges of each kind, ratio of their medians; port %s µs, bare loop %s µs" % (
+               r[0].get("iterations", 0), fmt(statistics.median(b.get("port_us", 0) for b in r)),
+               fmt(statistics.median(b.get("raw_us", 0) for b in r))),
+           separate)
 elif wall_a and wall_b:
     at_most(what, "≤ 1.3", wall_a / wall_b, 1.3, "**%.2f** (%s)" % (wall_a / wall_b, separate))
 else:
@@ -234,21 +251,17 @@ line_row("Read 20480-byte Flash in-process with the read progress window / line 
          "transfers", "BM_InProcessRead/1", read_line, 0.01, "≤ 1 % of the line time", percent=True)
 line_row("Program 20480-byte Flash in-process with the programming progress window / line time",
          "transfers", "BM_InProcessProgram/1", program_line(20480), 0.01, "≤ 1 % of the line time", percent=True)
-def paired_row(what, name):
-    rows_ = samples("pty", name)
-    if not rows_ or "ratio" not in rows_[0]:
-        rows.append((what, "≤ 1.3", missing("pty", name), "not measured"))
-        return
-    b = rows_[0]
-    shown = "**%.2f** (median of %d pairs; mean engine %s ms, floor %s ms)" % (
-        b["ratio"], b.get("iterations", 0), fmt(b.get("engine_s", 0) * 1e3), fmt(b.get("floor_s", 0) * 1e3))
-    at_most(what, "≤ 1.3", b["ratio"], 1.3, shown)
+def pair_times(r):
+    return "%d pairs, median of their ratios; engine %s ms, floor %s ms per transfer" % (
+        r[0].get("iterations", 0), fmt(statistics.median(b.get("engine_s", 0) for b in r) * 1e3),
+        fmt(statistics.median(b.get("floor_s", 0) for b in r) * 1e3))
 
 
-paired_row("Read 20480-byte Flash over the pty simulator, unpaced: program's engine / raw write-poll-read floor",
-           "BM_PtyPaired/0")
-paired_row("Program 20480-byte Flash over the pty simulator, unpaced: program's engine / raw floor",
-           "BM_PtyPaired/1")
+paired("pty", "BM_PtyPaired/0",
+       "Read 20480-byte Flash over the pty simulator, unpaced: program's engine / raw write-poll-read floor",
+       pair_times)
+paired("ptyprog", "BM_PtyPaired/1",
+       "Program 20480-byte Flash over the pty simulator, unpaced: program's engine / raw floor", pair_times)
 line_row("Read 20480-byte Flash over the pty simulator paced at 19200 baud / line time (1 + 33 bytes per 32-byte block)",
          "paced", "BM_PacedRead", read_line, 1.01, "≤ 1.01 (within 1 %)", exchanges=("block", 640))
 line_row("Program 2048 bytes of Flash over the pty simulator paced at 19200 baud / line time (4 bytes per byte)",
@@ -305,7 +318,11 @@ else:
                  "< 64 MiB", missing("app", name_peak), "not measured"))
 
 met = sum(1 for r in rows if r[3] == "met")
-now = datetime.datetime.now(datetime.timezone.utc).strftime("%Y-%m-%d %H:%M UTC")
+try:
+    with open(os.path.join(results, "run-info")) as f:
+        now, load_avg = (f.read().splitlines() + ["", ""])[:2]
+except OSError:
+    now, load_avg = "unknown", "unknown"
 out = []
 out.append("# Performance")
 out.append("")
@@ -314,13 +331,15 @@ out.append("Run the script again to bring it up to date.")
 out.append("")
 out.append("- Date: %s" % now)
 out.append("- Machine: %s cores, %s; load average at the end of the run %s" % (
-    os.environ["CORES"], os.environ["CPU"], os.environ["LOAD"]))
-out.append("- Build: %s, g++ %s" % (os.environ["BUILD_TYPE"], os.environ["COMPILER"]))
+    os.environ["CORES"], os.environ["CPU"], load_avg))
+out.append("- Build: %s, g++ %s; Google Benchmark from the system's packages" % (
+    os.environ["BUILD_TYPE"], os.environ["COMPILER"]))
 out.append("- Goals met: %d of %d" % (met, len(rows)))
 out.append("")
 out.append("The machine was shared with other work while these figures were taken, so single times are")
-out.append("noisy. Times are medians over several runs; where a ratio is given, both sides ran in the same")
-out.append("process with their runs shuffled together, so load falls on both alike.")
+out.append("noisy. Times are medians over several runs. Where a ratio is given, both sides ran in the same")
+out.append("process, timed in turn within each iteration (paired) or with their runs shuffled together, so")
+out.append("load falls on both alike.")
 out.append("")
 out.append("| row | goal | measured | result |")
 out.append("|---|---|---|---|")
