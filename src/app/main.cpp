@@ -11,8 +11,11 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include <cstdlib>
 #include <memory>
@@ -40,6 +43,12 @@ void startProgram(const SystemInfoTool& tool) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+
+    // The interface is Russian; Qt's own buttons and dialogs ("Yes", "Open") should be too.
+    QTranslator qtTranslator;
+    if (qtTranslator.load(QLocale(QLocale::Russian), "qtbase", "_",
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&qtTranslator);
     app.setApplicationName("Tarnix");
 
     // A hidden mode for checking the layout: draw every window into PNG files and stop.
