@@ -24,6 +24,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -384,6 +385,17 @@ void TMainForm::FormCreate() {
         view->setObjectName(name);
         view->setScrollBars(THexDump::ScrollStyle::Vertical);
         connect(view, &THexDump::cursorMoved, this, &TMainForm::CursorMoved);
+        // The font dialog is a question to the user like any other: it goes through the prompts.
+        view->setFontChooser([this](const QFont& current) -> std::optional<QFont> {
+            const int pixels =
+                current.pixelSize() > 0 ? current.pixelSize() : QFontInfo(current).pixelSize();
+            const auto chosen = m_prompts.chooseFont({current.family().toStdString(), pixels});
+            if (!chosen)
+                return std::nullopt;
+            QFont font(QString::fromStdString(chosen->family));
+            font.setPixelSize(chosen->pixelSize);
+            return font;
+        });
         // A first placement; FormPaint places the views for good.
         view->setGeometry(3, 3, m_tabControl->width() - 6, m_tabControl->height() - 6);
         view->setMaxAdres(ChipTable[0].FlashSize);

@@ -3,6 +3,7 @@
 #include "MainFormFixture.h"
 #include "THexDump.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMenu>
 #include <QPushButton>
@@ -452,3 +453,24 @@ TEST_F(MainForm, PointerMovesUpdateTheStatusText) {
 }
 
 } // namespace
+
+TEST_F(MainForm, ViewFontDialogGoesThroughThePrompts) {
+    create();
+    THexDump* view = form->FlashView();
+    ASSERT_NE(view, nullptr);
+    auto* fontItem = view->findChild<QAction*>("FontItem");
+    ASSERT_NE(fontItem, nullptr);
+
+    // Cancelled: the font stays.
+    const QString before = view->viewFont().family();
+    fontItem->trigger();
+    ASSERT_EQ(prompts.fontRequests.size(), 1u);
+    EXPECT_EQ(prompts.fontRequests[0].family, before.toStdString());
+    EXPECT_EQ(view->viewFont().family(), before);
+
+    // Chosen: the view takes the family and size.
+    prompts.fontAnswers.push_back(FontChoice{"DejaVu Sans Mono", 20});
+    fontItem->trigger();
+    ASSERT_EQ(prompts.fontRequests.size(), 2u);
+    EXPECT_EQ(view->viewFont().family(), QString("DejaVu Sans Mono"));
+}
