@@ -166,7 +166,7 @@ TEST(Help, ContentsCoverEveryCommand) {
 }
 
 TEST(Help, LinksLeadToPagesAndAnchorsThatExist) {
-    for (const QString page : {QStringLiteral("index.html"), QStringLiteral("noport.html")}) {
+    for (const QString& page : {QStringLiteral("index.html"), QStringLiteral("noport.html")}) {
         const QString text = helpText(":/help/" + page);
         const QRegularExpression link(QStringLiteral("href=\"([^\"]*)\""));
         for (auto it = link.globalMatch(text); it.hasNext();) {
@@ -175,9 +175,10 @@ TEST(Help, LinksLeadToPagesAndAnchorsThatExist) {
                                                                       : target.section('#', 0, 0);
             const QString anchor = target.section('#', 1);
             const QString linked = helpText(":/help/" + file);
-            if (!anchor.isEmpty())
+            if (!anchor.isEmpty()) {
                 EXPECT_TRUE(linked.contains("name=\"" + anchor + "\""))
                     << page.toStdString() << " -> " << target.toStdString();
+            }
         }
     }
 }
