@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Static checks: cppcheck and clang-tidy (.clang-tidy at the root) over our sources.
+# Static checks: formatting (.clang-format), cppcheck and clang-tidy (.clang-tidy) over our sources.
 # clang-tidy needs the compile database and Qt's generated files of a configured build:
 #   scripts/static-checks.sh [build dir, default build/]
 set -euo pipefail
@@ -7,11 +7,20 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-${TARNIX_BUILD_DIR:-$root/build}}
 cd "$root"
 
-if ! command -v cppcheck >/dev/null || ! command -v clang-tidy-14 >/dev/null; then
+if ! command -v cppcheck >/dev/null || ! command -v clang-tidy-14 >/dev/null ||
+  ! command -v clang-format-14 >/dev/null; then
   sudo_cmd=()
   if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
   "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends cppcheck clang-tidy-14
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends cppcheck clang-tidy-14 clang-format-14
+fi
+
+echo "static-checks: clang-format"
+# Every C++ file of ours as .clang-format lays it out; tables that read better by hand say so
+# with "clang-format off".
+if ! git ls-files '*.cpp' '*.h' | xargs clang-format-14 --dry-run --Werror; then
+  echo "static-checks: run clang-format -i on the files above"
+  exit 1
 fi
 
 echo "static-checks: cppcheck"

@@ -147,7 +147,10 @@ void BM_PeakMemoryAfterRead(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_StartToMainWindow)->UseManualTime()->Iterations(1)->Repetitions(7)
+BENCHMARK(BM_StartToMainWindow)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(7)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeakMemoryAfterRead)->Iterations(1)->Repetitions(3)->Unit(benchmark::kMillisecond);
 

@@ -52,7 +52,9 @@ TempFolder& folder() {
     return temp;
 }
 
-int size(const benchmark::State& state) { return static_cast<int>(state.range(0)); }
+int size(const benchmark::State& state) {
+    return static_cast<int>(state.range(0));
+}
 
 // ---- Intel HEX ----
 

@@ -48,10 +48,14 @@ constexpr double ByteSeconds = 10.0 / 19200.0;
 
 // Line time of a whole read: start and its echo, then 1 + 33 bytes per block; cmdEnd is not
 // waited for.
-double readLineSeconds(int size) { return (2 + size / BlockSize * 34) * ByteSeconds; }
+double readLineSeconds(int size) {
+    return (2 + size / BlockSize * 34) * ByteSeconds;
+}
 // Line time of a Flash programming run of `count` bytes: start, voltage and their echoes,
 // 4 bytes per byte, the closing ready code.
-double programLineSeconds(int count) { return (4 + count * 4 + 1) * ByteSeconds; }
+double programLineSeconds(int count) {
+    return (4 + count * 4 + 1) * ByteSeconds;
+}
 
 // A 20 KB image; the first `count` bytes are not 0xFF, so exactly `count` are programmed.
 std::vector<uint8_t> image(int count) {
@@ -272,7 +276,9 @@ bool rawProgram(RawLine& line, const std::vector<uint8_t>& buffer, int count) {
     return line.get(&answer, 1) && line.put(0x05);
 }
 
-void BM_PtyRead(benchmark::State& state) { engineRead(state, false); }
+void BM_PtyRead(benchmark::State& state) {
+    engineRead(state, false);
+}
 
 void BM_PtyReadFloor(benchmark::State& state) {
     PtyRig rig(false);
@@ -289,7 +295,9 @@ void BM_PtyReadFloor(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * FlashSize);
 }
 
-void BM_PtyProgram(benchmark::State& state) { enginePrograms(state, false, FlashSize); }
+void BM_PtyProgram(benchmark::State& state) {
+    enginePrograms(state, false, FlashSize);
+}
 
 void BM_PtyProgramFloor(benchmark::State& state) {
     PtyRig rig(false);
@@ -326,7 +334,9 @@ void BM_PtyPaired(benchmark::State& state) {
         return program ? WriteChipMemory(port.get(), chipState, buffer, mkFlash, writeWindow())
                        : ReadChipMemory(port.get(), chipState, buffer, mkFlash, readWindow()).ok();
     };
-    auto runFloor = [&] { return program ? rawProgram(line, buffer, FlashSize) : rawRead(line, buffer); };
+    auto runFloor = [&] {
+        return program ? rawProgram(line, buffer, FlashSize) : rawRead(line, buffer);
+    };
     std::vector<double> ratios;
     double engineTotal = 0, floorTotal = 0;
     bool engineFirst = true;
@@ -360,7 +370,9 @@ void BM_PtyPaired(benchmark::State& state) {
 
 // ---- 3. Paced ----
 
-void BM_PacedRead(benchmark::State& state) { engineRead(state, true); }
+void BM_PacedRead(benchmark::State& state) {
+    engineRead(state, true);
+}
 void BM_PacedProgram(benchmark::State& state) {
     enginePrograms(state, true, static_cast<int>(state.range(0)));
 }
@@ -370,9 +382,21 @@ BENCHMARK(BM_InProcessProgram)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_KeepAliveCall);
 // Unpaced runs: medians of repeated single runs.
 BENCHMARK(BM_PtyRead)->UseRealTime()->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PtyReadFloor)->UseRealTime()->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PtyProgram)->UseRealTime()->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PtyProgramFloor)->UseRealTime()->Iterations(1)->Repetitions(9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PtyReadFloor)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PtyProgram)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PtyProgramFloor)
+    ->UseRealTime()
+    ->Iterations(1)
+    ->Repetitions(9)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PtyPaired)->Arg(0)->Iterations(21)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PtyPaired)->Arg(1)->Iterations(7)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PacedRead)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -451,8 +475,9 @@ int main(int argc, char** argv) {
                reporter.cpu("BM_PtyProgramFloor/"), "aim: at most 1.3");
     for (const auto& [name, ratio] : reporter.paired)
         std::printf("%-52s %.3f  (aim: at most 1.3)\n",
-                    name == "BM_PtyPaired/0" ? "pty read 20 KB, engine / floor, paired median"
-                                             : "pty programming 20 KB, engine / floor, paired median",
+                    name == "BM_PtyPaired/0"
+                        ? "pty read 20 KB, engine / floor, paired median"
+                        : "pty programming 20 KB, engine / floor, paired median",
                     ratio);
     printRatio("paced read 20 KB / line time", reporter.time("BM_PacedRead/"),
                readLineSeconds(FlashSize), "aim: at most 1.01");

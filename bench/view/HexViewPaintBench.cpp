@@ -10,8 +10,7 @@
 
 namespace {
 
-void FullPaint(benchmark::State& state)
-{
+void FullPaint(benchmark::State& state) {
     THexDump view;
     view.setScrollBars(THexDump::ScrollStyle::Vertical);
     view.resize(1920, 1080);
@@ -35,8 +34,7 @@ void FullPaint(benchmark::State& state)
 
 BENCHMARK(FullPaint)->Arg(4096)->Arg(20480)->Arg(32768)->Unit(benchmark::kMicrosecond);
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);

@@ -7,8 +7,7 @@
 #include <string_view>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> buffer(FileImageSize);
     std::string_view text(reinterpret_cast<const char*>(data), size);
     ReadEepText(text, buffer);

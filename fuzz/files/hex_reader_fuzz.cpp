@@ -8,8 +8,7 @@
 #include <string_view>
 #include <vector>
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Exactly as big as the files may use, so a store past it is a heap overflow ASan sees.
     std::vector<uint8_t> buffer(FileImageSize);
     std::string_view text(reinterpret_cast<const char*>(data), size);

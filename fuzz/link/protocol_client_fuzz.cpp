@@ -94,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const MemoryKind kind = step == 4 ? mkFlash : mkEeprom;
         ReadChipMemory(&port, state, buffer, kind, progress);
         const int32_t memory = MemorySize(state.CurrentChip, kind);
-        if (std::any_of(buffer.begin() + memory, buffer.end(), [](uint8_t b) { return b != Canary; }))
+        if (std::any_of(buffer.begin() + memory, buffer.end(),
+                        [](uint8_t b) { return b != Canary; }))
             std::abort();
         if (state.FailAddress < 0 || state.FailAddress > memory)
             std::abort();

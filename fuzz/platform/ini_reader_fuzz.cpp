@@ -8,15 +8,13 @@
 
 namespace {
 
-void Check(bool ok)
-{
+void Check(bool ok) {
     if (!ok) {
         std::abort();
     }
 }
 
-bool SameName(std::string_view a, std::string_view b)
-{
+bool SameName(std::string_view a, std::string_view b) {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
     if (a.size() != b.size()) {
         return false;
@@ -31,13 +29,14 @@ bool SameName(std::string_view a, std::string_view b)
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
 
     static const char* const entries[][2] = {
-        {"Options", "Port"}, {"options", "NOTENDMESSAGE"}, {"Position", "Top"}, {"Files", "0"},
-        {"Files", "1"},      {"Ports", "COM1"},            {"Font", "Name1"},   {"Location", "WorkDirectory"},
+        {"Options", "Port"}, {"options", "NOTENDMESSAGE"},
+        {"Position", "Top"}, {"Files", "0"},
+        {"Files", "1"},      {"Ports", "COM1"},
+        {"Font", "Name1"},   {"Location", "WorkDirectory"},
     };
     for (const auto& [section, key] : entries) {
         std::optional<std::string> value = IniFindValue(text, section, key);
@@ -47,12 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     for (const auto& [section, key] : entries) {
-        std::optional<std::string> changed = IniSetValue(text, section, key, "/home/u/прошивка.hex");
+        std::optional<std::string> changed =
+            IniSetValue(text, section, key, "/home/u/прошивка.hex");
         Check(changed.has_value());
         Check(IniFindValue(*changed, section, key) == "/home/u/прошивка.hex");
         for (const auto& [otherSection, otherKey] : entries) {
             if (!SameName(otherSection, section) || !SameName(otherKey, key)) {
-                Check(IniFindValue(*changed, otherSection, otherKey) == IniFindValue(text, otherSection, otherKey));
+                Check(IniFindValue(*changed, otherSection, otherKey) ==
+                      IniFindValue(text, otherSection, otherKey));
             }
         }
     }

@@ -1,8 +1,8 @@
 #include "AppServices.h"
 
 #include "Prompts.h"
-#include "TMainForm.h"
 #include "THelpForm.h"
+#include "TMainForm.h"
 
 AppServices::AppServices(Prompts& prompts) : m_prompts(prompts) {}
 
@@ -24,7 +24,9 @@ void AppServices::report(const ConfigResult& result) {
         m_prompts.showMessage(*message);
 }
 
-int AppServices::runModal(QDialog& dialog) { return dialog.exec(); }
+int AppServices::runModal(QDialog& dialog) {
+    return dialog.exec();
+}
 
 void AppServices::showHelp(int context) {
     if (!m_help)

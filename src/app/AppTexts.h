@@ -95,7 +95,8 @@ inline constexpr const char* IdClose = "&Закрыть";
 // Options
 inline constexpr const char* OptionCaption = "Настройки";
 inline constexpr const char* OptionEndMessage = "Не выводить сообщение при завершении программы";
-inline constexpr const char* OptionErase = "Перед программированием всегда выполнять очистку памяти";
+inline constexpr const char* OptionErase =
+    "Перед программированием всегда выполнять очистку памяти";
 inline constexpr const char* OptionReadAfterErase = "Выполнять контрольное чтение после очистки";
 inline constexpr const char* OptionCancel = "Отменить";
 inline constexpr const char* OptionOk = "OK";

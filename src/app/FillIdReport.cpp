@@ -10,8 +10,7 @@
 
 void FillIdReport(TIdForm& form, const ChipControls& controls, ProgramState& state,
                   const IdBuffer& id) {
-    const IdReport report =
-        MakeIdReport(id, controls.cbAuto->isChecked(), state.ProgVoltage);
+    const IdReport report = MakeIdReport(id, controls.cbAuto->isChecked(), state.ProgVoltage);
 
     form.label(1)->setText(QString::fromStdString(report.heading));
     for (int i = 0; i < 6; ++i)

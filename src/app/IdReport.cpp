@@ -39,12 +39,12 @@ IdReport MakeIdReport(const IdBuffer& id, bool autoMode, uint8_t voltageInForce)
 
     if (maker == 0xFF && device == 0xFF && variant == 0xFF) {
         report.lines = {AppTexts::IdMayMean, "", AppTexts::IdCause1, AppTexts::IdCause2,
-                        AppTexts::IdCause3, ""};
+                        AppTexts::IdCause3,  ""};
         return report;
     }
 
     report.valuesVisible = true;
-    report.lines = {AppTexts::IdMeans, "", AppTexts::IdMaker, AppTexts::IdController,
+    report.lines = {AppTexts::IdMeans,   "", AppTexts::IdMaker, AppTexts::IdController,
                     AppTexts::IdVoltage, ""};
     report.maker = maker == 0x1E ? AppTexts::IdAtmel : AppTexts::IdUnknown;
 

@@ -146,12 +146,24 @@ QPixmap ToolPicture(int index) {
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);
     switch (index) {
-    case 0: drawOpen(p); break;
-    case 1: drawSave(p); break;
-    case 2: drawRead(p); break;
-    case 3: drawWrite(p); break;
-    case 4: drawCompare(p); break;
-    default: drawIdentify(p); break;
+    case 0:
+        drawOpen(p);
+        break;
+    case 1:
+        drawSave(p);
+        break;
+    case 2:
+        drawRead(p);
+        break;
+    case 3:
+        drawWrite(p);
+        break;
+    case 4:
+        drawCompare(p);
+        break;
+    default:
+        drawIdentify(p);
+        break;
     }
     return pixmap;
 }

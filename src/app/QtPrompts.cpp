@@ -28,11 +28,21 @@ MessageAnswer QtPrompts::showMessage(const MessageRequest& request) {
     if (!request.detail.empty())
         box.setDetailedText(DisplayText(request.detail));
     switch (request.icon) {
-    case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
-    case MessageIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MessageIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
-    case MessageIcon::Question: box.setIcon(QMessageBox::Question); break;
+    case MessageIcon::None:
+        box.setIcon(QMessageBox::NoIcon);
+        break;
+    case MessageIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MessageIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MessageIcon::Error:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MessageIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
     }
     if (request.buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
@@ -89,7 +99,6 @@ std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& current) {
         return std::nullopt;
     FontChoice choice;
     choice.family = chosen.family().toStdString();
-    choice.pixelSize = chosen.pixelSize() > 0 ? chosen.pixelSize()
-                                              : QFontInfo(chosen).pixelSize();
+    choice.pixelSize = chosen.pixelSize() > 0 ? chosen.pixelSize() : QFontInfo(chosen).pixelSize();
     return choice;
 }

@@ -9,12 +9,16 @@
 #include <QVBoxLayout>
 
 // The pages are compiled into the static library; its resources need an explicit start.
-static void initHelpResources() { Q_INIT_RESOURCE(help); }
+static void initHelpResources() {
+    Q_INIT_RESOURCE(help);
+}
 
 QString HelpPage(int context) {
     switch (context) {
-    case 110: return QStringLiteral(":/help/noport.html");
-    default: return QStringLiteral(":/help/index.html");
+    case 110:
+        return QStringLiteral(":/help/noport.html");
+    default:
+        return QStringLiteral(":/help/index.html");
     }
 }
 

@@ -36,9 +36,8 @@ TIdForm::TIdForm(QWidget* parent) : QDialog(parent) {
     struct Place {
         int x, y;
     };
-    constexpr Place places[11] = {{72, 17},  {72, 36},  {72, 52},  {72, 68},
-                                  {72, 84},  {72, 100}, {72, 116}, {72, 140},
-                                  {294, 68}, {294, 84}, {294, 100}};
+    constexpr Place places[11] = {{72, 17},  {72, 36},  {72, 52},  {72, 68},  {72, 84},  {72, 100},
+                                  {72, 116}, {72, 140}, {294, 68}, {294, 84}, {294, 100}};
     for (int i = 0; i < 11; ++i) {
         auto* label = new QLabel(this);
         label->setObjectName(QStringLiteral("Label%1").arg(i + 1));

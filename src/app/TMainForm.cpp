@@ -10,12 +10,12 @@
 #include "PortLink.h"
 #include "PortNames.h"
 #include "Prompts.h"
-#include "TabPanel.h"
-#include "TfmOption.h"
-#include "TfmVersion.h"
 #include "THexDump.h"
 #include "TIdForm.h"
 #include "TWarningForm.h"
+#include "TabPanel.h"
+#include "TfmOption.h"
+#include "TfmVersion.h"
 #include "VoltageRules.h"
 
 #include <QActionGroup>
@@ -91,8 +91,8 @@ QString memSizeText(int row) {
 
 TMainForm::TMainForm(ProgramState& state, PortLink& link, Prompts& prompts,
                      MainFormServices& services, MainFormCommands* commands, QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_link(link), m_prompts(prompts),
-      m_services(services), m_commands(commands) {
+    : QMainWindow(parent), m_state(state), m_link(link), m_prompts(prompts), m_services(services),
+      m_commands(commands) {
     setObjectName("MainForm");
     setWindowTitle(AppTexts::MainCaption);
     setWindowIcon(Pictures::AppIcon());
@@ -113,7 +113,9 @@ TMainForm::TMainForm(ProgramState& state, PortLink& link, Prompts& prompts,
     FormCreate();
 }
 
-TMainForm::~TMainForm() { qApp->removeEventFilter(this); }
+TMainForm::~TMainForm() {
+    qApp->removeEventFilter(this);
+}
 
 void TMainForm::buildToolBar(QWidget* client) {
     m_toolBar = new Bevel(Bevel::TopAndBottom, client);
@@ -306,8 +308,8 @@ void TMainForm::buildTabControl(QWidget* client) {
     m_lbData->setObjectName("lbData");
     m_lbData->setFont(bold);
     m_lbData->setGeometry(8, 27, 80, 13);
-    m_lbAdres = new QLabel(QStringLiteral("%1%2").arg(AppTexts::AddressPrefix, "0000"),
-                           m_tabControl);
+    m_lbAdres =
+        new QLabel(QStringLiteral("%1%2").arg(AppTexts::AddressPrefix, "0000"), m_tabControl);
     m_lbAdres->setObjectName("lbAdres");
     m_lbAdres->setFont(bold);
     m_lbAdres->setGeometry(92, 27, 88, 13);
@@ -343,8 +345,7 @@ void TMainForm::buildMenu() {
                     &TMainForm::ToolButton1Click);
     item(m_fileMenu, "mnSaveAs", AppTexts::MenuSaveAs, {}, &TMainForm::mnSaveAsClick);
     m_fileMenu->addSeparator()->setObjectName("N4");
-    item(m_fileMenu, "mnExit", AppTexts::MenuExit, QKeySequence("Alt+F4"),
-         &TMainForm::mnExitClick);
+    item(m_fileMenu, "mnExit", AppTexts::MenuExit, QKeySequence("Alt+F4"), &TMainForm::mnExitClick);
 
     QMenu* chip = menu("N6", AppTexts::MenuChip);
     item(chip, "N7", AppTexts::MenuWrite, QKeySequence("Ctrl+W"), &TMainForm::tbChipWriteClick);
@@ -439,8 +440,8 @@ void TMainForm::FormCreate() {
     {
         const QSignalBlocker quiet(m_cbChipName);
         for (const TChip& chip : ChipTable)
-            m_cbChipName->addItem(QString::fromUtf8(chip.Name.data(),
-                                                    static_cast<qsizetype>(chip.Name.size())));
+            m_cbChipName->addItem(
+                QString::fromUtf8(chip.Name.data(), static_cast<qsizetype>(chip.Name.size())));
         m_cbChipName->setCurrentIndex(0);
     }
     m_lbMemSize->setText(memSizeText(m_cbChipName->currentIndex()));
@@ -502,14 +503,26 @@ void TMainForm::showPortCheck() {
         item->setChecked(item == m_portChecked);
 }
 
-void TMainForm::N378H1Click() { portItemClick(0); }
-void TMainForm::N278H1Click() { portItemClick(1); }
-void TMainForm::N3C2h1Click() { portItemClick(2); }
-void TMainForm::COM41Click() { portItemClick(3); }
+void TMainForm::N378H1Click() {
+    portItemClick(0);
+}
+void TMainForm::N278H1Click() {
+    portItemClick(1);
+}
+void TMainForm::N3C2h1Click() {
+    portItemClick(2);
+}
+void TMainForm::COM41Click() {
+    portItemClick(3);
+}
 
-bool TMainForm::eepromTabSelected() const { return m_tabControl->currentIndex() == TabEeprom; }
+bool TMainForm::eepromTabSelected() const {
+    return m_tabControl->currentIndex() == TabEeprom;
+}
 
-ChipControls TMainForm::chipControls() const { return {m_cbChipName, m_cbUPP, m_cbAuto}; }
+ChipControls TMainForm::chipControls() const {
+    return {m_cbChipName, m_cbUPP, m_cbAuto};
+}
 
 void TMainForm::setFiveButtonsEnabled(bool enabled) {
     for (QToolButton* button : m_fiveButtons)
@@ -612,7 +625,9 @@ void TMainForm::cbAutoClick() {
         m_cbUPP->setEnabled(manual);
 }
 
-void TMainForm::cbUPPChange() { m_state.ProgVoltage = VoltageForUppIndex(m_cbUPP->currentIndex()); }
+void TMainForm::cbUPPChange() {
+    m_state.ProgVoltage = VoltageForUppIndex(m_cbUPP->currentIndex());
+}
 
 void TMainForm::CursorMoved(int address) {
     m_lbAdres->setText(QString::fromUtf8(AppTexts::AddressPrefix) + hexText(address, 4));
@@ -658,8 +673,7 @@ void TMainForm::FormResize() {
     const int ch = m_client->height();
     m_toolBar->setGeometry(0, 0, cw, ToolBarHeight);
     m_statusBar->setGeometry(0, ch - StatusBarHeight, cw, StatusBarHeight);
-    m_groupBox->resize(m_groupBox->width(),
-                       ch - m_groupBox->y() - 4 - StatusBarHeight);
+    m_groupBox->resize(m_groupBox->width(), ch - m_groupBox->y() - 4 - StatusBarHeight);
     const int tabLeft = m_groupBox->width() + m_groupBox->x() + 4;
     m_tabControl->setGeometry(tabLeft, m_tabControl->y(), cw - 6 - tabLeft,
                               ch - 4 - m_tabControl->y() - StatusBarHeight);
@@ -783,20 +797,55 @@ void TMainForm::N14Click() {
     m_services.runModal(*m_versionForm);
 }
 
-void TMainForm::N17Click() { m_services.showHelp(0); }
+void TMainForm::N17Click() {
+    m_services.showHelp(0);
+}
 
 // The commands themselves live outside the window.
-void TMainForm::ToolButton2Click() { if (m_commands) m_commands->ToolButton2Click(*this); }
-void TMainForm::ToolButton1Click() { if (m_commands) m_commands->ToolButton1Click(*this); }
-void TMainForm::mnSaveAsClick() { if (m_commands) m_commands->mnSaveAsClick(*this); }
-void TMainForm::tbReadChipClick() { if (m_commands) m_commands->tbReadChipClick(*this); }
-void TMainForm::tbChipWriteClick() { if (m_commands) m_commands->tbChipWriteClick(*this); }
-void TMainForm::tbCompareClick() { if (m_commands) m_commands->tbCompareClick(*this); }
-void TMainForm::N16Click() { if (m_commands) m_commands->N16Click(*this); }
-void TMainForm::mnEraseClick() { if (m_commands) m_commands->mnEraseClick(*this); }
-void TMainForm::cbLock1Click() { if (m_commands) m_commands->cbLock1Click(*this); }
-void TMainForm::cbSPIENClick() { if (m_commands) m_commands->cbSPIENClick(*this); }
-void TMainForm::btLockBitsClick() { if (m_commands) m_commands->btLockBitsClick(*this); }
+void TMainForm::ToolButton2Click() {
+    if (m_commands)
+        m_commands->ToolButton2Click(*this);
+}
+void TMainForm::ToolButton1Click() {
+    if (m_commands)
+        m_commands->ToolButton1Click(*this);
+}
+void TMainForm::mnSaveAsClick() {
+    if (m_commands)
+        m_commands->mnSaveAsClick(*this);
+}
+void TMainForm::tbReadChipClick() {
+    if (m_commands)
+        m_commands->tbReadChipClick(*this);
+}
+void TMainForm::tbChipWriteClick() {
+    if (m_commands)
+        m_commands->tbChipWriteClick(*this);
+}
+void TMainForm::tbCompareClick() {
+    if (m_commands)
+        m_commands->tbCompareClick(*this);
+}
+void TMainForm::N16Click() {
+    if (m_commands)
+        m_commands->N16Click(*this);
+}
+void TMainForm::mnEraseClick() {
+    if (m_commands)
+        m_commands->mnEraseClick(*this);
+}
+void TMainForm::cbLock1Click() {
+    if (m_commands)
+        m_commands->cbLock1Click(*this);
+}
+void TMainForm::cbSPIENClick() {
+    if (m_commands)
+        m_commands->cbSPIENClick(*this);
+}
+void TMainForm::btLockBitsClick() {
+    if (m_commands)
+        m_commands->btLockBitsClick(*this);
+}
 void TMainForm::btReadFuseAndLockClick() {
     if (m_commands)
         m_commands->btReadFuseAndLockClick(*this);

@@ -80,8 +80,8 @@ void TStartForm::FormShow() {
         return;
     }
 
-    m_systemInfo = m_services.findSystemInfoTool ? m_services.findSystemInfoTool()
-                                                 : SystemInfoTool{};
+    m_systemInfo =
+        m_services.findSystemInfoTool ? m_services.findSystemInfoTool() : SystemInfoTool{};
     if (m_systemInfo.program.empty()) {
         m_button3->hide();
         const ButtonPairLeft left = CentredButtonPair(width(), m_button1->width());
@@ -97,7 +97,9 @@ void TStartForm::FormShow() {
     show();
 }
 
-void TStartForm::Button1Click() { close(); }
+void TStartForm::Button1Click() {
+    close();
+}
 
 void TStartForm::Button2Click() {
     if (m_services.showHelp)

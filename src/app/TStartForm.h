@@ -14,7 +14,7 @@ class QPushButton;
 
 // What the start window needs from the program around it.
 struct StartServices {
-    std::function<void()> openMainWindow;             // hand-over when a port was found
+    std::function<void()> openMainWindow;               // hand-over when a port was found
     std::function<SystemInfoTool()> findSystemInfoTool; // empty program when there is none
     std::function<void(const SystemInfoTool&)> startProgram;
     std::function<void(int context)> showHelp;

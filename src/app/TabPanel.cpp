@@ -11,7 +11,9 @@ TabPanel::TabPanel(QWidget* parent) : QWidget(parent), m_tabs(new QTabBar(this))
     connect(m_tabs, &QTabBar::currentChanged, this, &TabPanel::currentChanged);
 }
 
-int TabPanel::currentIndex() const { return m_tabs->currentIndex(); }
+int TabPanel::currentIndex() const {
+    return m_tabs->currentIndex();
+}
 
 void TabPanel::resizeEvent(QResizeEvent*) {
     m_tabs->setGeometry(2, 0, width() - 4, m_tabs->sizeHint().height());

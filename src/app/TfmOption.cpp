@@ -8,8 +8,7 @@
 
 #include <algorithm>
 
-TfmOption::TfmOption(ProgramState& state, std::function<void()> saveConfiguration,
-                     QWidget* parent)
+TfmOption::TfmOption(ProgramState& state, std::function<void()> saveConfiguration, QWidget* parent)
     : QDialog(parent), m_state(state), m_saveConfiguration(std::move(saveConfiguration)) {
     setObjectName("fmOption");
     setWindowTitle(AppTexts::OptionCaption);
@@ -84,4 +83,6 @@ void TfmOption::btSaveClick() {
         m_saveConfiguration();
 }
 
-void TfmOption::btCancelClick() { reject(); }
+void TfmOption::btCancelClick() {
+    reject();
+}

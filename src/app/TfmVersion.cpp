@@ -28,4 +28,6 @@ TfmVersion::TfmVersion(QWidget* parent) : QDialog(parent) {
     connect(button, &QToolButton::clicked, this, &TfmVersion::SpeedButton1Click);
 }
 
-void TfmVersion::SpeedButton1Click() { accept(); }
+void TfmVersion::SpeedButton1Click() {
+    accept();
+}

@@ -2,17 +2,24 @@
 
 #include "ChipTable.h"
 
-uint8_t VoltageForVariant(uint8_t variant) { return variant == 0xFF ? 12 : 5; }
+uint8_t VoltageForVariant(uint8_t variant) {
+    return variant == 0xFF ? 12 : 5;
+}
 
-int UppIndexForVoltage(uint8_t voltage) { return voltage == 12 ? 1 : 0; }
+int UppIndexForVoltage(uint8_t voltage) {
+    return voltage == 12 ? 1 : 0;
+}
 
-uint8_t VoltageForUppIndex(int index) { return index == 1 ? 12 : 5; }
+uint8_t VoltageForUppIndex(int index) {
+    return index == 1 ? 12 : 5;
+}
 
 VoltageChoice VoltageAfterIdentification(int row, uint8_t variant, bool autoMode) {
     if (ChipTable[row].Always12V)
         return {12, 1, UppEnabled::Disable};
     const uint8_t voltage = VoltageForVariant(variant);
-    return {voltage, UppIndexForVoltage(voltage), autoMode ? UppEnabled::Leave : UppEnabled::Enable};
+    return {voltage, UppIndexForVoltage(voltage),
+            autoMode ? UppEnabled::Leave : UppEnabled::Enable};
 }
 
 std::optional<VoltageChoice> VoltageAfterChipChoice(int row) {

@@ -7,16 +7,14 @@
 
 namespace {
 
-std::size_t Usable(std::size_t bufferSize, int32_t size)
-{
+std::size_t Usable(std::size_t bufferSize, int32_t size) {
     const std::size_t limit = std::min(bufferSize, FileImageSize);
     return size <= 0 ? 0 : std::min(limit, static_cast<std::size_t>(size));
 }
 
 } // namespace
 
-FileResult LoadBinFile(std::span<uint8_t> buffer, const std::string& fileName, int32_t size)
-{
+FileResult LoadBinFile(std::span<uint8_t> buffer, const std::string& fileName, int32_t size) {
     std::fill_n(buffer.begin(), std::min(buffer.size(), FileImageSize), uint8_t{0xFF});
     FileReadResult file = ReadFileForUpdate(fileName, Usable(buffer.size(), size));
     if (!file.ok) {
@@ -26,8 +24,7 @@ FileResult LoadBinFile(std::span<uint8_t> buffer, const std::string& fileName, i
     return FileResult::success();
 }
 
-FileResult SaveBinFile(std::span<const uint8_t> buffer, const std::string& fileName, int32_t size)
-{
+FileResult SaveBinFile(std::span<const uint8_t> buffer, const std::string& fileName, int32_t size) {
     const std::size_t length = Usable(buffer.size(), size);
     std::string_view bytes(reinterpret_cast<const char*>(buffer.data()), length);
     FileIoResult io = WriteFileReplacing(fileName, bytes);

@@ -6,8 +6,7 @@
 
 #include <algorithm>
 
-bool ReadEepText(std::string_view text, std::span<uint8_t> buffer)
-{
+bool ReadEepText(std::string_view text, std::span<uint8_t> buffer) {
     const std::size_t limit = std::min(buffer.size(), FileImageSize);
     std::fill_n(buffer.begin(), limit, uint8_t{0xFF});
 
@@ -25,8 +24,9 @@ bool ReadEepText(std::string_view text, std::span<uint8_t> buffer)
             }
             address = address * 16 + *digit;
         }
-        std::optional<uint8_t> value =
-            line.size() == 6 ? HexDigit(line[5]) : HexToByte(line.substr(5, 2)); // 5: nothing, fails
+        std::optional<uint8_t> value = line.size() == 6
+                                           ? HexDigit(line[5])
+                                           : HexToByte(line.substr(5, 2)); // 5: nothing, fails
         if (!value) {
             return false;
         }
@@ -37,8 +37,7 @@ bool ReadEepText(std::string_view text, std::span<uint8_t> buffer)
     return true;
 }
 
-FileResult LoadEepFile(std::span<uint8_t> buffer, const std::string& fileName)
-{
+FileResult LoadEepFile(std::span<uint8_t> buffer, const std::string& fileName) {
     FileReadResult file = ReadWholeFile(fileName);
     if (!file.ok) {
         return FileResult::ioError(file.error);
@@ -46,10 +45,10 @@ FileResult LoadEepFile(std::span<uint8_t> buffer, const std::string& fileName)
     return ReadEepText(file.data, buffer) ? FileResult::success() : FileResult::formatError();
 }
 
-std::string FormatEepText(std::span<const uint8_t> buffer, int32_t count)
-{
+std::string FormatEepText(std::span<const uint8_t> buffer, int32_t count) {
     static constexpr char digits[] = "0123456789ABCDEF";
-    const std::size_t lines = count <= 0 ? 0 : std::min({buffer.size(), FileImageSize, static_cast<std::size_t>(count)});
+    const std::size_t lines =
+        count <= 0 ? 0 : std::min({buffer.size(), FileImageSize, static_cast<std::size_t>(count)});
     std::string out;
     out.reserve(lines * 9);
     for (std::size_t a = 0; a < lines; ++a) {
@@ -65,8 +64,8 @@ std::string FormatEepText(std::span<const uint8_t> buffer, int32_t count)
     return out;
 }
 
-FileResult SaveEepFile(std::span<const uint8_t> buffer, const std::string& fileName, int32_t count)
-{
+FileResult SaveEepFile(std::span<const uint8_t> buffer, const std::string& fileName,
+                       int32_t count) {
     FileIoResult io = WriteFileReplacing(fileName, FormatEepText(buffer, count));
     return io.ok ? FileResult::success() : FileResult::ioError(io.error);
 }

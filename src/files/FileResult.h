@@ -18,5 +18,7 @@ struct FileResult {
 
     static FileResult success() { return {}; }
     static FileResult formatError() { return {FileStatus::FormatError, {}}; }
-    static FileResult ioError(std::string reason) { return {FileStatus::IoError, std::move(reason)}; }
+    static FileResult ioError(std::string reason) {
+        return {FileStatus::IoError, std::move(reason)};
+    }
 };

@@ -19,13 +19,12 @@ inline constexpr const char* SaveCaption = "Сохранение файла";
 inline constexpr const char* CannotRead = "Не удалось прочитать файл ";
 inline constexpr const char* CannotWrite = "Не удалось записать файл ";
 
-inline std::string OpenByNameFailed(const std::string& fileName)
-{
+inline std::string OpenByNameFailed(const std::string& fileName) {
     return OpenByNameError + fileName;
 }
 
-inline std::string IoFailed(const char* what, const std::string& fileName, const std::string& reason)
-{
+inline std::string IoFailed(const char* what, const std::string& fileName,
+                            const std::string& reason) {
     return what + fileName + "\r\n" + reason;
 }
 

@@ -1,7 +1,6 @@
 #include "HexToByte.h"
 
-std::optional<uint8_t> HexDigit(char c)
-{
+std::optional<uint8_t> HexDigit(char c) {
     if (c >= '0' && c <= '9') {
         return static_cast<uint8_t>(c - '0');
     }
@@ -14,8 +13,7 @@ std::optional<uint8_t> HexDigit(char c)
     return std::nullopt;
 }
 
-std::optional<uint8_t> HexToByte(std::string_view text)
-{
+std::optional<uint8_t> HexToByte(std::string_view text) {
     if (text.size() != 2) {
         return std::nullopt;
     }

@@ -9,19 +9,16 @@
 namespace {
 
 // Characters from the 0-based position on, possibly fewer than asked near the line's end.
-std::string_view Field(std::string_view line, std::size_t pos, std::size_t length)
-{
+std::string_view Field(std::string_view line, std::size_t pos, std::size_t length) {
     return pos < line.size() ? line.substr(pos, length) : std::string_view();
 }
 
-std::size_t Usable(std::size_t bufferSize, int32_t size)
-{
+std::size_t Usable(std::size_t bufferSize, int32_t size) {
     const std::size_t limit = std::min(bufferSize, FileImageSize);
     return size <= 0 ? 0 : std::min(limit, static_cast<std::size_t>(size));
 }
 
-void AppendHexByte(std::string& out, unsigned value)
-{
+void AppendHexByte(std::string& out, unsigned value) {
     static constexpr char digits[] = "0123456789ABCDEF";
     out += digits[(value >> 4) & 0x0F];
     out += digits[value & 0x0F];
@@ -29,8 +26,7 @@ void AppendHexByte(std::string& out, unsigned value)
 
 } // namespace
 
-bool ReadHexText(std::string_view text, std::span<uint8_t> buffer)
-{
+bool ReadHexText(std::string_view text, std::span<uint8_t> buffer) {
     const std::size_t limit = std::min(buffer.size(), FileImageSize);
     std::fill_n(buffer.begin(), limit, uint8_t{0xFF});
 
@@ -69,8 +65,7 @@ bool ReadHexText(std::string_view text, std::span<uint8_t> buffer)
     return true;
 }
 
-FileResult LoadHexFile(std::span<uint8_t> buffer, const std::string& fileName)
-{
+FileResult LoadHexFile(std::span<uint8_t> buffer, const std::string& fileName) {
     std::fill_n(buffer.begin(), std::min(buffer.size(), FileImageSize), uint8_t{0xFF});
     FileReadResult file = ReadWholeFile(fileName);
     if (!file.ok) {
@@ -79,8 +74,7 @@ FileResult LoadHexFile(std::span<uint8_t> buffer, const std::string& fileName)
     return ReadHexText(file.data, buffer) ? FileResult::success() : FileResult::formatError();
 }
 
-std::string FormatHexText(std::span<const uint8_t> buffer, int32_t size)
-{
+std::string FormatHexText(std::span<const uint8_t> buffer, int32_t size) {
     const std::size_t limit = Usable(buffer.size(), size);
     std::string out;
     if (limit > 0) {
@@ -113,8 +107,7 @@ std::string FormatHexText(std::span<const uint8_t> buffer, int32_t size)
     return out;
 }
 
-FileResult SaveHexFile(std::span<const uint8_t> buffer, const std::string& fileName, int32_t size)
-{
+FileResult SaveHexFile(std::span<const uint8_t> buffer, const std::string& fileName, int32_t size) {
     FileIoResult io = WriteFileReplacing(fileName, FormatHexText(buffer, size));
     return io.ok ? FileResult::success() : FileResult::ioError(io.error);
 }

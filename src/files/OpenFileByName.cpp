@@ -4,8 +4,7 @@
 #include "ChipTable.h"
 #include "IntelHex.h"
 
-std::optional<FileKind> FileKindByName(std::string_view name)
-{
+std::optional<FileKind> FileKindByName(std::string_view name) {
     // Characters, not bytes: a path may hold Cyrillic letters in UTF-8.
     std::size_t start = name.size();
     for (int chars = 0; chars < 4; ++chars) {
@@ -24,8 +23,7 @@ std::optional<FileKind> FileKindByName(std::string_view name)
     return tail == "hex" || tail == "HEX" ? fkHex : fkBin;
 }
 
-FileResult OpenFileByName(const std::string& name, std::span<uint8_t> buffer, ProgramState& state)
-{
+FileResult OpenFileByName(const std::string& name, std::span<uint8_t> buffer, ProgramState& state) {
     std::optional<FileKind> kind = FileKindByName(name);
     if (!kind) {
         return FileResult::formatError();

@@ -6,8 +6,7 @@ namespace {
 
 // Next code point of UTF-8 text; a byte that does not start a valid sequence stands for itself
 // (offset so it cannot equal a real letter).
-char32_t NextCodePoint(std::string_view s, std::size_t& i)
-{
+char32_t NextCodePoint(std::string_view s, std::size_t& i) {
     const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
     const unsigned char b0 = byte(i);
     if (b0 < 0x80) {
@@ -32,8 +31,7 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i)
     return cp;
 }
 
-char32_t FoldCase(char32_t c)
-{
+char32_t FoldCase(char32_t c) {
     if (c >= U'A' && c <= U'Z') {
         return c + 0x20;
     }
@@ -49,15 +47,13 @@ char32_t FoldCase(char32_t c)
     return c;
 }
 
-bool HasLineBreak(std::string_view s)
-{
+bool HasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
 } // namespace
 
-bool SamePathIgnoringCase(std::string_view a, std::string_view b)
-{
+bool SamePathIgnoringCase(std::string_view a, std::string_view b) {
     std::size_t i = 0;
     std::size_t j = 0;
     while (i < a.size() && j < b.size()) {
@@ -68,13 +64,13 @@ bool SamePathIgnoringCase(std::string_view a, std::string_view b)
     return i == a.size() && j == b.size();
 }
 
-RecentAddResult AddRecentFile(std::vector<std::string>& list, const std::string& path)
-{
+RecentAddResult AddRecentFile(std::vector<std::string>& list, const std::string& path) {
     if (path.empty() || HasLineBreak(path)) {
         return RecentAddResult::Refused;
     }
-    const bool listed = std::any_of(list.begin(), list.end(),
-                                    [&](const std::string& entry) { return SamePathIgnoringCase(entry, path); });
+    const bool listed = std::any_of(list.begin(), list.end(), [&](const std::string& entry) {
+        return SamePathIgnoringCase(entry, path);
+    });
     if (listed) {
         return RecentAddResult::AlreadyListed;
     }
@@ -85,8 +81,7 @@ RecentAddResult AddRecentFile(std::vector<std::string>& list, const std::string&
     return RecentAddResult::Added;
 }
 
-std::vector<std::string> RecentCaptions(const std::vector<std::string>& list)
-{
+std::vector<std::string> RecentCaptions(const std::vector<std::string>& list) {
     const std::size_t n = std::min(list.size(), static_cast<std::size_t>(MaxRecent));
     std::vector<std::string> captions;
     captions.reserve(n);

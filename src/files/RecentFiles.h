@@ -8,9 +8,9 @@
 inline constexpr int MaxRecent = 6;
 
 enum class RecentAddResult {
-    Added,        // now at the top; when the list was full, the oldest entry fell out
-    AlreadyListed,// the list is left as it is, the entry is not moved to the top
-    Refused,      // an empty path or one with a line break: it would forge configuration keys
+    Added,         // now at the top; when the list was full, the oldest entry fell out
+    AlreadyListed, // the list is left as it is, the entry is not moved to the top
+    Refused,       // an empty path or one with a line break: it would forge configuration keys
 };
 
 // Adds a file after a successful Flash open.

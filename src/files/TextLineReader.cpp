@@ -1,12 +1,8 @@
 #include "TextLineReader.h"
 
-TextLineReader::TextLineReader(std::string_view text)
-    : m_text(text.substr(0, text.find('\x1A')))
-{
-}
+TextLineReader::TextLineReader(std::string_view text) : m_text(text.substr(0, text.find('\x1A'))) {}
 
-bool TextLineReader::next(std::string_view& line)
-{
+bool TextLineReader::next(std::string_view& line) {
     if (m_pos >= m_text.size()) {
         return false;
     }

@@ -9,8 +9,8 @@ bool PortLink::open(const std::string& portName) {
     m_port.reset();
     PortOpenResult result = m_opener.open(portName);
     if (!result.port) {
-        m_lastFailure = result.devicePath.empty() ? result.error
-                                                  : result.devicePath + ": " + result.error;
+        m_lastFailure =
+            result.devicePath.empty() ? result.error : result.devicePath + ": " + result.error;
         return false;
     }
     m_port = std::move(result.port);
@@ -40,7 +40,9 @@ bool PortLink::ExchangePort(const std::string& portName) {
     return true;
 }
 
-void PortLink::close() { m_port.reset(); }
+void PortLink::close() {
+    m_port.reset();
+}
 
 void ShowNoAnswer(Prompts& prompts, const std::string& caption) {
     MessageRequest message;

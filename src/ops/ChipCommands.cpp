@@ -70,7 +70,9 @@ bool currentIsAt90s(const ProgramState& state) {
     return chip >= 0 && chip < ChipCount && ChipTable[static_cast<size_t>(chip)].HasEeprom;
 }
 
-bool allFF(const IdBuffer& id) { return id[1] == 0xFF && id[2] == 0xFF && id[3] == 0xFF; }
+bool allFF(const IdBuffer& id) {
+    return id[1] == 0xFF && id[2] == 0xFF && id[3] == 0xFF;
+}
 
 // Identification picked a chip: select it quietly, then let the window follow the choice.
 void selectIdentified(TMainForm& form, const IdBuffer& id) {
@@ -82,7 +84,9 @@ void setMarks(THexDump& view, int count) {
     std::fill_n(view.Marks.begin(), std::clamp(count, 0, ImageSize), uint8_t{1});
 }
 
-std::span<uint8_t> image(THexDump& view) { return {view.Buffer.data(), ImageSize}; }
+std::span<uint8_t> image(THexDump& view) {
+    return {view.Buffer.data(), ImageSize};
+}
 
 } // namespace
 
@@ -101,7 +105,9 @@ TWriteForm& ChipCommands::writeForm() {
     return *m_writeForm;
 }
 
-void ChipCommands::tbReadChipClick(TMainForm& form) { readChip(form); }
+void ChipCommands::tbReadChipClick(TMainForm& form) {
+    readChip(form);
+}
 
 ChipCommands::ReadEnd ChipCommands::readChip(TMainForm& form) {
     ProgramState& state = form.state();
@@ -387,8 +393,8 @@ void ChipCommands::btReadFuseAndLockClick(TMainForm& form) {
 
     if (abort || !currentIsAt90s(state)) {
         say(prompts, OpsTexts::MessageCaption,
-            OpsTexts::CannotReadBits1 + currentChipName(form) + OpsTexts::CannotReadBits2 +
-                "\r\n" + OpsTexts::CannotReadBits3,
+            OpsTexts::CannotReadBits1 + currentChipName(form) + OpsTexts::CannotReadBits2 + "\r\n" +
+                OpsTexts::CannotReadBits3,
             MessageIcon::None);
         return;
     }

@@ -66,7 +66,9 @@ void ProgressWindow::pumpEvents() {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-void ProgressWindow::setPosition(int position) { m_gauge->setPosition(position); }
+void ProgressWindow::setPosition(int position) {
+    m_gauge->setPosition(position);
+}
 
 void ProgressWindow::keepAlive() {
     // Called after every byte: only the clock is read unless it is time for a pass.

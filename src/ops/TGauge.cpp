@@ -24,7 +24,9 @@ int TGauge::percentOf(int minimum, int maximum, int position) {
                             (static_cast<long long>(maximum) - minimum));
 }
 
-int TGauge::percentDone() const { return percentOf(m_minimum, m_maximum, m_position); }
+int TGauge::percentDone() const {
+    return percentOf(m_minimum, m_maximum, m_position);
+}
 
 void TGauge::setRange(int minimum, int maximum) {
     const int before = percentDone();

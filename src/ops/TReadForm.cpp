@@ -4,9 +4,14 @@
 
 namespace {
 ProgressWindowLayout readLayout() {
-    return {"ReadForm",          OpsTexts::ReadFormCaption, QSize(314, 62),
-            QRect(8, 5, 299, 20), QRect(8, 32, 297, 20),     OpsTexts::ReadFormLabel,
-            QColor(0, 0, 255),   QColor()};
+    return {"ReadForm",
+            OpsTexts::ReadFormCaption,
+            QSize(314, 62),
+            QRect(8, 5, 299, 20),
+            QRect(8, 32, 297, 20),
+            OpsTexts::ReadFormLabel,
+            QColor(0, 0, 255),
+            QColor()};
 }
 } // namespace
 

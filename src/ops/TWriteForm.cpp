@@ -4,9 +4,9 @@
 
 namespace {
 ProgressWindowLayout writeLayout() {
-    return {"WriteForm",          OpsTexts::WriteFormCaption, QSize(327, 73),
-            QRect(6, 8, 305, 20), QRect(8, 40, 313, 20),      OpsTexts::WriteFormLabel,
-            QColor(255, 0, 0),    QColor(0, 0, 0)};
+    return {
+        "WriteForm",           OpsTexts::WriteFormCaption, QSize(327, 73),    QRect(6, 8, 305, 20),
+        QRect(8, 40, 313, 20), OpsTexts::WriteFormLabel,   QColor(255, 0, 0), QColor(0, 0, 0)};
 }
 } // namespace
 

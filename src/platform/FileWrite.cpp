@@ -16,14 +16,12 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string SystemError(int code)
-{
+std::string SystemError(int code) {
     return std::generic_category().message(code);
 }
 
 // Writes everything and closes the stream; on failure the stream is closed as well.
-FileIoResult WriteAndClose(std::FILE* file, std::string_view data)
-{
+FileIoResult WriteAndClose(std::FILE* file, std::string_view data) {
     FileIoResult result;
     if (!data.empty() && std::fwrite(data.data(), 1, data.size(), file) != data.size()) {
         result = {false, SystemError(errno)};
@@ -43,8 +41,7 @@ FileIoResult WriteAndClose(std::FILE* file, std::string_view data)
     return result;
 }
 
-fs::path ResolveLinks(const fs::path& path)
-{
+fs::path ResolveLinks(const fs::path& path) {
     std::error_code ec;
     if (fs::is_symlink(fs::symlink_status(path, ec))) {
         fs::path resolved = fs::weakly_canonical(path, ec);
@@ -55,8 +52,7 @@ fs::path ResolveLinks(const fs::path& path)
     return path;
 }
 
-std::string TemporaryName(const fs::path& target)
-{
+std::string TemporaryName(const fs::path& target) {
     static constexpr char digits[] = "0123456789abcdef";
     std::random_device random;
     std::string suffix;
@@ -67,8 +63,7 @@ std::string TemporaryName(const fs::path& target)
     return (dir / ("." + target.filename().string() + ".tmp" + suffix)).string();
 }
 
-FileIoResult WriteInPlace(const fs::path& target, std::string_view data)
-{
+FileIoResult WriteInPlace(const fs::path& target, std::string_view data) {
     std::FILE* file = std::fopen(target.string().c_str(), "wb");
     if (file == nullptr) {
         return {false, SystemError(errno)};
@@ -78,8 +73,7 @@ FileIoResult WriteInPlace(const fs::path& target, std::string_view data)
 
 } // namespace
 
-FileIoResult WriteFileReplacing(const std::string& path, std::string_view data)
-{
+FileIoResult WriteFileReplacing(const std::string& path, std::string_view data) {
     if (path.empty()) {
         return {false, SystemError(ENOENT)};
     }
@@ -137,8 +131,7 @@ FileIoResult WriteFileReplacing(const std::string& path, std::string_view data)
 
 namespace {
 
-FileReadResult ReadOpened(std::FILE* file, std::size_t limit)
-{
+FileReadResult ReadOpened(std::FILE* file, std::size_t limit) {
     FileReadResult result;
     char chunk[65536];
     while (result.data.size() < limit) {
@@ -156,16 +149,14 @@ FileReadResult ReadOpened(std::FILE* file, std::size_t limit)
     return result;
 }
 
-FileReadResult OpenFailure()
-{
+FileReadResult OpenFailure() {
     const int code = errno;
     return {false, code == ENOENT, {}, SystemError(code)};
 }
 
 } // namespace
 
-FileReadResult ReadWholeFile(const std::string& path)
-{
+FileReadResult ReadWholeFile(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) {
         return OpenFailure();
@@ -173,8 +164,7 @@ FileReadResult ReadWholeFile(const std::string& path)
     return ReadOpened(file, std::string::npos);
 }
 
-FileReadResult ReadFileForUpdate(const std::string& path, std::size_t limit)
-{
+FileReadResult ReadFileForUpdate(const std::string& path, std::size_t limit) {
     std::FILE* file = std::fopen(path.c_str(), "r+b");
     if (file == nullptr) {
         return OpenFailure();

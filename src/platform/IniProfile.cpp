@@ -9,13 +9,11 @@ namespace {
 
 constexpr std::string_view Utf8Bom = "\xEF\xBB\xBF";
 
-bool IsBlank(char c)
-{
+bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-std::string_view Trim(std::string_view s)
-{
+std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) {
         s.remove_prefix(1);
     }
@@ -25,13 +23,11 @@ std::string_view Trim(std::string_view s)
     return s;
 }
 
-char AsciiLower(char c)
-{
+char AsciiLower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool SameName(std::string_view a, std::string_view b)
-{
+bool SameName(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) {
         return false;
     }
@@ -43,8 +39,7 @@ bool SameName(std::string_view a, std::string_view b)
     return true;
 }
 
-bool HasLineBreak(std::string_view s)
-{
+bool HasLineBreak(std::string_view s) {
     return s.find_first_of("\r\n") != std::string_view::npos;
 }
 
@@ -64,8 +59,7 @@ struct ParsedLine {
     std::string_view value;
 };
 
-std::vector<Line> SplitLines(std::string_view text)
-{
+std::vector<Line> SplitLines(std::string_view text) {
     std::vector<Line> lines;
     std::size_t pos = text.substr(0, Utf8Bom.size()) == Utf8Bom ? Utf8Bom.size() : 0;
     while (pos < text.size()) {
@@ -81,8 +75,7 @@ std::vector<Line> SplitLines(std::string_view text)
     return lines;
 }
 
-ParsedLine Parse(std::string_view line)
-{
+ParsedLine Parse(std::string_view line) {
     std::string_view trimmed = Trim(line);
     if (trimmed.empty() || trimmed.front() == ';') {
         return {};
@@ -99,20 +92,17 @@ ParsedLine Parse(std::string_view line)
     return {LineKind::Key, Trim(trimmed.substr(0, eq)), Trim(trimmed.substr(eq + 1))};
 }
 
-bool ValidSection(std::string_view section)
-{
+bool ValidSection(std::string_view section) {
     return !Trim(section).empty() && Trim(section) == section && !HasLineBreak(section) &&
            section.find(']') == std::string_view::npos;
 }
 
-bool ValidKey(std::string_view key)
-{
+bool ValidKey(std::string_view key) {
     return !Trim(key).empty() && Trim(key) == key && !HasLineBreak(key) &&
            key.find('=') == std::string_view::npos && key.front() != ';' && key.front() != '[';
 }
 
-std::string_view LineEnd(std::string_view text)
-{
+std::string_view LineEnd(std::string_view text) {
     std::size_t lf = text.find('\n');
     if (lf != std::string_view::npos && (lf == 0 || text[lf - 1] != '\r')) {
         return "\n";
@@ -121,8 +111,7 @@ std::string_view LineEnd(std::string_view text)
 }
 
 // What ends the text's last line when it has no line end yet; nothing when it has one.
-std::string_view Terminator(std::string_view text)
-{
+std::string_view Terminator(std::string_view text) {
     if (text.empty() || text.back() == '\n') {
         return "";
     }
@@ -131,8 +120,8 @@ std::string_view Terminator(std::string_view text)
 
 } // namespace
 
-std::optional<std::string> IniFindValue(std::string_view text, std::string_view section, std::string_view key)
-{
+std::optional<std::string> IniFindValue(std::string_view text, std::string_view section,
+                                        std::string_view key) {
     bool inSection = false;
     for (const Line& line : SplitLines(text)) {
         ParsedLine parsed = Parse(text.substr(line.start, line.end - line.start));
@@ -148,9 +137,8 @@ std::optional<std::string> IniFindValue(std::string_view text, std::string_view 
     return std::nullopt;
 }
 
-std::optional<std::string> IniSetValue(std::string_view text, std::string_view section, std::string_view key,
-                                       std::string_view value)
-{
+std::optional<std::string> IniSetValue(std::string_view text, std::string_view section,
+                                       std::string_view key, std::string_view value) {
     if (!ValidSection(section) || !ValidKey(key) || HasLineBreak(value)) {
         return std::nullopt;
     }
@@ -193,7 +181,8 @@ std::optional<std::string> IniSetValue(std::string_view text, std::string_view s
         if (text[after.next - 1] == '\n') {
             result.insert(after.next, entry + std::string(nl));
         } else {
-            result.insert(after.next, std::string(Terminator(text)) + entry); // the last line, unended
+            result.insert(after.next,
+                          std::string(Terminator(text)) + entry); // the last line, unended
         }
         return result;
     }
@@ -204,8 +193,7 @@ std::optional<std::string> IniSetValue(std::string_view text, std::string_view s
     return result;
 }
 
-std::optional<int32_t> IniParseInteger(std::string_view text)
-{
+std::optional<int32_t> IniParseInteger(std::string_view text) {
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
         if (!text.empty() && text.front() == '-') {
@@ -220,13 +208,9 @@ std::optional<int32_t> IniParseInteger(std::string_view text)
     return value;
 }
 
-IniProfile::IniProfile(std::string path)
-    : m_path(std::move(path))
-{
-}
+IniProfile::IniProfile(std::string path) : m_path(std::move(path)) {}
 
-std::optional<std::string> IniProfile::find(std::string_view section, std::string_view key) const
-{
+std::optional<std::string> IniProfile::find(std::string_view section, std::string_view key) const {
     FileReadResult file = ReadWholeFile(m_path);
     if (!file.ok) {
         return std::nullopt;
@@ -234,13 +218,13 @@ std::optional<std::string> IniProfile::find(std::string_view section, std::strin
     return IniFindValue(file.data, section, key);
 }
 
-std::string IniProfile::readString(std::string_view section, std::string_view key, const std::string& fallback) const
-{
+std::string IniProfile::readString(std::string_view section, std::string_view key,
+                                   const std::string& fallback) const {
     return find(section, key).value_or(fallback);
 }
 
-int32_t IniProfile::readInteger(std::string_view section, std::string_view key, int32_t fallback) const
-{
+int32_t IniProfile::readInteger(std::string_view section, std::string_view key,
+                                int32_t fallback) const {
     std::optional<std::string> text = find(section, key);
     if (!text) {
         return fallback;
@@ -248,13 +232,12 @@ int32_t IniProfile::readInteger(std::string_view section, std::string_view key, 
     return IniParseInteger(*text).value_or(fallback);
 }
 
-bool IniProfile::readBool(std::string_view section, std::string_view key, bool fallback) const
-{
+bool IniProfile::readBool(std::string_view section, std::string_view key, bool fallback) const {
     return readInteger(section, key, fallback ? 1 : 0) != 0;
 }
 
-FileIoResult IniProfile::writeString(std::string_view section, std::string_view key, std::string_view value)
-{
+FileIoResult IniProfile::writeString(std::string_view section, std::string_view key,
+                                     std::string_view value) {
     FileReadResult file = ReadWholeFile(m_path);
     if (!file.ok && !file.missing) {
         return {false, file.error}; // never overwrite a file we could not read
@@ -269,12 +252,11 @@ FileIoResult IniProfile::writeString(std::string_view section, std::string_view 
     return WriteFileReplacing(m_path, *text);
 }
 
-FileIoResult IniProfile::writeInteger(std::string_view section, std::string_view key, int32_t value)
-{
+FileIoResult IniProfile::writeInteger(std::string_view section, std::string_view key,
+                                      int32_t value) {
     return writeString(section, key, std::to_string(value));
 }
 
-FileIoResult IniProfile::writeBool(std::string_view section, std::string_view key, bool value)
-{
+FileIoResult IniProfile::writeBool(std::string_view section, std::string_view key, bool value) {
     return writeString(section, key, value ? "1" : "0");
 }

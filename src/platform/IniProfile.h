@@ -22,7 +22,8 @@ public:
     // The stored value, or nullopt when the file, the section or the key is missing.
     std::optional<std::string> find(std::string_view section, std::string_view key) const;
 
-    std::string readString(std::string_view section, std::string_view key, const std::string& fallback) const;
+    std::string readString(std::string_view section, std::string_view key,
+                           const std::string& fallback) const;
     // A value that is not a decimal integer (optional sign, digits, within 32 bits) gives fallback.
     int32_t readInteger(std::string_view section, std::string_view key, int32_t fallback) const;
     // True for any integer other than 0; a value that is no integer gives fallback.
@@ -31,9 +32,11 @@ public:
     // Fails without touching the file when a name or the value would not read back as the
     // same entry (line breaks anywhere, "=" or a leading ";" or "[" in a key, "]" in a section
     // name, empty names), or when the existing file cannot be read.
-    FileIoResult writeString(std::string_view section, std::string_view key, std::string_view value);
+    FileIoResult writeString(std::string_view section, std::string_view key,
+                             std::string_view value);
     FileIoResult writeInteger(std::string_view section, std::string_view key, int32_t value);
-    FileIoResult writeBool(std::string_view section, std::string_view key, bool value); // "1" or "0"
+    FileIoResult writeBool(std::string_view section, std::string_view key,
+                           bool value); // "1" or "0"
 
 private:
     std::string m_path;
@@ -42,14 +45,15 @@ private:
 // The text-level work of IniProfile, without the file.
 
 // Value of the key in the first section of that name, or nullopt.
-std::optional<std::string> IniFindValue(std::string_view text, std::string_view section, std::string_view key);
+std::optional<std::string> IniFindValue(std::string_view text, std::string_view section,
+                                        std::string_view key);
 
 // The text with the key set: its line replaced in place, or a new line added at the end of
 // the section, or the section added at the end of the text. New lines use the text's own
 // line end (CR LF for a text that has none yet). nullopt for names or values IniProfile
 // refuses.
-std::optional<std::string> IniSetValue(std::string_view text, std::string_view section, std::string_view key,
-                                       std::string_view value);
+std::optional<std::string> IniSetValue(std::string_view text, std::string_view section,
+                                       std::string_view key, std::string_view value);
 
 // Decimal integer with optional sign, nothing else; nullopt when out of 32-bit range.
 std::optional<int32_t> IniParseInteger(std::string_view text);

@@ -19,8 +19,8 @@ struct MessageRequest {
 
 struct FileDialogRequest {
     std::string title;
-    std::string filter;           // "Описание|*.hex|Описание|*.*" pairs, as the file dialogs take them
-    int filterIndex = 1;          // 1-based
+    std::string filter; // "Описание|*.hex|Описание|*.*" pairs, as the file dialogs take them
+    int filterIndex = 1; // 1-based
     std::string initialDirectory;
     std::string fileName;         // initial name
     std::string defaultExtension; // without the dot

@@ -2,37 +2,31 @@
 
 #include <algorithm>
 
-int HexCursor::columnLeft(const HexLayout& layout, int column)
-{
+int HexCursor::columnLeft(const HexLayout& layout, int column) {
     const int w = layout.charWidth;
     return layout.leftMargin + 6 * w + 3 * w * column - w / 2;
 }
 
-int HexCursor::column(const HexLayout& layout) const
-{
+int HexCursor::column(const HexLayout& layout) const {
     const int w = layout.charWidth;
     return (x - 6 * w - layout.leftMargin + w / 2) / (3 * w);
 }
 
-int HexCursor::row(const HexLayout& layout) const
-{
+int HexCursor::row(const HexLayout& layout) const {
     return (y - layout.topMargin) / layout.charHeight;
 }
 
 // The lowest row the cursor may stand on: a row the view draws, whose line the image has.
-int HexCursor::lastRow(const HexLayout& layout, int maxAdres)
-{
+int HexCursor::lastRow(const HexLayout& layout, int maxAdres) {
     const int lastImageLine = std::min(layout.lastLine, maxAdres / HexLayout::BytesPerLine - 1);
     const int byImage = lastImageLine - layout.topLine;
     const int textBottom = layout.textBottom();
-    const int byView = textBottom > layout.topMargin
-        ? (textBottom - 1 - layout.topMargin) / layout.charHeight
-        : 0;
+    const int byView =
+        textBottom > layout.topMargin ? (textBottom - 1 - layout.topMargin) / layout.charHeight : 0;
     return std::max(0, std::min(byImage, byView));
 }
 
-void HexCursor::snap(const HexLayout& layout, int maxAdres)
-{
+void HexCursor::snap(const HexLayout& layout, int maxAdres) {
     if (!placed())
         return;
     const int col = std::clamp(column(layout), 0, HexLayout::BytesPerLine - 1);
@@ -41,15 +35,13 @@ void HexCursor::snap(const HexLayout& layout, int maxAdres)
     y = layout.topMargin + r * layout.charHeight;
 }
 
-void HexCursor::moveTo(const HexLayout& layout, int maxAdres, int column, int row)
-{
+void HexCursor::moveTo(const HexLayout& layout, int maxAdres, int column, int row) {
     x = columnLeft(layout, column);
     y = layout.topMargin + row * layout.charHeight;
     snap(layout, maxAdres);
 }
 
-int HexCursor::address(const HexLayout& layout, int maxAdres) const
-{
+int HexCursor::address(const HexLayout& layout, int maxAdres) const {
     const int highest = std::max(maxAdres - 1, 0);
     if (!placed())
         return std::min(layout.topAddr(), highest);
@@ -59,13 +51,11 @@ int HexCursor::address(const HexLayout& layout, int maxAdres) const
     return std::clamp(addr, 0, highest);
 }
 
-CursorFrame HexCursor::frame(const HexLayout& layout) const
-{
+CursorFrame HexCursor::frame(const HexLayout& layout) const {
     return {x, y, 3 * layout.charWidth, layout.charHeight};
 }
 
-void HexCursor::click(const HexLayout& layout, int maxAdres, int px, int py)
-{
+void HexCursor::click(const HexLayout& layout, int maxAdres, int px, int py) {
     const int w = layout.charWidth;
     const int h = layout.charHeight;
     const int L = layout.leftMargin;
@@ -90,8 +80,7 @@ void HexCursor::click(const HexLayout& layout, int maxAdres, int px, int py)
     snap(layout, maxAdres);
 }
 
-int HexCursor::key(const HexLayout& layout, int maxAdres, CursorKey key)
-{
+int HexCursor::key(const HexLayout& layout, int maxAdres, CursorKey key) {
     if (!placed())
         return 0; // no byte to move from until a click places the cursor
     const int w = layout.charWidth;

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-void HexLayout::setViewSize(int width, int height, bool vertBarVisible, bool horzBarVisible)
-{
+void HexLayout::setViewSize(int width, int height, bool vertBarVisible, bool horzBarVisible) {
     rightEdge = vertBarVisible ? width - 19 : width - 2;
     bottomEdge = horzBarVisible ? height - 19 : height - 2;
 }
 
-LineCells HexLayout::lineCells() const
-{
+LineCells HexLayout::lineCells() const {
     const int w = charWidth;
     LineCells cells;
     cells.address = {leftMargin, leftMargin + 4 * w};
@@ -43,8 +41,7 @@ LineCells HexLayout::lineCells() const
     return cells;
 }
 
-int HexLayout::drawnLines() const
-{
+int HexLayout::drawnLines() const {
     const int h = std::max(charHeight, 1);
     for (int row = 0;; ++row) {
         const bool cut = rowTop(row) + h > bottomEdge;
@@ -54,22 +51,19 @@ int HexLayout::drawnLines() const
     }
 }
 
-int HexLayout::rowBottom(int row) const
-{
+int HexLayout::rowBottom(int row) const {
     const int bottom = rowTop(row) + charHeight;
     return bottom > bottomEdge ? bottomEdge : bottom;
 }
 
-int HexLayout::textBottom() const
-{
+int HexLayout::textBottom() const {
     const int last = drawnLines() - 1;
     if (topLine + last >= lastLine)
         return rowBottom(last);
     return rowTop(last); // the last row is cut at the bottom edge
 }
 
-int HexLayout::wipeTop() const
-{
+int HexLayout::wipeTop() const {
     const int last = drawnLines() - 1;
     if (topLine + last < lastLine)
         return -1;

@@ -32,10 +32,10 @@ public:
     int topMargin = 4;
     int charWidth = 8;
     int charHeight = 16;
-    int rightEdge = 0;  // text area ends here (exclusive)
+    int rightEdge = 0; // text area ends here (exclusive)
     int bottomEdge = 0;
-    int topLine = 0;    // line number at the top, the vertical scroll bar's position
-    int lastLine = 15;  // the vertical scroll bar's maximum
+    int topLine = 0;   // line number at the top, the vertical scroll bar's position
+    int lastLine = 15; // the vertical scroll bar's maximum
 
     // The text area of a view of the given size; the scroll bars take 17 pixels plus frame.
     void setViewSize(int width, int height, bool vertBarVisible, bool horzBarVisible);

@@ -2,8 +2,7 @@
 
 namespace {
 
-int digitValue(char c)
-{
+int digitValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'A' && c <= 'F')
@@ -15,8 +14,7 @@ int digitValue(char c)
 
 } // namespace
 
-std::optional<uint8_t> ParseHexByte(std::string_view text)
-{
+std::optional<uint8_t> ParseHexByte(std::string_view text) {
     if (text.empty() || text.size() > 2)
         return std::nullopt;
     int value = 0;

@@ -10,8 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -23,15 +23,13 @@ namespace {
 const QColor FrameGray(128, 128, 128);
 const QColor MarkRed(255, 0, 0);
 
-QString hexText(int value, int digits)
-{
+QString hexText(int value, int digits) {
     return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
 }
 
 // The eight keys that move the cursor: arrows, and the keypad digits 2, 4, 6, 8 with NumLock.
 // Shift, Ctrl and Alt make no difference.
-std::optional<CursorKey> cursorKeyOf(int key, Qt::KeyboardModifiers modifiers)
-{
+std::optional<CursorKey> cursorKeyOf(int key, Qt::KeyboardModifiers modifiers) {
     const bool keypad = modifiers.testFlag(Qt::KeypadModifier);
     switch (key) {
     case Qt::Key_Left:
@@ -55,16 +53,14 @@ std::optional<CursorKey> cursorKeyOf(int key, Qt::KeyboardModifiers modifiers)
     }
 }
 
-bool isEnter(int key)
-{
+bool isEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
 
-std::optional<QFont> askFixedPitchFont(const QFont& current, QWidget* parent)
-{
+std::optional<QFont> askFixedPitchFont(const QFont& current, QWidget* parent) {
     bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, current, parent, QString(),
-                                              QFontDialog::MonospacedFonts);
+    const QFont chosen =
+        QFontDialog::getFont(&ok, current, parent, QString(), QFontDialog::MonospacedFonts);
     if (!ok)
         return std::nullopt;
     return chosen;
@@ -72,9 +68,7 @@ std::optional<QFont> askFixedPitchFont(const QFont& current, QWidget* parent)
 
 } // namespace
 
-THexDump::THexDump(QWidget* parent)
-    : QWidget(parent)
-{
+THexDump::THexDump(QWidget* parent) : QWidget(parent) {
     m_editBox = new QLineEdit(this);
     m_editBox->setObjectName(QStringLiteral("EditBox"));
     m_editBox->setFrame(false);
@@ -122,8 +116,7 @@ THexDump::THexDump(QWidget* parent)
     updateLayout();
 }
 
-THexDump::~THexDump()
-{
+THexDump::~THexDump() {
     // Children going away may move the focus; the view must not hear of it any more.
     if (qApp != nullptr) {
         disconnect(qApp, nullptr, this, nullptr);
@@ -131,8 +124,7 @@ THexDump::~THexDump()
     }
 }
 
-void THexDump::setMaxAdres(int value)
-{
+void THexDump::setMaxAdres(int value) {
     // Fewer than 16 bytes would leave the scroll bar without a line, more than 32768 would
     // let the cursor run past the buffer.
     m_maxAdres = std::clamp(value, 16, 32768);
@@ -143,16 +135,14 @@ void THexDump::setMaxAdres(int value)
     update();
 }
 
-void THexDump::setScrollBars(ScrollStyle value)
-{
+void THexDump::setScrollBars(ScrollStyle value) {
     m_scrollBars = value;
     placeScrollBars();
     updateLayout();
     update();
 }
 
-void THexDump::setFontName(const QString& name)
-{
+void THexDump::setFontName(const QString& name) {
     m_fontName = name;
     if (name.isEmpty())
         return;
@@ -161,8 +151,7 @@ void THexDump::setFontName(const QString& name)
     applyFont(font);
 }
 
-void THexDump::setFontSize(int points)
-{
+void THexDump::setFontSize(int points) {
     m_fontSize = points;
     if (points <= 0)
         return; // no size to give the font
@@ -171,13 +160,11 @@ void THexDump::setFontSize(int points)
     applyFont(font);
 }
 
-int THexDump::CursorAddr() const
-{
+int THexDump::CursorAddr() const {
     return m_cursor.address(m_layout, m_maxAdres);
 }
 
-void THexDump::applyFont(const QFont& font)
-{
+void THexDump::applyFont(const QFont& font) {
     // The cursor, and an open edit box, stay on their bytes when the grid changes size.
     const bool placed = m_cursor.placed();
     const int column = placed ? std::clamp(m_cursor.column(m_layout), 0, 15) : 0;
@@ -207,8 +194,7 @@ void THexDump::applyFont(const QFont& font)
     update();
 }
 
-void THexDump::placeScrollBars()
-{
+void THexDump::placeScrollBars() {
     const bool vert = m_scrollBars == ScrollStyle::Vertical || m_scrollBars == ScrollStyle::Both;
     const bool horz = m_scrollBars == ScrollStyle::Horizontal || m_scrollBars == ScrollStyle::Both;
     const int w = width();
@@ -219,23 +205,20 @@ void THexDump::placeScrollBars()
     m_horzBar->setVisible(horz);
 }
 
-void THexDump::updateLayout()
-{
+void THexDump::updateLayout() {
     const bool vert = m_scrollBars == ScrollStyle::Vertical || m_scrollBars == ScrollStyle::Both;
     const bool horz = m_scrollBars == ScrollStyle::Horizontal || m_scrollBars == ScrollStyle::Both;
     m_layout.setViewSize(width(), height(), vert, horz);
     m_cursor.snap(m_layout, m_maxAdres);
 }
 
-void THexDump::resizeEvent(QResizeEvent* event)
-{
+void THexDump::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     placeScrollBars();
     updateLayout();
 }
 
-void THexDump::rebuildGlyphs()
-{
+void THexDump::rebuildGlyphs() {
     // Each byte's hex cell and character cell, drawn and clipped once, in black (row 0) and
     // red (row 1). Painting a line is then a row of image copies.
     const int w = m_layout.charWidth;
@@ -263,8 +246,7 @@ void THexDump::rebuildGlyphs()
     });
 }
 
-void THexDump::paintEvent(QPaintEvent* event)
-{
+void THexDump::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal ratio = painter.device()->devicePixelRatioF();
     if (m_hexGlyphs.isNull() || ratio != m_glyphRatio) {
@@ -296,8 +278,8 @@ void THexDump::paintEvent(QPaintEvent* event)
     painter.setFont(m_font);
     painter.setPen(Qt::black);
 
-    auto blit = [&](const QImage& glyphs, const CellSpan& cell, int glyphWidth, int value,
-                    bool red, int top, int height) {
+    auto blit = [&](const QImage& glyphs, const CellSpan& cell, int glyphWidth, int value, bool red,
+                    int top, int height) {
         if (cell.empty())
             return;
         const int width = std::min(glyphWidth, cell.right - cell.left);
@@ -319,8 +301,8 @@ void THexDump::paintEvent(QPaintEvent* event)
             painter.drawText(QPoint(cells.address.left, top + m_fontAscent), address);
         } else {
             painter.save();
-            painter.setClipRect(QRect(cells.address.left, top,
-                                      cells.address.right - cells.address.left, height));
+            painter.setClipRect(
+                QRect(cells.address.left, top, cells.address.right - cells.address.left, height));
             painter.drawText(QPoint(cells.address.left, top + m_fontAscent), address);
             painter.restore();
         }
@@ -346,16 +328,14 @@ void THexDump::paintEvent(QPaintEvent* event)
     }
 }
 
-void THexDump::onVertBarChange(int position)
-{
+void THexDump::onVertBarChange(int position) {
     eraseCursor();
     m_layout.topLine = position;
     m_cursor.snap(m_layout, m_maxAdres);
     update();
 }
 
-void THexDump::drawCursor()
-{
+void THexDump::drawCursor() {
     if (!m_cursor.placed())
         return;
     m_cursorShown = true;
@@ -363,8 +343,7 @@ void THexDump::drawCursor()
     update(frame.x, frame.y, frame.width, frame.height);
 }
 
-void THexDump::eraseCursor()
-{
+void THexDump::eraseCursor() {
     if (!m_cursor.placed())
         return;
     m_cursorShown = false;
@@ -372,18 +351,15 @@ void THexDump::eraseCursor()
     update(frame.x, frame.y, frame.width, frame.height);
 }
 
-void THexDump::notifyCursor()
-{
+void THexDump::notifyCursor() {
     emit cursorMoved(CursorAddr());
 }
 
-bool THexDump::isInView(const QWidget* widget) const
-{
+bool THexDump::isInView(const QWidget* widget) const {
     return widget != nullptr && (widget == this || isAncestorOf(widget));
 }
 
-void THexDump::onFocusChanged(QWidget* old, QWidget* now)
-{
+void THexDump::onFocusChanged(QWidget* old, QWidget* now) {
     const bool wasIn = isInView(old);
     const bool isIn = isInView(now);
     if (!wasIn && isIn)
@@ -392,21 +368,18 @@ void THexDump::onFocusChanged(QWidget* old, QWidget* now)
         viewExit();
 }
 
-void THexDump::viewEnter()
-{
+void THexDump::viewEnter() {
     setKeysActive(true);
     drawCursor();
 }
 
-void THexDump::viewExit()
-{
+void THexDump::viewExit() {
     setKeysActive(false);
     if (m_cursorShown)
         eraseCursor();
 }
 
-void THexDump::setKeysActive(bool active)
-{
+void THexDump::setKeysActive(bool active) {
     // The filter sits on the application so that the cursor keys are ours before the focused
     // child (the edit box, a scroll bar) or any shortcut sees them.
     if (active && !m_keysActive)
@@ -416,8 +389,7 @@ void THexDump::setKeysActive(bool active)
     m_keysActive = active;
 }
 
-bool THexDump::eventFilter(QObject* watched, QEvent* event)
-{
+bool THexDump::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if (type != QEvent::KeyPress && type != QEvent::ShortcutOverride)
         return QWidget::eventFilter(watched, event);
@@ -429,8 +401,8 @@ bool THexDump::eventFilter(QObject* watched, QEvent* event)
 
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     const std::optional<CursorKey> key = cursorKeyOf(keyEvent->key(), keyEvent->modifiers());
-    const bool boxKey = target == m_editBox
-        && (isEnter(keyEvent->key()) || keyEvent->key() == Qt::Key_Escape);
+    const bool boxKey =
+        target == m_editBox && (isEnter(keyEvent->key()) || keyEvent->key() == Qt::Key_Escape);
 
     if (type == QEvent::ShortcutOverride) {
         // Keep the window's shortcuts off the keys the view handles itself.
@@ -459,8 +431,7 @@ bool THexDump::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-void THexDump::keyPressEvent(QKeyEvent* event)
-{
+void THexDump::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (m_keysActive && m_cursorShown && (isEnter(key) || key == Qt::Key_Backspace)) {
         eraseCursor();
@@ -471,8 +442,7 @@ void THexDump::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
-void THexDump::openEditBox()
-{
+void THexDump::openEditBox() {
     const CursorFrame frame = m_cursor.frame(m_layout);
     m_editBox->setFont(m_font);
     m_editBox->setGeometry(frame.x, frame.y, frame.width, frame.height);
@@ -482,8 +452,7 @@ void THexDump::openEditBox()
     m_editBox->selectAll(); // typing replaces the value
 }
 
-void THexDump::closeEditBox(bool store)
-{
+void THexDump::closeEditBox(bool store) {
     if (store) {
         // At the cursor as it is now: the arrow keys may have moved it while the box was open.
         if (const auto value = ParseHexByte(m_editBox->text().toStdString()))
@@ -496,8 +465,7 @@ void THexDump::closeEditBox(bool store)
     update();
 }
 
-void THexDump::mousePressEvent(QMouseEvent* event)
-{
+void THexDump::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
     const QPoint pos = event->position().toPoint();
     if (event->button() == Qt::RightButton) {
@@ -516,14 +484,12 @@ void THexDump::mousePressEvent(QMouseEvent* event)
     setKeysActive(true);
 }
 
-void THexDump::wheelEvent(QWheelEvent* event)
-{
+void THexDump::wheelEvent(QWheelEvent* event) {
     // The wheel over the text scrolls as the scroll bar would.
     QCoreApplication::sendEvent(m_vertBar, event);
 }
 
-void THexDump::fontItemClick()
-{
+void THexDump::fontItemClick() {
     const std::optional<QFont> chosen =
         m_fontChooser ? m_fontChooser(m_font) : askFixedPitchFont(m_font, this);
     if (!chosen)

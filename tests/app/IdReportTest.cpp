@@ -1,5 +1,5 @@
-#include "AppTexts.h"
 #include "IdReport.h"
+#include "AppTexts.h"
 #include "MainFormFixture.h"
 #include "TIdForm.h"
 
@@ -15,10 +15,10 @@ struct FillCase {
     IdBuffer id;
     bool autoMode;
     const char* heading;
-    const char* lead;       // Label2
-    const char* line1;      // Label4
-    const char* line2;      // Label5
-    const char* line3;      // Label6
+    const char* lead;  // Label2
+    const char* line1; // Label4
+    const char* line2; // Label5
+    const char* line3; // Label6
     bool valuesVisible;
     const char* maker;      // Label9 (when visible)
     const char* controller; // Label10
@@ -40,6 +40,7 @@ std::ostream& operator<<(std::ostream& out, const FillCase& c) {
 using namespace AppTexts;
 constexpr const char* None = "";
 
+// clang-format off
 const FillCase FillCases[] = {
     {{0x01, 0x1E, 0x51, 0xFF}, false, "Прочитаны сигнатурные байты: 1E 51 FF", IdMeans, IdMaker,
      IdController, IdVoltage, true, IdAtmel, "AT89C51", Id12V, IdAdapter, 0, 12, 1, true},
@@ -63,6 +64,7 @@ const FillCase FillCases[] = {
     {{0x00, 0x1E, 0x52, 0x05}, true, "Прочитаны сигнатурные байты: 1E 52 05", IdMeans, IdMaker,
      IdController, IdVoltage, true, IdAtmel, "AT89C52", Id5V, IdNoAdapter, 1, 5, 0, false},
 };
+// clang-format on
 
 class FillIdReportTest : public MainFormFixture, public testing::WithParamInterface<FillCase> {};
 

@@ -53,8 +53,8 @@ TEST_F(MainForm, StartState) {
     EXPECT_EQ(form->FlashView()->ScrollBars(), THexDump::ScrollStyle::Vertical);
     for (const char* name : {"cbEEPROM", "cbSPIEN", "cbRCEN", "btReadFuseAndLock"})
         EXPECT_FALSE(enabled(name)) << name;
-    for (const char* name : {"cbLock1", "cbLock2", "cbLock3", "btLockBits", "tbCheck", "mnSave",
-                             "lbAdres", "lbData"})
+    for (const char* name :
+         {"cbLock1", "cbLock2", "cbLock3", "btLockBits", "tbCheck", "mnSave", "lbAdres", "lbData"})
         EXPECT_TRUE(enabled(name)) << name;
     EXPECT_TRUE(fiveButtons(true));
     EXPECT_FALSE(form->EepromAvailable());
@@ -84,14 +84,14 @@ TEST_F(MainForm, MenuItemsCarryTheirCaptionsAndShortCuts) {
         const char* keys;
     };
     const Item items[] = {
-        {"tCtrlO1", MenuOpen, "Ctrl+O"},    {"mnSave", MenuSave, "Ctrl+S"},
-        {"mnSaveAs", MenuSaveAs, ""},       {"mnExit", MenuExit, "Alt+F4"},
-        {"N7", MenuWrite, "Ctrl+W"},        {"N8", MenuRead, "Ctrl+R"},
-        {"mnErase", MenuErase, "Ctrl+E"},   {"mnCompare", MenuCompare, "Ctrl+C"},
-        {"N16", MenuIdentify, "Ctrl+I"},    {"mnOption", MenuOption, ""},
-        {"N14", MenuAbout, ""},             {"N17", MenuContents, ""},
-        {"N378H1", "COM1", ""},             {"N278H1", "COM2", ""},
-        {"N3C2h1", "COM3", ""},             {"COM41", "COM4", ""},
+        {"tCtrlO1", MenuOpen, "Ctrl+O"},  {"mnSave", MenuSave, "Ctrl+S"},
+        {"mnSaveAs", MenuSaveAs, ""},     {"mnExit", MenuExit, "Alt+F4"},
+        {"N7", MenuWrite, "Ctrl+W"},      {"N8", MenuRead, "Ctrl+R"},
+        {"mnErase", MenuErase, "Ctrl+E"}, {"mnCompare", MenuCompare, "Ctrl+C"},
+        {"N16", MenuIdentify, "Ctrl+I"},  {"mnOption", MenuOption, ""},
+        {"N14", MenuAbout, ""},           {"N17", MenuContents, ""},
+        {"N378H1", "COM1", ""},           {"N278H1", "COM2", ""},
+        {"N3C2h1", "COM3", ""},           {"COM41", "COM4", ""},
     };
     for (const Item& item : items) {
         QAction* a = action(item.name);
@@ -99,9 +99,11 @@ TEST_F(MainForm, MenuItemsCarryTheirCaptionsAndShortCuts) {
         EXPECT_EQ(a->text().toStdString(), item.caption) << item.name;
         EXPECT_EQ(a->shortcut(), QKeySequence(item.keys)) << item.name;
     }
-    const std::pair<const char*, const char*> menus[] = {
-        {"N1", MenuFile}, {"N6", MenuChip}, {"N10", MenuSettings}, {"N11", MenuPort},
-        {"N13", MenuHelp}};
+    const std::pair<const char*, const char*> menus[] = {{"N1", MenuFile},
+                                                         {"N6", MenuChip},
+                                                         {"N10", MenuSettings},
+                                                         {"N11", MenuPort},
+                                                         {"N13", MenuHelp}};
     for (const auto& [name, caption] : menus)
         EXPECT_EQ(find<QMenu>(name)->title().toStdString(), caption) << name;
 }
@@ -167,7 +169,8 @@ TEST_F(MainForm, ManualChoiceOfAt90S2313ThenAt89C52) {
         EXPECT_EQ(form->EepromAvailable(), step.eepromControls);
         EXPECT_TRUE(enabled("mnSave"));
         EXPECT_EQ(form->EepromView()->MaxAdres(), step.eepromMaxAdres);
-        EXPECT_EQ(form->FlashView()->MaxAdres(), ChipTable[static_cast<size_t>(step.row)].FlashSize);
+        EXPECT_EQ(form->FlashView()->MaxAdres(),
+                  ChipTable[static_cast<size_t>(step.row)].FlashSize);
     }
 }
 
@@ -217,8 +220,8 @@ TEST_F(MainForm, ClearingAutoEnablesVoltageListExceptForTwoListPositions) {
         bool uppEnabled;
     };
     // AT89C2051 keeps it locked; AT89C4051 and the AT90S chips get it, as the rule says.
-    for (const Case c : {Case{3, false}, Case{4, false}, Case{5, true}, Case{7, true},
-                         Case{0, true}}) {
+    for (const Case c :
+         {Case{3, false}, Case{4, false}, Case{5, true}, Case{7, true}, Case{0, true}}) {
         create();
         chipList()->setCurrentIndex(c.row);
         autoBox()->setChecked(false);

@@ -1,5 +1,5 @@
-#include "AppFakes.h"
 #include "PortProbe.h"
+#include "AppFakes.h"
 #include "StartLayout.h"
 #include "SystemInfoTool.h"
 
@@ -49,10 +49,9 @@ TEST(Probe, FailuresNameDeviceAndReason) {
     FakePortOpener opener({"COM2"});
     const PortProbeResult result = ProbePorts(opener);
     ASSERT_EQ(result.failures.size(), 3u);
-    EXPECT_EQ(DescribeFailures(result.failures),
-              "COM1: /dev/fake-COM1: Permission denied\n"
-              "COM3: /dev/fake-COM3: Permission denied\n"
-              "COM4: /dev/fake-COM4: Permission denied");
+    EXPECT_EQ(DescribeFailures(result.failures), "COM1: /dev/fake-COM1: Permission denied\n"
+                                                 "COM3: /dev/fake-COM3: Permission denied\n"
+                                                 "COM4: /dev/fake-COM4: Permission denied");
 }
 
 TEST(StartLayout, PairCentredWhenToolButtonHidden) {
@@ -76,8 +75,8 @@ TEST(SystemInfo, FirstToolFoundWinsAndKeepsArguments) {
 }
 
 TEST(SystemInfo, NothingFoundGivesEmptyProgram) {
-    const SystemInfoTool found =
-        FindSystemInfoTool(SystemInfoCandidates(), [](const std::string&) { return std::string(); });
+    const SystemInfoTool found = FindSystemInfoTool(
+        SystemInfoCandidates(), [](const std::string&) { return std::string(); });
     EXPECT_TRUE(found.program.empty());
     EXPECT_FALSE(SystemInfoCandidates().empty());
 }

@@ -1,10 +1,10 @@
 #include "AppTexts.h"
 #include "Pictures.h"
 #include "QtPrompts.h"
-#include "TfmOption.h"
-#include "TfmVersion.h"
 #include "THelpForm.h"
 #include "TWarningForm.h"
+#include "TfmOption.h"
+#include "TfmVersion.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -151,6 +151,7 @@ TEST(Help, ContextsMapToPagesThatExist) {
 
 TEST(Help, ContentsCoverEveryCommand) {
     const QString contents = helpText(":/help/index.html");
+    // clang-format off
     const char* commands[] = {
         AppTexts::MenuOpen,    AppTexts::MenuSave,     AppTexts::MenuSaveAs,
         AppTexts::MenuExit,    AppTexts::MenuWrite,    AppTexts::MenuRead,
@@ -159,6 +160,7 @@ TEST(Help, ContentsCoverEveryCommand) {
         AppTexts::MenuContents, AppTexts::Program,     AppTexts::ReadBits,
         AppTexts::ProgramBoth, AppTexts::OptionEndMessage, AppTexts::OptionErase,
         AppTexts::OptionReadAfterErase};
+    // clang-format on
     for (const char* command : commands) {
         const QString caption = QString::fromUtf8(command).remove('&').trimmed();
         EXPECT_TRUE(contents.contains(caption)) << command;
@@ -171,8 +173,8 @@ TEST(Help, LinksLeadToPagesAndAnchorsThatExist) {
         const QRegularExpression link(QStringLiteral("href=\"([^\"]*)\""));
         for (auto it = link.globalMatch(text); it.hasNext();) {
             const QString target = it.next().captured(1);
-            const QString file = target.section('#', 0, 0).isEmpty() ? page
-                                                                      : target.section('#', 0, 0);
+            const QString file =
+                target.section('#', 0, 0).isEmpty() ? page : target.section('#', 0, 0);
             const QString anchor = target.section('#', 1);
             const QString linked = helpText(":/help/" + file);
             if (!anchor.isEmpty()) {
@@ -185,8 +187,8 @@ TEST(Help, LinksLeadToPagesAndAnchorsThatExist) {
 
 TEST(Help, PortPageTellsHowPortsMapOnLinux) {
     const QString page = helpText(":/help/noport.html");
-    for (const char* needle : {"/dev/ttyS0", "/dev/ttyS3", "[Ports]", "TARNIX_COM1", "dialout",
-                               "Tarnix.ini"})
+    for (const char* needle :
+         {"/dev/ttyS0", "/dev/ttyS3", "[Ports]", "TARNIX_COM1", "dialout", "Tarnix.ini"})
         EXPECT_TRUE(page.contains(needle)) << needle;
 }
 

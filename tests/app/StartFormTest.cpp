@@ -20,7 +20,9 @@ protected:
         services.startProgram = [this](const SystemInfoTool& t) {
             log.push_back("start " + t.program);
         };
-        services.showHelp = [this](int context) { log.push_back("help " + std::to_string(context)); };
+        services.showHelp = [this](int context) {
+            log.push_back("help " + std::to_string(context));
+        };
         auto form = std::make_unique<TStartForm>(state, *opener, services);
         log.clear(); // the probe's opens are tested elsewhere
         return form;

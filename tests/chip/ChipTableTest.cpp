@@ -17,8 +17,8 @@ TEST_P(MatchSignatureTest, FindsTheRow) {
     // The adapter byte in index 0 must never matter.
     for (uint8_t adapter : {0x00, 0x01, 0xFF}) {
         const IdBuffer id{adapter, c.manufacturer, c.device, c.variant};
-        EXPECT_EQ(MatchSignature(id), c.row) << std::hex << int(c.manufacturer) << ' '
-                                             << int(c.device) << ' ' << int(c.variant);
+        EXPECT_EQ(MatchSignature(id), c.row)
+            << std::hex << int(c.manufacturer) << ' ' << int(c.device) << ' ' << int(c.variant);
     }
 }
 

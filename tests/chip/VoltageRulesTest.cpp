@@ -1,5 +1,5 @@
-#include "ChipTable.h"
 #include "VoltageRules.h"
+#include "ChipTable.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +24,8 @@ TEST(VoltageRulesTest, AfterIdentification) {
         {"AT90S2313", 0x01, false, 12, UppEnabled::Disable},
     };
     for (const IdCase& c : cases) {
-        const VoltageChoice choice = VoltageAfterIdentification(FindChip(c.chip), c.variant, c.autoMode);
+        const VoltageChoice choice =
+            VoltageAfterIdentification(FindChip(c.chip), c.variant, c.autoMode);
         EXPECT_EQ(choice.voltage, c.voltage) << c.chip;
         EXPECT_EQ(choice.uppIndex, c.voltage == 12 ? 1 : 0) << c.chip;
         EXPECT_EQ(choice.uppEnabled, c.enabled) << c.chip;

@@ -1,5 +1,5 @@
-#include "ConfigTexts.h"
 #include "Configuration.h"
+#include "ConfigTexts.h"
 #include "FileSizeLimit.h"
 #include "TempDir.h"
 
@@ -14,10 +14,11 @@
 
 namespace {
 
-const std::string FirstRunFile = "[Location]\r\nWorkDirectory=\r\n"
-                                 "[Options]\r\nPort=x\r\n"
-                                 "[Position]\r\nState=UserDefined\r\nTop=14\r\nLeft=49\r\nWidth=540\r\nHeight=495\r\n"
-                                 "[Font]\r\nName1=FixedSys\r\nSize1=9\r\nName2=FixedSys\r\nSize2=9\r\n";
+const std::string FirstRunFile =
+    "[Location]\r\nWorkDirectory=\r\n"
+    "[Options]\r\nPort=x\r\n"
+    "[Position]\r\nState=UserDefined\r\nTop=14\r\nLeft=49\r\nWidth=540\r\nHeight=495\r\n"
+    "[Font]\r\nName1=FixedSys\r\nSize1=9\r\nName2=FixedSys\r\nSize2=9\r\n";
 
 class Config : public testing::Test {
 protected:
@@ -34,8 +35,7 @@ protected:
     WindowSettings windows;
 };
 
-TEST_F(Config, FirstRunWritesTheDefaultsAndUsesTheProgramDirectory)
-{
+TEST_F(Config, FirstRunWritesTheDefaultsAndUsesTheProgramDirectory) {
     ConfigResult result = load();
     EXPECT_TRUE(result.written);
     EXPECT_EQ(result.fileName, iniPath());
@@ -52,8 +52,7 @@ TEST_F(Config, FirstRunWritesTheDefaultsAndUsesTheProgramDirectory)
     EXPECT_TRUE(state.RecentFiles.empty());
 }
 
-TEST_F(Config, SecondRunReadsTheFirstRunFileWithoutChangingIt)
-{
+TEST_F(Config, SecondRunReadsTheFirstRunFileWithoutChangingIt) {
     load();
     ProgramState again;
     again.ProgramDir = state.ProgramDir;
@@ -63,13 +62,13 @@ TEST_F(Config, SecondRunReadsTheFirstRunFileWithoutChangingIt)
     EXPECT_EQ(again.WorkDirectory, ""); // written empty, and an empty value is not missing
 }
 
-const std::string CompleteFile = "[Location]\r\nWorkDirectory=/home/u/work/\r\n"
-                                 "[Options]\r\nNotEndMessage=0\r\nReadAfterErase=0\r\nEraseBeforeWrite=0\r\nPort=COM2\r\n"
-                                 "[Position]\r\nState=UserDefined\r\nTop=100\r\nLeft=200\r\nWidth=640\r\nHeight=480\r\n"
-                                 "[Font]\r\nName1=Courier\r\nSize1=10\r\nName2=Mono\r\nSize2=11\r\n";
+const std::string CompleteFile =
+    "[Location]\r\nWorkDirectory=/home/u/work/\r\n"
+    "[Options]\r\nNotEndMessage=0\r\nReadAfterErase=0\r\nEraseBeforeWrite=0\r\nPort=COM2\r\n"
+    "[Position]\r\nState=UserDefined\r\nTop=100\r\nLeft=200\r\nWidth=640\r\nHeight=480\r\n"
+    "[Font]\r\nName1=Courier\r\nSize1=10\r\nName2=Mono\r\nSize2=11\r\n";
 
-std::string Replace(std::string text, const std::string& from, const std::string& to)
-{
+std::string Replace(std::string text, const std::string& from, const std::string& to) {
     text.replace(text.find(from), from.size(), to);
     return text;
 }
@@ -83,8 +82,7 @@ struct LoadCase {
 
 class ConfigLoad : public Config, public testing::WithParamInterface<LoadCase> {};
 
-TEST_P(ConfigLoad, ReadsAndWritesBack)
-{
+TEST_P(ConfigLoad, ReadsAndWritesBack) {
     const LoadCase& c = GetParam();
     writeIni(c.file);
     EXPECT_TRUE(load().written);
@@ -104,53 +102,79 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(w.EepromFont, (ViewFont{"Mono", 11}));
                  },
                  ""},
-        LoadCase{"TopAndLeftZeroBecome14And49", Replace(Replace(CompleteFile, "Top=100", "Top=0"), "Left=200", "Left=0"),
+        LoadCase{"TopAndLeftZeroBecome14And49",
+                 Replace(Replace(CompleteFile, "Top=100", "Top=0"), "Left=200", "Left=0"),
                  [](const ProgramState& s, const WindowSettings&) {
                      EXPECT_EQ(s.SavedPlacement.Top, 14);
                      EXPECT_EQ(s.SavedPlacement.Left, 49);
                  },
                  Replace(Replace(CompleteFile, "Top=100", "Top=14"), "Left=200", "Left=49")},
         LoadCase{"NegativeSizeBecomesTheDefault", Replace(CompleteFile, "Height=480", "Height=-5"),
-                 [](const ProgramState& s, const WindowSettings&) { EXPECT_EQ(s.SavedPlacement.Height, 495); },
+                 [](const ProgramState& s, const WindowSettings&) {
+                     EXPECT_EQ(s.SavedPlacement.Height, 495);
+                 },
                  CompleteFile.substr(0, CompleteFile.find("Height=480")) + "Height=495" +
                      CompleteFile.substr(CompleteFile.find("Height=480") + 10)},
         LoadCase{"MaximizedExactly", Replace(CompleteFile, "State=UserDefined", "State=Maximized"),
-                 [](const ProgramState& s, const WindowSettings&) { EXPECT_TRUE(s.SavedPlacement.Maximized); }, ""},
-        LoadCase{"MaximizedInLowerCaseIsNormal", Replace(CompleteFile, "State=UserDefined", "State=maximized"),
-                 [](const ProgramState& s, const WindowSettings&) { EXPECT_FALSE(s.SavedPlacement.Maximized); }, ""},
+                 [](const ProgramState& s, const WindowSettings&) {
+                     EXPECT_TRUE(s.SavedPlacement.Maximized);
+                 },
+                 ""},
+        LoadCase{"MaximizedInLowerCaseIsNormal",
+                 Replace(CompleteFile, "State=UserDefined", "State=maximized"),
+                 [](const ProgramState& s, const WindowSettings&) {
+                     EXPECT_FALSE(s.SavedPlacement.Maximized);
+                 },
+                 ""},
         LoadCase{"NameXIsMissing", Replace(CompleteFile, "Name1=Courier", "Name1=x"),
-                 [](const ProgramState&, const WindowSettings& w) { EXPECT_EQ(w.FlashFont.FontName, "FixedSys"); },
+                 [](const ProgramState&, const WindowSettings& w) {
+                     EXPECT_EQ(w.FlashFont.FontName, "FixedSys");
+                 },
                  Replace(CompleteFile, "Name1=Courier", "Name1=FixedSys")},
-        LoadCase{"FilesReadUpToTheFirstMissingKey", CompleteFile + "[Files]\r\n0=/w/C.hex\r\n1=/w/B.bin\r\n3=/w/A.hex\r\n",
+        LoadCase{"FilesReadUpToTheFirstMissingKey",
+                 CompleteFile + "[Files]\r\n0=/w/C.hex\r\n1=/w/B.bin\r\n3=/w/A.hex\r\n",
                  [](const ProgramState& s, const WindowSettings&) {
                      EXPECT_EQ(s.RecentFiles, (std::vector<std::string>{"/w/C.hex", "/w/B.bin"}));
                  },
                  ""},
-        LoadCase{"FilesBeyondSixAreCut",
-                 CompleteFile + "[Files]\r\n0=a\r\n1=b\r\n2=c\r\n3=d\r\n4=e\r\n5=f\r\n6=g\r\n7=h\r\n",
-                 [](const ProgramState& s, const WindowSettings&) {
-                     EXPECT_EQ(s.RecentFiles, (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
-                 },
-                 ""},
+        LoadCase{
+            "FilesBeyondSixAreCut",
+            CompleteFile + "[Files]\r\n0=a\r\n1=b\r\n2=c\r\n3=d\r\n4=e\r\n5=f\r\n6=g\r\n7=h\r\n",
+            [](const ProgramState& s, const WindowSettings&) {
+                EXPECT_EQ(s.RecentFiles, (std::vector<std::string>{"a", "b", "c", "d", "e", "f"}));
+            },
+            ""},
         LoadCase{"BooleanTwoIsTrue", Replace(CompleteFile, "NotEndMessage=0", "NotEndMessage=2"),
-                 [](const ProgramState& s, const WindowSettings&) { EXPECT_TRUE(s.NotEndMessage); }, ""},
-        LoadCase{"NonNumberInAnIntegerKeyIsMissing", Replace(CompleteFile, "Width=640", "Width=wide"),
-                 [](const ProgramState& s, const WindowSettings&) { EXPECT_EQ(s.SavedPlacement.Width, 540); },
+                 [](const ProgramState& s, const WindowSettings&) { EXPECT_TRUE(s.NotEndMessage); },
+                 ""},
+        LoadCase{"NonNumberInAnIntegerKeyIsMissing",
+                 Replace(CompleteFile, "Width=640", "Width=wide"),
+                 [](const ProgramState& s, const WindowSettings&) {
+                     EXPECT_EQ(s.SavedPlacement.Width, 540);
+                 },
                  Replace(CompleteFile, "Width=640", "Width=540")},
-        LoadCase{"NonNumberInABooleanKeyIsFalseAndStays", Replace(CompleteFile, "ReadAfterErase=0", "ReadAfterErase=yes"),
-                 [](const ProgramState& s, const WindowSettings&) { EXPECT_FALSE(s.ReadAfterErase); }, ""},
-        LoadCase{"PortXIsWrittenAgain", Replace(CompleteFile, "Port=COM2", "Port=x"),
-                 [](const ProgramState& s, const WindowSettings&) { EXPECT_EQ(s.ConfiguredPort, "x"); }, ""},
+        LoadCase{
+            "NonNumberInABooleanKeyIsFalseAndStays",
+            Replace(CompleteFile, "ReadAfterErase=0", "ReadAfterErase=yes"),
+            [](const ProgramState& s, const WindowSettings&) { EXPECT_FALSE(s.ReadAfterErase); },
+            ""},
+        LoadCase{
+            "PortXIsWrittenAgain", Replace(CompleteFile, "Port=COM2", "Port=x"),
+            [](const ProgramState& s, const WindowSettings&) { EXPECT_EQ(s.ConfiguredPort, "x"); },
+            ""},
         LoadCase{"MissingKeysAddedToTheirSections",
                  "; my settings\r\n[Position]\r\nTop=100\r\n\r\n[Extra]\r\nkeep=me\r\n",
-                 [](const ProgramState& s, const WindowSettings&) { EXPECT_EQ(s.SavedPlacement.Top, 100); },
-                 "; my settings\r\n[Position]\r\nTop=100\r\nState=UserDefined\r\nLeft=49\r\nWidth=540\r\nHeight=495\r\n"
+                 [](const ProgramState& s, const WindowSettings&) {
+                     EXPECT_EQ(s.SavedPlacement.Top, 100);
+                 },
+                 "; my "
+                 "settings\r\n[Position]\r\nTop=100\r\nState=UserDefined\r\nLeft=49\r\nWidth="
+                 "540\r\nHeight=495\r\n"
                  "\r\n[Extra]\r\nkeep=me\r\n[Location]\r\nWorkDirectory=\r\n[Options]\r\nPort=x\r\n"
                  "[Font]\r\nName1=FixedSys\r\nSize1=9\r\nName2=FixedSys\r\nSize2=9\r\n"}),
     [](const testing::TestParamInfo<LoadCase>& p) { return std::string(p.param.name); });
 
-TEST_F(Config, BooleanStoredAsTwoIsSavedAsOne)
-{
+TEST_F(Config, BooleanStoredAsTwoIsSavedAsOne) {
     writeIni(Replace(CompleteFile, "NotEndMessage=0", "NotEndMessage=2"));
     load();
     state.PortName = "COM2";
@@ -158,8 +182,7 @@ TEST_F(Config, BooleanStoredAsTwoIsSavedAsOne)
     EXPECT_NE(ini().find("NotEndMessage=1\r\n"), std::string::npos);
 }
 
-TEST_F(Config, SaveWritesEveryKeyWithThePortInUse)
-{
+TEST_F(Config, SaveWritesEveryKeyWithThePortInUse) {
     state.WorkDirectory = "/home/u/прошивки/";
     state.NotEndMessage = true;
     state.EraseBeforeWrite = true;
@@ -172,11 +195,13 @@ TEST_F(Config, SaveWritesEveryKeyWithThePortInUse)
     windows.Width = 700;
     windows.Height = 500;
     EXPECT_TRUE(SaveConfiguration(state, windows).written);
-    EXPECT_EQ(ini(), "[Location]\r\nWorkDirectory=/home/u/прошивки/\r\n"
-                     "[Options]\r\nNotEndMessage=1\r\nReadAfterErase=0\r\nEraseBeforeWrite=1\r\nPort=COM1\r\n"
-                     "[Position]\r\nState=UserDefined\r\nTop=30\r\nLeft=40\r\nWidth=700\r\nHeight=500\r\n"
-                     "[Font]\r\nName1=DejaVu Sans Mono\r\nSize1=12\r\nName2=FixedSys\r\nSize2=9\r\n"
-                     "[Files]\r\n1=/w/B.bin\r\n0=/w/C.hex\r\n");
+    EXPECT_EQ(
+        ini(),
+        "[Location]\r\nWorkDirectory=/home/u/прошивки/\r\n"
+        "[Options]\r\nNotEndMessage=1\r\nReadAfterErase=0\r\nEraseBeforeWrite=1\r\nPort=COM1\r\n"
+        "[Position]\r\nState=UserDefined\r\nTop=30\r\nLeft=40\r\nWidth=700\r\nHeight=500\r\n"
+        "[Font]\r\nName1=DejaVu Sans Mono\r\nSize1=12\r\nName2=FixedSys\r\nSize2=9\r\n"
+        "[Files]\r\n1=/w/B.bin\r\n0=/w/C.hex\r\n");
 
     ProgramState loaded;
     loaded.ProgramDir = state.ProgramDir;
@@ -189,8 +214,7 @@ TEST_F(Config, SaveWritesEveryKeyWithThePortInUse)
     EXPECT_EQ(loadedWindows.FlashFont, windows.FlashFont);
 }
 
-TEST_F(Config, SaveWhileMaximizedStoresTheLastNormalBounds)
-{
+TEST_F(Config, SaveWhileMaximizedStoresTheLastNormalBounds) {
     state.PortName = "COM1";
     state.SavedPlacement = {100, 200, 640, 480, false};
     windows.WindowNormal = false;
@@ -205,11 +229,11 @@ TEST_F(Config, SaveWhileMaximizedStoresTheLastNormalBounds)
     WindowSettings loadedWindows;
     LoadConfiguration(loaded, loadedWindows);
     EXPECT_EQ(loaded.SavedPlacement, (WindowPlacement{100, 200, 640, 480, true}));
-    EXPECT_NE(ini().find("State=Maximized\r\nTop=100\r\nLeft=200\r\nWidth=640\r\nHeight=480\r\n"), std::string::npos);
+    EXPECT_NE(ini().find("State=Maximized\r\nTop=100\r\nLeft=200\r\nWidth=640\r\nHeight=480\r\n"),
+              std::string::npos);
 }
 
-TEST_F(Config, SavingTwiceGivesTheSameFile)
-{
+TEST_F(Config, SavingTwiceGivesTheSameFile) {
     load();
     state.PortName = "COM1";
     state.RecentFiles = {"/w/a.hex"};
@@ -219,10 +243,9 @@ TEST_F(Config, SavingTwiceGivesTheSameFile)
     EXPECT_EQ(ini(), first);
 }
 
-TEST_F(Config, OtherSectionsCommentsAndStaleFilesKeysAreKept)
-{
-    const std::string file = "; Tarnix settings\r\n[Ports]\r\nCOM1=/dev/ttyUSB0\r\n\r\n" + CompleteFile +
-                             "[Files]\r\n0=/w/a.hex\r\n1=/w/b.hex\r\n2=/w/c.hex\r\n";
+TEST_F(Config, OtherSectionsCommentsAndStaleFilesKeysAreKept) {
+    const std::string file = "; Tarnix settings\r\n[Ports]\r\nCOM1=/dev/ttyUSB0\r\n\r\n" +
+                             CompleteFile + "[Files]\r\n0=/w/a.hex\r\n1=/w/b.hex\r\n2=/w/c.hex\r\n";
     writeIni(file);
     load();
     state.PortName = "COM2";
@@ -235,8 +258,7 @@ TEST_F(Config, OtherSectionsCommentsAndStaleFilesKeysAreKept)
     EXPECT_EQ(ini(), Replace(file, "0=/w/a.hex", "0=/w/new.hex"));
 }
 
-TEST_F(Config, LineBreaksNeverReachTheFile)
-{
+TEST_F(Config, LineBreaksNeverReachTheFile) {
     state.PortName = "COM1";
     state.WorkDirectory = "/w/x\r\n[Options]\r\nPort=COM9\r\n";
     state.RecentFiles = {"/w/a.hex", "/w/b\n0=forged.hex"};
@@ -247,8 +269,7 @@ TEST_F(Config, LineBreaksNeverReachTheFile)
     EXPECT_EQ(text.find("forged"), std::string::npos);
 }
 
-TEST_F(Config, UnwritableDirectoryKeepsTheSettingsInMemoryAndTellsOnce)
-{
+TEST_F(Config, UnwritableDirectoryKeepsTheSettingsInMemoryAndTellsOnce) {
     state.ProgramDir = dir.write("plain", "") + "/"; // a file where the directory should be
     ConfigResult loaded = load();
     EXPECT_FALSE(loaded.written);
@@ -272,9 +293,9 @@ TEST_F(Config, UnwritableDirectoryKeepsTheSettingsInMemoryAndTellsOnce)
     EXPECT_FALSE(notice.check(saved));
 }
 
-TEST_F(Config, FileThatCannotBeWrittenKeepsEverySettingItHolds)
-{
-    const std::string file = Replace(CompleteFile, "Top=100", "Top=0") + "[Files]\r\n0=/w/a.hex\r\n";
+TEST_F(Config, FileThatCannotBeWrittenKeepsEverySettingItHolds) {
+    const std::string file =
+        Replace(CompleteFile, "Top=100", "Top=0") + "[Files]\r\n0=/w/a.hex\r\n";
     writeIni(file);
     ConfigResult result;
     {
@@ -291,12 +312,12 @@ TEST_F(Config, FileThatCannotBeWrittenKeepsEverySettingItHolds)
     EXPECT_EQ(state.RecentFiles, std::vector<std::string>{"/w/a.hex"});
 }
 
-TEST(ConfigLocation, EnvironmentOverridesTheExecutableDirectory)
-{
+TEST(ConfigLocation, EnvironmentOverridesTheExecutableDirectory) {
     EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", nullptr), "/opt/tarnix/bin/");
     EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin/", nullptr), "/opt/tarnix/bin/");
     EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", ""), "/opt/tarnix/bin/");
-    EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", "/home/u/.config/tarnix"), "/home/u/.config/tarnix/");
+    EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", "/home/u/.config/tarnix"),
+              "/home/u/.config/tarnix/");
     EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", "/tmp/cfg/"), "/tmp/cfg/");
     EXPECT_EQ(ConfigFilePath("/tmp/cfg/"), "/tmp/cfg/Tarnix.ini");
 }
@@ -311,31 +332,38 @@ struct PlaceCase {
     std::string expected;
 };
 
-TEST(ConfigLocation, InstalledProgramsUseTheUserConfigurationDirectory)
-{
+TEST(ConfigLocation, InstalledProgramsUseTheUserConfigurationDirectory) {
     const PlaceCase cases[] = {
-        {"build folder", "/src/tarnix/build/src/app/", nullptr, "/x", "/home/u", true, "/src/tarnix/build/src/app/"},
-        {"unpacked folder", "/home/u/tarnix-0.1", nullptr, nullptr, "/home/u", true, "/home/u/tarnix-0.1/"},
+        {"build folder", "/src/tarnix/build/src/app/", nullptr, "/x", "/home/u", true,
+         "/src/tarnix/build/src/app/"},
+        {"unpacked folder", "/home/u/tarnix-0.1", nullptr, nullptr, "/home/u", true,
+         "/home/u/tarnix-0.1/"},
         {"installed under a prefix", "/usr/local/bin", nullptr, nullptr, "/home/u", true,
          "/home/u/.config/tarnix/"},
         {"installed, prefix writable", "/tmp/prefix/bin/", nullptr, nullptr, "/home/u", true,
          "/home/u/.config/tarnix/"},
-        {"read-only folder", "/opt/tarnix", nullptr, nullptr, "/home/u", false, "/home/u/.config/tarnix/"},
+        {"read-only folder", "/opt/tarnix", nullptr, nullptr, "/home/u", false,
+         "/home/u/.config/tarnix/"},
         {"XDG_CONFIG_HOME wins over HOME", "/usr/bin", nullptr, "/home/u/cfg", "/home/u", false,
          "/home/u/cfg/tarnix/"},
         {"XDG_CONFIG_HOME with a slash", "/usr/bin", nullptr, "/home/u/cfg/", "/home/u", false,
          "/home/u/cfg/tarnix/"},
-        {"empty XDG_CONFIG_HOME", "/usr/bin", nullptr, "", "/home/u", false, "/home/u/.config/tarnix/"},
+        {"empty XDG_CONFIG_HOME", "/usr/bin", nullptr, "", "/home/u", false,
+         "/home/u/.config/tarnix/"},
         {"relative XDG_CONFIG_HOME ignored", "/usr/bin", nullptr, "cfg", "/home/u", false,
          "/home/u/.config/tarnix/"},
-        {"no HOME: beside the executable", "/usr/bin", nullptr, nullptr, nullptr, false, "/usr/bin/"},
+        {"no HOME: beside the executable", "/usr/bin", nullptr, nullptr, nullptr, false,
+         "/usr/bin/"},
         {"empty HOME", "/usr/bin", nullptr, nullptr, "", false, "/usr/bin/"},
         {"HOME is the root", "/usr/bin", nullptr, nullptr, "/", false, "/.config/tarnix/"},
-        {"TARNIX_CONFIG_DIR wins when installed", "/usr/bin", "/tmp/cfg", "/home/u/cfg", "/home/u", false,
+        {"TARNIX_CONFIG_DIR wins when installed", "/usr/bin", "/tmp/cfg", "/home/u/cfg", "/home/u",
+         false, "/tmp/cfg/"},
+        {"TARNIX_CONFIG_DIR wins in a build", "/b/src/app", "/tmp/cfg/", nullptr, "/home/u", true,
          "/tmp/cfg/"},
-        {"TARNIX_CONFIG_DIR wins in a build", "/b/src/app", "/tmp/cfg/", nullptr, "/home/u", true, "/tmp/cfg/"},
-        {"empty TARNIX_CONFIG_DIR is unset", "/usr/bin", "", nullptr, "/home/u", false, "/home/u/.config/tarnix/"},
-        {"a folder merely ending in bin", "/home/u/robin", nullptr, nullptr, "/home/u", true, "/home/u/robin/"},
+        {"empty TARNIX_CONFIG_DIR is unset", "/usr/bin", "", nullptr, "/home/u", false,
+         "/home/u/.config/tarnix/"},
+        {"a folder merely ending in bin", "/home/u/robin", nullptr, nullptr, "/home/u", true,
+         "/home/u/robin/"},
     };
     for (const PlaceCase& c : cases) {
         std::vector<std::string> probed;
@@ -343,7 +371,8 @@ TEST(ConfigLocation, InstalledProgramsUseTheUserConfigurationDirectory)
             probed.push_back(dir);
             return c.writable;
         };
-        EXPECT_EQ(ConfigDirectory({c.exeDir, c.configDirEnv, c.xdgConfigHome, c.home}, writable), c.expected)
+        EXPECT_EQ(ConfigDirectory({c.exeDir, c.configDirEnv, c.xdgConfigHome, c.home}, writable),
+                  c.expected)
             << c.what;
         for (const std::string& dir : probed) {
             EXPECT_EQ(dir, c.exeDir) << c.what << ": only the executable's directory is probed";
@@ -351,12 +380,12 @@ TEST(ConfigLocation, InstalledProgramsUseTheUserConfigurationDirectory)
     }
 }
 
-TEST(ConfigLocation, ThisRunCreatesTheChosenDirectory)
-{
+TEST(ConfigLocation, ThisRunCreatesTheChosenDirectory) {
     TempDir dir;
     const std::string config = dir.path() + "/nested/config";
     const char* before = std::getenv("TARNIX_CONFIG_DIR");
-    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    const std::optional<std::string> saved =
+        before ? std::optional<std::string>(before) : std::nullopt;
     ASSERT_EQ(setenv("TARNIX_CONFIG_DIR", config.c_str(), 1), 0);
     const std::string chosen = ConfigDirectoryForThisRun(dir.path());
     if (saved) {
@@ -368,10 +397,10 @@ TEST(ConfigLocation, ThisRunCreatesTheChosenDirectory)
     EXPECT_TRUE(std::filesystem::is_directory(config));
 }
 
-TEST(PortsSection, LooksUpDevicePathsInTheConfigurationFile)
-{
+TEST(PortsSection, LooksUpDevicePathsInTheConfigurationFile) {
     TempDir dir;
-    std::string path = dir.write("Tarnix.ini", "[Options]\r\nPort=COM1\r\n[Ports]\r\nCOM1 = /dev/ttyUSB0\r\nCOM3=\r\n");
+    std::string path = dir.write(
+        "Tarnix.ini", "[Options]\r\nPort=COM1\r\n[Ports]\r\nCOM1 = /dev/ttyUSB0\r\nCOM3=\r\n");
     auto lookup = PortsLookup(path);
     EXPECT_EQ(lookup("COM1"), "/dev/ttyUSB0");
     EXPECT_EQ(lookup("com1"), "/dev/ttyUSB0");

@@ -11,8 +11,7 @@ namespace {
 // A directory the user may not create files in, e.g. beside an installed executable.
 class LockedDirectory : public testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (geteuid() == 0) {
             GTEST_SKIP() << "root may write anywhere";
         }
@@ -25,22 +24,19 @@ protected:
     std::string writable;
 };
 
-TEST_F(LockedDirectory, WritableFileIsWrittenInPlace)
-{
+TEST_F(LockedDirectory, WritableFileIsWrittenInPlace) {
     FileIoResult result = WriteFileReplacing(writable, "[Options]\r\nPort=COM2\r\n");
     EXPECT_TRUE(result.ok) << result.error;
     EXPECT_EQ(TempDir::read(writable), "[Options]\r\nPort=COM2\r\n");
 }
 
-TEST_F(LockedDirectory, NewFileFailsWithTheSystemsReason)
-{
+TEST_F(LockedDirectory, NewFileFailsWithTheSystemsReason) {
     FileIoResult result = WriteFileReplacing(dir.file("new.ini"), "x");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, "Permission denied");
 }
 
-TEST(FileWrite, ReadsBackWhatItWrote)
-{
+TEST(FileWrite, ReadsBackWhatItWrote) {
     TempDir dir;
     const std::string bytes("a\0b\r\n\xFF", 6);
     ASSERT_TRUE(WriteFileReplacing(dir.file("f"), bytes).ok);

@@ -1,7 +1,7 @@
 #include "BinaryImage.h"
 #include "ChipTable.h"
-#include "MemoryKind.h"
 #include "EepFile.h"
+#include "MemoryKind.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +18,13 @@ namespace {
 using ViewBuffer = std::array<uint8_t, FileImageSize + 1>;
 constexpr uint8_t Sentinel = 0x55;
 
-ViewBuffer Filled(uint8_t value)
-{
+ViewBuffer Filled(uint8_t value) {
     ViewBuffer buffer;
     buffer.fill(value);
     return buffer;
 }
 
-std::string Pattern(std::size_t length)
-{
+std::string Pattern(std::size_t length) {
     std::string bytes(length, '\0');
     for (std::size_t i = 0; i < length; ++i) {
         bytes[i] = static_cast<char>(i * 7 + 3);
@@ -40,10 +38,9 @@ protected:
     ViewBuffer buffer = Filled(0x00);
 };
 
-TEST_F(BinFile, LoadTakesAtMostFlashSizeBytesAndLeavesTheRest0xFF)
-{
-    const std::vector<std::pair<std::size_t, int32_t>> cases = {{0, 2048}, {100, 2048}, {2048, 2048}, {5000, 2048},
-                                                                {40000, 20480}};
+TEST_F(BinFile, LoadTakesAtMostFlashSizeBytesAndLeavesTheRest0xFF) {
+    const std::vector<std::pair<std::size_t, int32_t>> cases = {
+        {0, 2048}, {100, 2048}, {2048, 2048}, {5000, 2048}, {40000, 20480}};
     for (const auto& [length, size] : cases) {
         std::string bytes = Pattern(length);
         std::string path = dir.write("image.bin", bytes);
@@ -52,22 +49,21 @@ TEST_F(BinFile, LoadTakesAtMostFlashSizeBytesAndLeavesTheRest0xFF)
         ASSERT_TRUE(LoadBinFile(buffer, path, size).ok());
         for (std::size_t a = 0; a < FileImageSize; ++a) {
             const bool loaded = a < length && a < static_cast<std::size_t>(size);
-            ASSERT_EQ(buffer[a], loaded ? static_cast<uint8_t>(bytes[a]) : 0xFF) << length << " bytes, address " << a;
+            ASSERT_EQ(buffer[a], loaded ? static_cast<uint8_t>(bytes[a]) : 0xFF)
+                << length << " bytes, address " << a;
         }
         EXPECT_EQ(buffer[FileImageSize], Sentinel);
     }
 }
 
-TEST_F(BinFile, MissingFileIsAnIoErrorAfterTheBufferWasErased)
-{
+TEST_F(BinFile, MissingFileIsAnIoErrorAfterTheBufferWasErased) {
     FileResult result = LoadBinFile(buffer, dir.file("missing.bin"), 2048);
     EXPECT_EQ(result.status, FileStatus::IoError);
     EXPECT_EQ(result.error, "No such file or directory");
     EXPECT_EQ(buffer[0], 0xFF);
 }
 
-TEST_F(BinFile, ReadOnlyFileFailsToOpen)
-{
+TEST_F(BinFile, ReadOnlyFileFailsToOpen) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root may write any file";
     }
@@ -76,8 +72,7 @@ TEST_F(BinFile, ReadOnlyFileFailsToOpen)
     EXPECT_EQ(LoadBinFile(buffer, path, 2048).status, FileStatus::IoError);
 }
 
-TEST_F(BinFile, SaveWritesFlashSizeBytesUntrimmedEvenForTheEepromBuffer)
-{
+TEST_F(BinFile, SaveWritesFlashSizeBytesUntrimmedEvenForTheEepromBuffer) {
     buffer = Filled(0xFF);
     for (std::size_t a = 0; a < 128; ++a) {
         buffer[a] = static_cast<uint8_t>(a);
@@ -87,7 +82,8 @@ TEST_F(BinFile, SaveWritesFlashSizeBytesUntrimmedEvenForTheEepromBuffer)
     ASSERT_TRUE(SaveBinFile(buffer, path, MemorySize(at90s2313, mkFlash)).ok());
     std::string bytes = TempDir::read(path);
     ASSERT_EQ(bytes.size(), 2048u);
-    EXPECT_EQ(std::string_view(bytes).substr(0, 128), std::string_view(reinterpret_cast<const char*>(buffer.data()), 128));
+    EXPECT_EQ(std::string_view(bytes).substr(0, 128),
+              std::string_view(reinterpret_cast<const char*>(buffer.data()), 128));
     EXPECT_EQ(bytes.substr(128), std::string(2048 - 128, '\xFF'));
 }
 
@@ -100,8 +96,7 @@ struct EepCase {
 
 class EepReadTable : public testing::TestWithParam<EepCase> {};
 
-TEST_P(EepReadTable, LoadsTheLinesItShould)
-{
+TEST_P(EepReadTable, LoadsTheLinesItShould) {
     const EepCase& c = GetParam();
     ViewBuffer buffer = Filled(0x00);
     buffer[FileImageSize] = Sentinel;
@@ -118,7 +113,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         EepCase{"Empty", "", true, {}},
         EepCase{"AsWritten", "0000:12\r\n0001:FF\r\n0002:A0\r\n", true, {{0, 0x12}, {2, 0xA0}}},
-        EepCase{"AnyOrderLastLineWins", "0005:01\r\n0003:02\r\n0005:03\r\n", true, {{3, 0x02}, {5, 0x03}}},
+        EepCase{"AnyOrderLastLineWins",
+                "0005:01\r\n0003:02\r\n0005:03\r\n",
+                true,
+                {{3, 0x02}, {5, 0x03}}},
         EepCase{"LowerCaseInBothFields", "00ab:cd\r\n", true, {{0xAB, 0xCD}}},
         EepCase{"OneDigitEndingTheLine", "0001:A\r\n0002:7", true, {{1, 0x0A}, {2, 0x07}}},
         EepCase{"BlankAfterOneDigit", "0000:11\r\n0001:A \r\n0002:22\r\n", false, {{0, 0x11}}},
@@ -132,14 +130,19 @@ INSTANTIATE_TEST_SUITE_P(
         EepCase{"BadValueDigit", "0000:1G\r\n", false, {}},
         EepCase{"LfOnlyIsOneLongLine", "0000:12\n0001:34\n", true, {{0, 0x12}}},
         EepCase{"LoneCrEndsLines", "0000:12\r0001:34", true, {{0, 0x12}, {1, 0x34}}},
-        EepCase{"CtrlZEndsTheInput", "0000:12\r\n\x1A" "garbage", true, {{0, 0x12}}},
+        EepCase{"CtrlZEndsTheInput",
+                "0000:12\r\n\x1A"
+                "garbage",
+                true,
+                {{0, 0x12}}},
         // Lines at 32768 and above are dropped; the load goes on.
-        EepCase{"AddressesBeyondTheBuffer", "7FFF:01\r\n8000:02\r\nFFFF:03\r\n0001:04\r\n", true,
+        EepCase{"AddressesBeyondTheBuffer",
+                "7FFF:01\r\n8000:02\r\nFFFF:03\r\n0001:04\r\n",
+                true,
                 {{0x7FFF, 0x01}, {1, 0x04}}}),
     [](const testing::TestParamInfo<EepCase>& p) { return std::string(p.param.name); });
 
-TEST(EepFile, MissingFileLeavesTheBufferUntouched)
-{
+TEST(EepFile, MissingFileLeavesTheBufferUntouched) {
     TempDir dir;
     ViewBuffer buffer = Filled(0x00);
     FileResult result = LoadEepFile(buffer, dir.file("missing.eep"));
@@ -148,8 +151,7 @@ TEST(EepFile, MissingFileLeavesTheBufferUntouched)
     EXPECT_EQ(buffer[0], 0x00);
 }
 
-TEST(EepFile, FormatErrorIsAResult)
-{
+TEST(EepFile, FormatErrorIsAResult) {
     TempDir dir;
     ViewBuffer buffer = Filled(0x00);
     std::string path = dir.write("bad.eep", "0000:12\r\nzz\r\n");
@@ -157,8 +159,7 @@ TEST(EepFile, FormatErrorIsAResult)
     EXPECT_EQ(buffer[0], 0x12);
 }
 
-TEST(EepFile, WritesOneLinePerAddressBelowTheCount)
-{
+TEST(EepFile, WritesOneLinePerAddressBelowTheCount) {
     ViewBuffer buffer = Filled(0xFF);
     buffer[0] = 0x0A;
     buffer[0x3F] = 0xB0;
@@ -169,8 +170,7 @@ TEST(EepFile, WritesOneLinePerAddressBelowTheCount)
     EXPECT_EQ(FormatEepText(buffer, 0), "");
 }
 
-TEST(EepFile, SavedFileLoadsBack)
-{
+TEST(EepFile, SavedFileLoadsBack) {
     TempDir dir;
     ViewBuffer buffer = Filled(0xFF);
     for (std::size_t a = 0; a < 128; ++a) {

@@ -10,8 +10,7 @@
 #include <iterator>
 #include <string>
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     std::array<uint8_t, FileImageSize> buffer;
     buffer.fill(0xFF);
     const std::string mode = argc > 1 ? argv[1] : "";
@@ -29,12 +28,15 @@ int main(int argc, char** argv)
     if (mode == "read" && argc == 4) {
         FileResult result = LoadHexFile(buffer, argv[2]);
         if (!result.ok()) {
-            std::fprintf(stderr, "%s: %s\n", argv[2], result.error.empty() ? "format error" : result.error.c_str());
+            std::fprintf(stderr, "%s: %s\n", argv[2],
+                         result.error.empty() ? "format error" : result.error.c_str());
             return 1;
         }
-        std::ofstream(argv[3], std::ios::binary).write(reinterpret_cast<const char*>(buffer.data()), buffer.size());
+        std::ofstream(argv[3], std::ios::binary)
+            .write(reinterpret_cast<const char*>(buffer.data()), buffer.size());
         return 0;
     }
-    std::fprintf(stderr, "usage: %s write <image.bin> <size> <out.hex> | read <in.hex> <out.bin>\n", argv[0]);
+    std::fprintf(stderr, "usage: %s write <image.bin> <size> <out.hex> | read <in.hex> <out.bin>\n",
+                 argv[0]);
     return 2;
 }

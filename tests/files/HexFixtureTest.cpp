@@ -14,20 +14,19 @@ namespace {
 
 using ViewBuffer = std::array<uint8_t, FileImageSize + 1>;
 
-std::string Fixture(const std::string& name)
-{
+std::string Fixture(const std::string& name) {
     return std::string(TARNIX_FIXTURE_DIR) + "/" + name;
 }
 
 // Each record line decoded into its bytes (count, address, type, data, checksum), so that
 // digit case and line ends do not matter.
-std::vector<std::vector<uint8_t>> Records(const std::string& text)
-{
+std::vector<std::vector<uint8_t>> Records(const std::string& text) {
     std::vector<std::vector<uint8_t>> records;
     std::size_t pos = 0;
     while (pos < text.size()) {
         std::size_t end = text.find_first_of("\r\n", pos);
-        std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        std::string line =
+            text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
         pos = end == std::string::npos ? text.size() : text.find_first_not_of("\r\n", end);
         if (line.empty()) {
             continue;
@@ -47,11 +46,11 @@ struct Image {
 };
 
 const Image SameLayout[] = {
-    {"c2051_full", 2048}, {"c51_trailing", 4096}, {"last_1f", 1024}, {"last_20", 1024}, {"blank", 1024},
+    {"c2051_full", 2048}, {"c51_trailing", 4096}, {"last_1f", 1024},
+    {"last_20", 1024},    {"blank", 1024},
 };
 
-TEST(HexFixtures, OurWriterProducesTheRecordsSrecCatWrites)
-{
+TEST(HexFixtures, OurWriterProducesTheRecordsSrecCatWrites) {
     for (const Image& image : SameLayout) {
         std::string bin = TempDir::read(Fixture(std::string(image.name) + ".bin"));
         ASSERT_EQ(bin.size(), static_cast<std::size_t>(image.size)) << image.name;
@@ -64,10 +63,9 @@ TEST(HexFixtures, OurWriterProducesTheRecordsSrecCatWrites)
     }
 }
 
-TEST(HexFixtures, SrecCatFilesLoadIntoTheImage)
-{
-    for (const std::string name : {"c2051_full.hex", "c51_trailing.hex", "last_1f.hex", "last_20.hex", "blank.hex",
-                                    "c52_holes.load.hex"}) {
+TEST(HexFixtures, SrecCatFilesLoadIntoTheImage) {
+    for (const std::string name : {"c2051_full.hex", "c51_trailing.hex", "last_1f.hex",
+                                   "last_20.hex", "blank.hex", "c52_holes.load.hex"}) {
         std::string stem = name.substr(0, name.find('.'));
         std::string bin = TempDir::read(Fixture(stem + ".bin"));
         ViewBuffer buffer;
@@ -80,8 +78,7 @@ TEST(HexFixtures, SrecCatFilesLoadIntoTheImage)
     }
 }
 
-TEST(HexFixtures, ExtendedAddressRecordFromSrecCatIsRefused)
-{
+TEST(HexFixtures, ExtendedAddressRecordFromSrecCatIsRefused) {
     ViewBuffer buffer;
     EXPECT_EQ(LoadHexFile(buffer, Fixture("c52_holes.ext.hex")).status, FileStatus::FormatError);
 }

@@ -13,20 +13,19 @@
 
 namespace {
 
-TEST(HexToByte, TakesExactlyTwoDigitsOfEitherCase)
-{
+TEST(HexToByte, TakesExactlyTwoDigitsOfEitherCase) {
     const std::vector<std::pair<std::string, std::optional<uint8_t>>> cases = {
-        {"00", 0x00}, {"7f", 0x7F}, {"A5", 0xA5}, {"fF", 0xFF}, {"09", 0x09},
-        {"", std::nullopt}, {"1", std::nullopt}, {"123", std::nullopt}, {"G0", std::nullopt},
-        {"0g", std::nullopt}, {" 1", std::nullopt}, {"-1", std::nullopt}, {"0x", std::nullopt},
+        {"00", 0x00},         {"7f", 0x7F},         {"A5", 0xA5},         {"fF", 0xFF},
+        {"09", 0x09},         {"", std::nullopt},   {"1", std::nullopt},  {"123", std::nullopt},
+        {"G0", std::nullopt}, {"0g", std::nullopt}, {" 1", std::nullopt}, {"-1", std::nullopt},
+        {"0x", std::nullopt},
     };
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(HexToByte(text), expected) << '"' << text << '"';
     }
 }
 
-std::vector<std::string> Lines(std::string_view text)
-{
+std::vector<std::string> Lines(std::string_view text) {
     TextLineReader reader(text);
     std::vector<std::string> lines;
     std::string_view line;
@@ -36,8 +35,7 @@ std::vector<std::string> Lines(std::string_view text)
     return lines;
 }
 
-TEST(TextLineReader, EndsLinesAtCrLfOrLoneCrAndStopsAtCtrlZ)
-{
+TEST(TextLineReader, EndsLinesAtCrLfOrLoneCrAndStopsAtCtrlZ) {
     using V = std::vector<std::string>;
     EXPECT_EQ(Lines(""), V{});
     EXPECT_EQ(Lines("a"), V{"a"});
@@ -48,9 +46,15 @@ TEST(TextLineReader, EndsLinesAtCrLfOrLoneCrAndStopsAtCtrlZ)
     EXPECT_EQ(Lines("\r\n"), V{""});
     EXPECT_EQ(Lines("a\r\r\nb"), (V{"a", "", "b"}));
     EXPECT_EQ(Lines("a\nb\n"), V{"a\nb\n"});
-    EXPECT_EQ(Lines("a\r\n\x1A" "b\r\n"), V{"a"});
-    EXPECT_EQ(Lines("ab\x1A" "cd"), V{"ab"});
-    EXPECT_EQ(Lines("\x1A" "a"), V{});
+    EXPECT_EQ(Lines("a\r\n\x1A"
+                    "b\r\n"),
+              V{"a"});
+    EXPECT_EQ(Lines("ab\x1A"
+                    "cd"),
+              V{"ab"});
+    EXPECT_EQ(Lines("\x1A"
+                    "a"),
+              V{});
 }
 
 // The buffer as a hex view holds it: 32768 bytes for the files and one more that no file
@@ -67,8 +71,7 @@ struct ReadCase {
 
 class HexReadTable : public testing::TestWithParam<ReadCase> {};
 
-TEST_P(HexReadTable, LoadsTheRecordsItShould)
-{
+TEST_P(HexReadTable, LoadsTheRecordsItShould) {
     const ReadCase& c = GetParam();
     ViewBuffer buffer;
     buffer.fill(0x00);
@@ -86,43 +89,61 @@ TEST_P(HexReadTable, LoadsTheRecordsItShould)
 INSTANTIATE_TEST_SUITE_P(
     Cases, HexReadTable,
     testing::Values(
-        ReadCase{"Empty", "", true, {}},
-        ReadCase{"NoRecords", "hello\r\nworld\r\n", true, {}},
-        ReadCase{"WorkedExample", ":03000000020030CB\r\n:00000001FF\r\n", true, {{0, 0x02}, {1, 0x00}, {2, 0x30}}},
+        ReadCase{"Empty", "", true, {}}, ReadCase{"NoRecords", "hello\r\nworld\r\n", true, {}},
+        ReadCase{"WorkedExample",
+                 ":03000000020030CB\r\n:00000001FF\r\n",
+                 true,
+                 {{0, 0x02}, {1, 0x00}, {2, 0x30}}},
         ReadCase{"OtherTextAndBlankLinesSkipped",
                  "\r\n; comment\r\n:0100000011EE\r\n \r\n :0100010022DD\r\n:0100020033CC\r\n",
-                 true, {{0, 0x11}, {2, 0x33}}},
-        ReadCase{"ChecksumNotChecked", ":0300000002003000\r\n", true, {{0, 0x02}, {1, 0x00}, {2, 0x30}}},
+                 true,
+                 {{0, 0x11}, {2, 0x33}}},
+        ReadCase{
+            "ChecksumNotChecked", ":0300000002003000\r\n", true, {{0, 0x02}, {1, 0x00}, {2, 0x30}}},
         ReadCase{"LowerCaseDigits", ":020a0b00beef00\r\n", true, {{0x0A0B, 0xBE}, {0x0A0C, 0xEF}}},
         ReadCase{"ExtendedLinearAddressAfterGoodRecords",
-                 ":0100000011EE\r\n:020000040000FA\r\n:0100010022DD\r\n", false, {{0, 0x11}}},
+                 ":0100000011EE\r\n:020000040000FA\r\n:0100010022DD\r\n",
+                 false,
+                 {{0, 0x11}}},
         ReadCase{"ExtendedSegmentAddress", ":020000020000FC\r\n", false, {}},
         ReadCase{"StartAddressRecord", ":0400000300001234B3\r\n", false, {}},
         ReadCase{"EndRecordWithData", ":01000001AA54\r\n", false, {}},
         ReadCase{"TypeMustBeTwoZeros", ":0100000A11EE\r\n", false, {}},
-        ReadCase{"EndRecordInTheMiddle", ":0100000011EE\r\n:00000001FF\r\n:0100010022DD\r\n", true,
+        ReadCase{"EndRecordInTheMiddle",
+                 ":0100000011EE\r\n:00000001FF\r\n:0100010022DD\r\n",
+                 true,
                  {{0, 0x11}, {1, 0x22}}},
         ReadCase{"CountZeroWithJunk", ":00zz??xxjunk\r\n:0100000011EE\r\n", true, {{0, 0x11}}},
-        ReadCase{"TruncatedRecordKeepsWhatItHas", ":0300000002\r\n:0100050099\r\n", true, {{0, 0x02}, {5, 0x99}}},
-        ReadCase{"BadPairCutsTheRecordShort", ":03000000AAZZBB00\r\n:0100100077\r\n", true, {{0, 0xAA}, {16, 0x77}}},
+        ReadCase{"TruncatedRecordKeepsWhatItHas",
+                 ":0300000002\r\n:0100050099\r\n",
+                 true,
+                 {{0, 0x02}, {5, 0x99}}},
+        ReadCase{"BadPairCutsTheRecordShort",
+                 ":03000000AAZZBB00\r\n:0100100077\r\n",
+                 true,
+                 {{0, 0xAA}, {16, 0x77}}},
         ReadCase{"LfOnlyIsOneLongLine", ":0100000011EE\n:0100010022DD\n", true, {{0, 0x11}}},
         ReadCase{"LoneCrEndsLines", ":0100000011EE\r:0100010022DD", true, {{0, 0x11}, {1, 0x22}}},
         ReadCase{"CtrlZEndsTheInput", ":0100000011EE\r\n\x1A:0100010022DD\r\n", true, {{0, 0x11}}},
         ReadCase{"BadByteCount", ":G100000011EE\r\n", false, {}},
         ReadCase{"ColonAlone", ":\r\n", false, {}},
         ReadCase{"AddressMissing", ":01\r\n", false, {}},
-        ReadCase{"BadAddressAfterGoodRecord", ":0100000011EE\r\n:01zz000011\r\n", false, {{0, 0x11}}},
+        ReadCase{
+            "BadAddressAfterGoodRecord", ":0100000011EE\r\n:01zz000011\r\n", false, {{0, 0x11}}},
         ReadCase{"TypeMissing", ":0100000\r\n", false, {}},
         // Bytes at 32768 and above are dropped; the load goes on.
-        ReadCase{"RecordCrossingTheEndOfTheBuffer", ":037FFE00A1A2A300\r\n:0100030044\r\n", true,
+        ReadCase{"RecordCrossingTheEndOfTheBuffer",
+                 ":037FFE00A1A2A300\r\n:0100030044\r\n",
+                 true,
                  {{0x7FFE, 0xA1}, {0x7FFF, 0xA2}, {3, 0x44}}},
         ReadCase{"RecordBeyondTheBuffer", ":028000001122\r\n:01FFFF00CC\r\n", true, {}},
         ReadCase{"RecordRunningPast64K",
-                 ":FFFFFF00" + std::string(510, 'A') + "\r\n:0100000001\r\n", true, {{0, 0x01}}}),
+                 ":FFFFFF00" + std::string(510, 'A') + "\r\n:0100000001\r\n",
+                 true,
+                 {{0, 0x01}}}),
     [](const testing::TestParamInfo<ReadCase>& p) { return std::string(p.param.name); });
 
-TEST(HexReadFile, ReadsTheFileIntoTheBuffer)
-{
+TEST(HexReadFile, ReadsTheFileIntoTheBuffer) {
     TempDir dir;
     std::string path = dir.write("a.hex", ":03000000020030CB\r\n:00000001FF\r\n");
     ViewBuffer buffer;
@@ -134,8 +155,7 @@ TEST(HexReadFile, ReadsTheFileIntoTheBuffer)
     EXPECT_EQ(buffer[3], 0xFF);
 }
 
-TEST(HexReadFile, FormatErrorIsAResultNotAnIoError)
-{
+TEST(HexReadFile, FormatErrorIsAResultNotAnIoError) {
     TempDir dir;
     std::string path = dir.write("a.hex", ":020000040000FA\r\n");
     ViewBuffer buffer{};
@@ -144,8 +164,7 @@ TEST(HexReadFile, FormatErrorIsAResultNotAnIoError)
     EXPECT_TRUE(result.error.empty());
 }
 
-TEST(HexReadFile, MissingFileIsAnIoErrorWithTheSystemsReasonAndTheBufferErased)
-{
+TEST(HexReadFile, MissingFileIsAnIoErrorWithTheSystemsReasonAndTheBufferErased) {
     TempDir dir;
     ViewBuffer buffer;
     buffer.fill(0x00);
@@ -157,8 +176,7 @@ TEST(HexReadFile, MissingFileIsAnIoErrorWithTheSystemsReasonAndTheBufferErased)
     EXPECT_EQ(buffer[FileImageSize], 0x00);
 }
 
-TEST(HexReadFile, DirectoryIsAnIoError)
-{
+TEST(HexReadFile, DirectoryIsAnIoError) {
     TempDir dir;
     ViewBuffer buffer{};
     FileResult result = LoadHexFile(buffer, dir.path());

@@ -19,15 +19,13 @@ namespace {
 
 using ViewBuffer = std::array<uint8_t, FileImageSize + 1>;
 
-ViewBuffer Erased()
-{
+ViewBuffer Erased() {
     ViewBuffer buffer;
     buffer.fill(0xFF);
     return buffer;
 }
 
-std::vector<std::string> SplitCrLf(const std::string& text)
-{
+std::vector<std::string> SplitCrLf(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -42,8 +40,7 @@ std::vector<std::string> SplitCrLf(const std::string& text)
     return lines;
 }
 
-TEST(HexWriter, WorkedExamples)
-{
+TEST(HexWriter, WorkedExamples) {
     ViewBuffer blank = Erased();
     EXPECT_EQ(FormatHexText(blank, 2048), ":01000000FF00\r\n:00000001FF\r\n");
 
@@ -60,8 +57,7 @@ struct LayoutCase {
     std::vector<std::string> headers; // count, address and type of each data record
 };
 
-TEST(HexWriter, CoversAddressZeroToTheLastUsedByteIn16ByteRecords)
-{
+TEST(HexWriter, CoversAddressZeroToTheLastUsedByteIn16ByteRecords) {
     const std::vector<LayoutCase> cases = {
         {0, {":01000000"}},
         {15, {":10000000"}},
@@ -78,15 +74,15 @@ TEST(HexWriter, CoversAddressZeroToTheLastUsedByteIn16ByteRecords)
         ASSERT_EQ(lines.size(), c.last / 16 + 2) << "last " << c.last;
         for (std::size_t i = 0; i < c.headers.size(); ++i) {
             if (!c.headers[i].empty()) {
-                EXPECT_EQ(lines[i].substr(0, 9), c.headers[i]) << "last " << c.last << " record " << i;
+                EXPECT_EQ(lines[i].substr(0, 9), c.headers[i])
+                    << "last " << c.last << " record " << i;
             }
         }
         EXPECT_EQ(lines.back(), ":00000001FF");
     }
 }
 
-TEST(HexWriter, WritesNothingAtOrAboveTheFlashSize)
-{
+TEST(HexWriter, WritesNothingAtOrAboveTheFlashSize) {
     ViewBuffer buffer = Erased();
     buffer[1024] = 0x00;
     EXPECT_EQ(FormatHexText(buffer, 1024), ":01000000FF00\r\n:00000001FF\r\n");
@@ -96,8 +92,7 @@ TEST(HexWriter, WritesNothingAtOrAboveTheFlashSize)
     EXPECT_EQ(lines[63].substr(0, 9), ":1003F000");
 }
 
-TEST(HexWriter, EveryLineIsUpperCaseWithAChecksumThatSumsToZero)
-{
+TEST(HexWriter, EveryLineIsUpperCaseWithAChecksumThatSumsToZero) {
     std::mt19937 random(7);
     ViewBuffer buffer = Erased();
     for (std::size_t a = 0; a < 20480; ++a) {
@@ -115,8 +110,7 @@ TEST(HexWriter, EveryLineIsUpperCaseWithAChecksumThatSumsToZero)
     }
 }
 
-TEST(HexWriter, ReaderGetsBackEveryByteBelowTheSize)
-{
+TEST(HexWriter, ReaderGetsBackEveryByteBelowTheSize) {
     std::mt19937 random(11);
     for (int32_t size : {1024, 2048, 4096, 8192, 20480}) {
         ViewBuffer image = Erased();
@@ -126,13 +120,13 @@ TEST(HexWriter, ReaderGetsBackEveryByteBelowTheSize)
         ViewBuffer back;
         ASSERT_TRUE(ReadHexText(FormatHexText(image, size), back));
         for (std::size_t a = 0; a < FileImageSize; ++a) {
-            ASSERT_EQ(back[a], a < static_cast<std::size_t>(size) ? image[a] : 0xFF) << "size " << size << " address " << a;
+            ASSERT_EQ(back[a], a < static_cast<std::size_t>(size) ? image[a] : 0xFF)
+                << "size " << size << " address " << a;
         }
     }
 }
 
-TEST(HexSaveFile, WritesTheFile)
-{
+TEST(HexSaveFile, WritesTheFile) {
     TempDir dir;
     ViewBuffer buffer = Erased();
     buffer[0] = 0x02;
@@ -142,21 +136,19 @@ TEST(HexSaveFile, WritesTheFile)
     EXPECT_EQ(TempDir::read(path), ":0300000002FF30CC\r\n:00000001FF\r\n");
 }
 
-TEST(HexSaveFile, ReplacesAnExistingFileAndKeepsItsPermissions)
-{
+TEST(HexSaveFile, ReplacesAnExistingFileAndKeepsItsPermissions) {
     TempDir dir;
     std::string path = dir.write("out.hex", std::string(100000, 'x'));
     chmod(path.c_str(), 0640);
     ViewBuffer buffer = Erased();
     ASSERT_TRUE(SaveHexFile(buffer, path, 2048).ok());
     EXPECT_EQ(TempDir::read(path), ":01000000FF00\r\n:00000001FF\r\n");
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
 
-TEST(HexSaveFile, ReadOnlyFileIsNotReplaced)
-{
+TEST(HexSaveFile, ReadOnlyFileIsNotReplaced) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root may write any file";
     }
@@ -170,8 +162,7 @@ TEST(HexSaveFile, ReadOnlyFileIsNotReplaced)
     EXPECT_EQ(TempDir::read(path), "old");
 }
 
-TEST(HexSaveFile, SavingThroughALinkReplacesTheFileItNames)
-{
+TEST(HexSaveFile, SavingThroughALinkReplacesTheFileItNames) {
     TempDir dir;
     std::string real = dir.write("real.hex", "old");
     std::string link = dir.file("link.hex");
@@ -182,8 +173,7 @@ TEST(HexSaveFile, SavingThroughALinkReplacesTheFileItNames)
     EXPECT_EQ(TempDir::read(real), ":01000000FF00\r\n:00000001FF\r\n");
 }
 
-TEST(HexSaveFile, MissingDirectoryIsAnIoErrorWithTheSystemsReason)
-{
+TEST(HexSaveFile, MissingDirectoryIsAnIoErrorWithTheSystemsReason) {
     TempDir dir;
     ViewBuffer buffer = Erased();
     FileResult result = SaveHexFile(buffer, dir.file("no/such/dir/out.hex"), 2048);
@@ -191,8 +181,7 @@ TEST(HexSaveFile, MissingDirectoryIsAnIoErrorWithTheSystemsReason)
     EXPECT_EQ(result.error, "No such file or directory");
 }
 
-TEST(HexSaveFile, FailedWriteLeavesTheOldFileAndNoLeftovers)
-{
+TEST(HexSaveFile, FailedWriteLeavesTheOldFileAndNoLeftovers) {
     TempDir dir;
     const std::string old = ":0100000011EE\r\n:00000001FF\r\n";
     std::string path = dir.write("prog.hex", old);

@@ -1,7 +1,7 @@
+#include "RecentFiles.h"
 #include "ChipTable.h"
 #include "IntelHex.h"
 #include "OpenFileByName.h"
-#include "RecentFiles.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +15,7 @@ namespace {
 
 using List = std::vector<std::string>;
 
-List Opened(const List& names)
-{
+List Opened(const List& names) {
     List list;
     for (const std::string& name : names) {
         AddRecentFile(list, name);
@@ -24,8 +23,7 @@ List Opened(const List& names)
     return list;
 }
 
-TEST(RecentFiles, NewestOnTopNumberedFromTheBottom)
-{
+TEST(RecentFiles, NewestOnTopNumberedFromTheBottom) {
     List list = Opened({"/w/A.hex", "/w/B.hex", "/w/C.hex"});
     EXPECT_EQ(list, (List{"/w/C.hex", "/w/B.hex", "/w/A.hex"}));
     EXPECT_EQ(RecentCaptions(list), (List{"&2 /w/C.hex", "&1 /w/B.hex", "&0 /w/A.hex"}));
@@ -33,16 +31,14 @@ TEST(RecentFiles, NewestOnTopNumberedFromTheBottom)
     EXPECT_EQ(RecentCaptions({}), List{});
 }
 
-TEST(RecentFiles, SeventhFileTakesTheTopAndTheOldestFallsOut)
-{
+TEST(RecentFiles, SeventhFileTakesTheTopAndTheOldestFallsOut) {
     List list = Opened({"A", "B", "C", "D", "E", "F"});
     EXPECT_EQ(AddRecentFile(list, "G"), RecentAddResult::Added);
     EXPECT_EQ(list, (List{"G", "F", "E", "D", "C", "B"}));
     EXPECT_EQ(RecentCaptions(list), (List{"&5 G", "&4 F", "&3 E", "&2 D", "&1 C", "&0 B"}));
 }
 
-TEST(RecentFiles, ListedFileIsNeitherAddedNorMovedWhateverItsCase)
-{
+TEST(RecentFiles, ListedFileIsNeitherAddedNorMovedWhateverItsCase) {
     const List cases = {"/w/B.hex", "/W/b.HEX", "/w/b.hex"};
     for (const std::string& again : cases) {
         List list = Opened({"/w/A.hex", "/w/B.hex", "/w/C.hex"});
@@ -54,8 +50,7 @@ TEST(RecentFiles, ListedFileIsNeitherAddedNorMovedWhateverItsCase)
     EXPECT_EQ(full.back(), "A");
 }
 
-TEST(RecentFiles, CaseOfCyrillicAndLatinLettersIsIgnored)
-{
+TEST(RecentFiles, CaseOfCyrillicAndLatinLettersIsIgnored) {
     EXPECT_TRUE(SamePathIgnoringCase("/дом/Файл Ё.hex", "/ДОМ/файл ё.HEX"));
     EXPECT_TRUE(SamePathIgnoringCase("/Übung/x", "/übung/X"));
     EXPECT_FALSE(SamePathIgnoringCase("/дом/файл", "/дом/фаил"));
@@ -63,8 +58,7 @@ TEST(RecentFiles, CaseOfCyrillicAndLatinLettersIsIgnored)
     EXPECT_FALSE(SamePathIgnoringCase("\xD0", "\xF0"));
 }
 
-TEST(RecentFiles, PathWithALineBreakNeverEntersTheList)
-{
+TEST(RecentFiles, PathWithALineBreakNeverEntersTheList) {
     List list = Opened({"/w/A.hex"});
     EXPECT_EQ(AddRecentFile(list, "/w/x\n[Options]\nPort=COM9.hex"), RecentAddResult::Refused);
     EXPECT_EQ(AddRecentFile(list, "/w/x\r.hex"), RecentAddResult::Refused);
@@ -72,13 +66,22 @@ TEST(RecentFiles, PathWithALineBreakNeverEntersTheList)
     EXPECT_EQ(list, List{"/w/A.hex"});
 }
 
-TEST(OpenFileByName, FormatFollowsTheLastFourCharacters)
-{
+TEST(OpenFileByName, FormatFollowsTheLastFourCharacters) {
     const std::vector<std::pair<std::string, std::optional<FileKind>>> cases = {
-        {"/w/prog.hex", fkHex},  {"/w/PROG.HEX", fkHex},  {"/w/prog.Hex", fkBin},  {"/w/prog.hEX", fkBin},
-        {"/w/prog.bin", fkBin},  {"/w/data.eep", fkBin},  {".hex", fkHex},         {"/w/файл.hex", fkHex},
-        {"/w/a.бвг", fkBin},     {"/w/prog.he", std::nullopt}, {"/w/prog", std::nullopt},
-        {"hex", std::nullopt},   {"", std::nullopt},      {"/w/prog.hex ", std::nullopt},
+        {"/w/prog.hex", fkHex},
+        {"/w/PROG.HEX", fkHex},
+        {"/w/prog.Hex", fkBin},
+        {"/w/prog.hEX", fkBin},
+        {"/w/prog.bin", fkBin},
+        {"/w/data.eep", fkBin},
+        {".hex", fkHex},
+        {"/w/файл.hex", fkHex},
+        {"/w/a.бвг", fkBin},
+        {"/w/prog.he", std::nullopt},
+        {"/w/prog", std::nullopt},
+        {"hex", std::nullopt},
+        {"", std::nullopt},
+        {"/w/prog.hex ", std::nullopt},
         {"/w/x.абвг", std::nullopt},
     };
     for (const auto& [name, kind] : cases) {
@@ -97,8 +100,7 @@ protected:
     void SetUp() override { state.CurrentChip = 4; } // AT89C2051, 2048 bytes
 };
 
-TEST_F(OpenByName, HexFileSetsKindAndName)
-{
+TEST_F(OpenByName, HexFileSetsKindAndName) {
     std::string path = dir.write("p.hex", ":0100000011EE\r\n");
     ASSERT_TRUE(OpenFileByName(path, buffer, state).ok());
     EXPECT_EQ(buffer[0], 0x11);
@@ -106,8 +108,7 @@ TEST_F(OpenByName, HexFileSetsKindAndName)
     EXPECT_EQ(state.FlashFileName, path);
 }
 
-TEST_F(OpenByName, OtherExtensionsLoadAsFlashSizeBinary)
-{
+TEST_F(OpenByName, OtherExtensionsLoadAsFlashSizeBinary) {
     std::string path = dir.write("d.Hex", std::string(3000, '\x01'));
     state.FileKind = fkHex;
     ASSERT_TRUE(OpenFileByName(path, buffer, state).ok());
@@ -117,8 +118,7 @@ TEST_F(OpenByName, OtherExtensionsLoadAsFlashSizeBinary)
     EXPECT_EQ(state.FlashFileName, path);
 }
 
-TEST_F(OpenByName, FailuresLeaveKindAndNameAlone)
-{
+TEST_F(OpenByName, FailuresLeaveKindAndNameAlone) {
     state.FlashFileName = "/w/before.bin";
     std::string noDot = dir.write("prog_hex", ":0100000011EE\r\n");
     std::string badHex = dir.write("bad.hex", ":020000040000FA\r\n");

@@ -11,16 +11,15 @@
 // A fresh directory under the system's temporary directory, removed with everything in it.
 class TempDir {
 public:
-    TempDir()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "tarnix-test-XXXXXX").string();
+    TempDir() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "tarnix-test-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) {
             throw std::runtime_error("mkdtemp failed");
         }
         m_path = pattern;
     }
-    ~TempDir()
-    {
+    ~TempDir() {
         std::error_code ec;
         std::filesystem::permissions(m_path, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ec);
@@ -32,15 +31,14 @@ public:
     std::string path() const { return m_path.string(); }
     std::string file(std::string_view name) const { return (m_path / name).string(); }
 
-    std::string write(std::string_view name, std::string_view contents) const
-    {
+    std::string write(std::string_view name, std::string_view contents) const {
         std::string full = file(name);
-        std::ofstream(full, std::ios::binary).write(contents.data(), static_cast<std::streamsize>(contents.size()));
+        std::ofstream(full, std::ios::binary)
+            .write(contents.data(), static_cast<std::streamsize>(contents.size()));
         return full;
     }
 
-    static std::string read(const std::string& full)
-    {
+    static std::string read(const std::string& full) {
         std::ifstream in(full, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }

@@ -143,9 +143,9 @@ DeviceFaults echoOnly() {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, LockFuseReadFails,
-    testing::Values(ReadFailCase{"Silent", silent(), LinkTexts::CaptionReadLockFuse, LinkTexts::NoAnswer},
-                    ReadFailCase{"EchoOnly", echoOnly(), OpsTexts::ReadBitsCaption,
-                                 OpsTexts::ReadBitsError}),
+    testing::Values(
+        ReadFailCase{"Silent", silent(), LinkTexts::CaptionReadLockFuse, LinkTexts::NoAnswer},
+        ReadFailCase{"EchoOnly", echoOnly(), OpsTexts::ReadBitsCaption, OpsTexts::ReadBitsError}),
     CaseName<ReadFailCase>);
 
 // Programming the bits: what reaches the device and what the user is told.
@@ -182,7 +182,8 @@ TEST_P(ProgramBits, SendsAndReports) {
 }
 
 const std::string NoAnswer = LinkTexts::NoAnswer;
-const std::string L1 = "Программирование битов кофигурации | Ошибка при программировании битов конфигурации !";
+const std::string L1 =
+    "Программирование битов кофигурации | Ошибка при программировании битов конфигурации !";
 const std::string L2 = "Программирование битов защиты | Ошибка при программировании битов защиты !";
 
 DeviceFaults shortAnswer(uint64_t byte, std::size_t length) {
@@ -196,6 +197,7 @@ DeviceFaults wrongEcho(uint8_t command, uint8_t value) {
     return f;
 }
 
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Cases, ProgramBits,
     testing::Values(
@@ -223,5 +225,6 @@ INSTANTIATE_TEST_SUITE_P(
         ProgramBitsCase{"LockVoltageRefused", AT89C51, {"cbLock1"}, shortAnswer(4, 0),
                         "W 0A, R1 8A, W 00, R1 80, W 08, R1 88, W 0C, R1 -", {L2}}),
     CaseName<ProgramBitsCase>);
+// clang-format on
 
 } // namespace

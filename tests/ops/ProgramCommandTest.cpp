@@ -21,9 +21,10 @@ void load(THexDump& view, std::vector<uint8_t> bytes) {
 
 // Bytes the device acknowledged, i.e. bytes programmed.
 int acknowledged(const LineRecord& record) {
-    return static_cast<int>(std::count_if(record.calls().begin(), record.calls().end(), [](const PortCall& c) {
-        return c.kind == PortCall::Read && c.bytes == std::vector<uint8_t>{0x0B};
-    }));
+    return static_cast<int>(
+        std::count_if(record.calls().begin(), record.calls().end(), [](const PortCall& c) {
+            return c.kind == PortCall::Read && c.bytes == std::vector<uint8_t>{0x0B};
+        }));
 }
 
 class ProgramCommand : public ChipFixture {};
@@ -77,12 +78,12 @@ TEST_F(ProgramCommand, IdentifyEraseThenEepromThenFlash) {
     chip().tbChipWriteClick(*form);
 
     ASSERT_EQ(state.ProgVoltage, 12);
-    const std::vector<uint8_t> expected = {
-        0x09, 0x01,                               // signature
-        0x0A, 0x02,                               // chip type: AT90S
-        0x06, 0x0C,                               // erase at 12 V
-        0x0C, 0x04, 0xA1, 0x04, 0xA2, 0x05,       // EEPROM
-        0x07, 0x0C, 0x04, 0xB1, 0x04, 0xB2, 0x04, 0xB3, 0x05}; // Flash
+    const std::vector<uint8_t> expected = {0x09, 0x01,                         // signature
+                                           0x0A, 0x02,                         // chip type: AT90S
+                                           0x06, 0x0C,                         // erase at 12 V
+                                           0x0C, 0x04, 0xA1, 0x04, 0xA2, 0x05, // EEPROM
+                                           0x07, 0x0C, 0x04, 0xB1, 0x04, 0xB2,
+                                           0x04, 0xB3, 0x05}; // Flash
     EXPECT_EQ(sent(), expected);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(device->eraseCount(), 1);
@@ -146,8 +147,9 @@ TEST_F(ProgramCommand, WrongAcknowledgeStopsWithoutEnd) {
 
     EXPECT_EQ(state.FailAddress, 9);
     EXPECT_EQ(sent().back(), bytes[9]); // no cmdEnd after the failed byte
-    EXPECT_EQ(shown(), (std::vector<std::string>{
-                           "Программирование FLASH | Ошибка при программировании FLASH !\r\nАдрес 9"}));
+    EXPECT_EQ(shown(),
+              (std::vector<std::string>{
+                  "Программирование FLASH | Ошибка при программировании FLASH !\r\nАдрес 9"}));
     EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Warning);
     EXPECT_FALSE(chip().writeForm().isVisible());
 }
@@ -164,8 +166,9 @@ TEST_F(ProgramCommand, UnansweredEepromStartThenTheFlashRun) {
 
     chip().tbChipWriteClick(*form);
 
-    EXPECT_EQ(shown(), (std::vector<std::string>{
-                           "Программирование EEPROM | Ошибка при программировании EEPROM !\r\nАдрес 0"}));
+    EXPECT_EQ(shown(),
+              (std::vector<std::string>{
+                  "Программирование EEPROM | Ошибка при программировании EEPROM !\r\nАдрес 0"}));
     EXPECT_EQ(device->eeprom()[0], 0xFF);
     EXPECT_EQ(device->flash()[0], 0x22);
     EXPECT_EQ(device->flash()[1], 0x33);
@@ -210,8 +213,7 @@ TEST_P(Trimming, LeavesOutTheTopRunOfFF) {
 INSTANTIATE_TEST_SUITE_P(
     Buffers, Trimming,
     testing::Values(TrimCase{"LastOtherByteAt1000", {{3, 0x00}, {1000, 0x7E}}, 1001},
-                    TrimCase{"AllFF", {}, 1},
-                    TrimCase{"OnlyAddressZero", {{0, 0x10}}, 1}),
+                    TrimCase{"AllFF", {}, 1}, TrimCase{"OnlyAddressZero", {{0, 0x10}}, 1}),
     CaseName<TrimCase>);
 
 TEST_F(ProgramCommand, FailedEraseBeforeProgrammingStopsTheCommand) {

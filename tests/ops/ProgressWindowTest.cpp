@@ -143,15 +143,15 @@ TEST_P(GaugeArithmetic, ClampsAndCounts) {
     EXPECT_EQ(TGauge::percentOf(c.minimum, c.maximum, c.clamped), c.percent);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ranges, GaugeArithmetic,
-    testing::Values(GaugeCase{"Start", 0, 2047, 0, 0, 0},
-                    GaugeCase{"PastTheEnd", 0, 2047, 2048, 2047, 100},
-                    GaugeCase{"Middle", 0, 1001, 500, 500, 49},
-                    GaugeCase{"BelowMinimum", 10, 20, 3, 10, 0},
-                    GaugeCase{"EmptyRange", 0, 0, 5, 0, 0},
-                    GaugeCase{"LargeRange", 0, INT_MAX, INT_MAX, INT_MAX, 100}),
-    CaseName<GaugeCase>);
+INSTANTIATE_TEST_SUITE_P(Ranges, GaugeArithmetic,
+                         testing::Values(GaugeCase{"Start", 0, 2047, 0, 0, 0},
+                                         GaugeCase{"PastTheEnd", 0, 2047, 2048, 2047, 100},
+                                         GaugeCase{"Middle", 0, 1001, 500, 500, 49},
+                                         GaugeCase{"BelowMinimum", 10, 20, 3, 10, 0},
+                                         GaugeCase{"EmptyRange", 0, 0, 5, 0, 0},
+                                         GaugeCase{"LargeRange", 0, INT_MAX, INT_MAX, INT_MAX,
+                                                   100}),
+                         CaseName<GaugeCase>);
 
 TEST(Gauge, RepaintsOnlyWhenThePercentageChanges) {
     TGauge gauge;

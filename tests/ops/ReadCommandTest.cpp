@@ -29,7 +29,8 @@ TEST_F(ReadCommand, WholeEepromReadByteByByte) {
                                  blockText(config.eeprom, 0) + ", W 03, " +
                                  blockText(config.eeprom, 32) + ", W 05");
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_TRUE(std::equal(config.eeprom.begin(), config.eeprom.end(), eepromView().Buffer.begin()));
+    EXPECT_TRUE(
+        std::equal(config.eeprom.begin(), config.eeprom.end(), eepromView().Buffer.begin()));
     EXPECT_TRUE(std::all_of(eepromView().Marks.begin(), eepromView().Marks.begin() + 64,
                             [](uint8_t m) { return m == 1; }));
     // Every read resets the Flash side as well: marks, file name and caption.
@@ -188,15 +189,14 @@ DeviceFaults shortBlock(int block, std::size_t length) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, BrokenRead,
-    testing::Values(
-        BrokenReadCase{"FlashBadHeader", AT89C1051, false, badBlock(1, 0x03), 32,
-                       "Чтение AT89C1051", "Ошибка при чтении микросхемы!"},
-        BrokenReadCase{"FlashShortFifthBlock", AT89C1051, false, shortBlock(4, 20), 128,
-                       "Чтение AT89C1051", "Ошибка при чтении микросхемы!"},
-        BrokenReadCase{"EepromSecondBlock", AT90S2313, true, badBlock(1, 0x03), 32,
-                       "Чтение EEPROM", "Ошибка при чтении EEPROM !\r\nАдрес 32"},
-        BrokenReadCase{"EepromShortFourthBlock", AT90S2313, true, shortBlock(3, 0), 96,
-                       "Чтение EEPROM", "Ошибка при чтении EEPROM !\r\nАдрес 96"}),
+    testing::Values(BrokenReadCase{"FlashBadHeader", AT89C1051, false, badBlock(1, 0x03), 32,
+                                   "Чтение AT89C1051", "Ошибка при чтении микросхемы!"},
+                    BrokenReadCase{"FlashShortFifthBlock", AT89C1051, false, shortBlock(4, 20), 128,
+                                   "Чтение AT89C1051", "Ошибка при чтении микросхемы!"},
+                    BrokenReadCase{"EepromSecondBlock", AT90S2313, true, badBlock(1, 0x03), 32,
+                                   "Чтение EEPROM", "Ошибка при чтении EEPROM !\r\nАдрес 32"},
+                    BrokenReadCase{"EepromShortFourthBlock", AT90S2313, true, shortBlock(3, 0), 96,
+                                   "Чтение EEPROM", "Ошибка при чтении EEPROM !\r\nАдрес 96"}),
     CaseName<BrokenReadCase>);
 
 TEST_F(ReadCommand, RefusedChipTypeIsAReadError) {
@@ -206,7 +206,8 @@ TEST_F(ReadCommand, RefusedChipTypeIsAReadError) {
 
     chip().tbReadChipClick(*form);
 
-    EXPECT_EQ(shown(), (std::vector<std::string>{"Чтение AT89C2051 | Ошибка при чтении микросхемы!"}));
+    EXPECT_EQ(shown(),
+              (std::vector<std::string>{"Чтение AT89C2051 | Ошибка при чтении микросхемы!"}));
     const std::vector<uint8_t> bytes = sent();
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0x02), 0);
 }
@@ -225,8 +226,9 @@ TEST_F(ReadCommand, EepromOfAnAt89cChipIsNotReadAtAll) {
     form->findChild<QAction*>("N8")->trigger();
 
     EXPECT_TRUE(sent().empty());
-    EXPECT_EQ(shown(), (std::vector<std::string>{
-                           "Чтение EEPROM | У микросхемы AT89C51 нет памяти EEPROM: читать нечего."}));
+    EXPECT_EQ(shown(),
+              (std::vector<std::string>{
+                  "Чтение EEPROM | У микросхемы AT89C51 нет памяти EEPROM: читать нечего."}));
     EXPECT_EQ(eepromView().Buffer[0], 0x42);
     EXPECT_EQ(flashView().Marks[9], 0);
     EXPECT_EQ(state.FlashFileName, "keep.hex");

@@ -8,9 +8,7 @@
 
 namespace {
 
-template <class Case>
-std::string caseName(const testing::TestParamInfo<Case>& param)
-{
+template <class Case> std::string caseName(const testing::TestParamInfo<Case>& param) {
     return param.param.name;
 }
 
@@ -22,16 +20,14 @@ struct CursorFixture : testing::Test {
     HexCursor cursor;
     int maxAdres = 20480;
 
-    CursorFixture()
-    {
+    CursorFixture() {
         layout.charWidth = 8;
         layout.charHeight = 16;
         layout.setViewSize(640, 300, true, false);
         setMaxAdres(20480);
     }
 
-    void setMaxAdres(int value)
-    {
+    void setMaxAdres(int value) {
         maxAdres = value;
         layout.lastLine = value / 16 - 1;
         layout.topLine = std::min(layout.topLine, layout.lastLine);
@@ -39,8 +35,7 @@ struct CursorFixture : testing::Test {
     }
 
     // What the view does with the scroll request of a cursor key.
-    void press(CursorKey key)
-    {
+    void press(CursorKey key) {
         const int scroll = cursor.key(layout, maxAdres, key);
         layout.topLine = std::clamp(layout.topLine + scroll, 0, layout.lastLine);
         cursor.snap(layout, maxAdres);
@@ -62,8 +57,7 @@ struct ClickCase {
 
 struct Clicks : CursorFixture, testing::WithParamInterface<ClickCase> {};
 
-TEST_P(Clicks, PressPlacesTheFrameOnAByte)
-{
+TEST_P(Clicks, PressPlacesTheFrameOnAByte) {
     const ClickCase& c = GetParam();
     setMaxAdres(c.maxAdres);
     layout.topLine = c.topLine;
@@ -72,20 +66,20 @@ TEST_P(Clicks, PressPlacesTheFrameOnAByte)
     EXPECT_EQ(addr(), c.address);
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, Clicks,
-    testing::Values(
-        ClickCase{"AddressColumn", 20480, 0, 10, 10, 0, 0, 0x00},
-        ClickCase{"HexColumnStart", 20480, 0, 52, 20, 0, 1, 0x10},
-        ClickCase{"LastPixelOfColumn0", 20480, 0, 75, 36, 0, 2, 0x20},
-        ClickCase{"FirstPixelOfColumn1", 20480, 0, 76, 36, 1, 2, 0x21},
-        ClickCase{"HexColumnEnd", 20480, 0, 428, 40, 15, 2, 0x2F},
-        ClickCase{"GapBeforeCharacters", 20480, 0, 429, 40, 15, 2, 0x2F},
-        ClickCase{"CharacterColumn", 20480, 0, 600, 40, 15, 2, 0x2F},
-        ClickCase{"TopMargin", 20480, 0, 100, 1, 2, 0, 0x02},
-        ClickCase{"CutRowBelowText", 20480, 0, 100, 295, 2, 17, 0x112},
-        ClickCase{"JustAboveTextBottom", 20480, 0, 100, 291, 2, 17, 0x112},
-        ClickCase{"BelowFourLines", 64, 0, 100, 200, 2, 3, 0x32},
-        ClickCase{"Scrolled", 20480, 5, 60, 20, 0, 1, 0x60}),
+INSTANTIATE_TEST_SUITE_P(
+    Zones, Clicks,
+    testing::Values(ClickCase{"AddressColumn", 20480, 0, 10, 10, 0, 0, 0x00},
+                    ClickCase{"HexColumnStart", 20480, 0, 52, 20, 0, 1, 0x10},
+                    ClickCase{"LastPixelOfColumn0", 20480, 0, 75, 36, 0, 2, 0x20},
+                    ClickCase{"FirstPixelOfColumn1", 20480, 0, 76, 36, 1, 2, 0x21},
+                    ClickCase{"HexColumnEnd", 20480, 0, 428, 40, 15, 2, 0x2F},
+                    ClickCase{"GapBeforeCharacters", 20480, 0, 429, 40, 15, 2, 0x2F},
+                    ClickCase{"CharacterColumn", 20480, 0, 600, 40, 15, 2, 0x2F},
+                    ClickCase{"TopMargin", 20480, 0, 100, 1, 2, 0, 0x02},
+                    ClickCase{"CutRowBelowText", 20480, 0, 100, 295, 2, 17, 0x112},
+                    ClickCase{"JustAboveTextBottom", 20480, 0, 100, 291, 2, 17, 0x112},
+                    ClickCase{"BelowFourLines", 64, 0, 100, 200, 2, 3, 0x32},
+                    ClickCase{"Scrolled", 20480, 5, 60, 20, 0, 1, 0x60}),
     caseName<ClickCase>);
 
 struct KeyCase {
@@ -102,8 +96,7 @@ struct KeyCase {
 
 struct Keys : CursorFixture, testing::WithParamInterface<KeyCase> {};
 
-TEST_P(Keys, CursorKeyMovesOrScrolls)
-{
+TEST_P(Keys, CursorKeyMovesOrScrolls) {
     const KeyCase& c = GetParam();
     setMaxAdres(c.maxAdres);
     layout.topLine = c.topLine;
@@ -115,28 +108,27 @@ TEST_P(Keys, CursorKeyMovesOrScrolls)
     EXPECT_EQ(addr(), (c.newTopLine + c.newRow) * 16 + c.newColumn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Edges, Keys,
-    testing::Values(
-        KeyCase{"LeftOnColumn0", 20480, 0, 0, 3, CursorKey::Left, 0, 3, 0},
-        KeyCase{"LeftOnColumn1", 20480, 0, 1, 3, CursorKey::Left, 0, 3, 0},
-        KeyCase{"LeftOnColumn15", 20480, 0, 15, 3, CursorKey::Left, 14, 3, 0},
-        KeyCase{"RightOnColumn15", 20480, 0, 15, 3, CursorKey::Right, 15, 3, 0},
-        KeyCase{"RightOnColumn14", 20480, 0, 14, 3, CursorKey::Right, 15, 3, 0},
-        KeyCase{"RightOnColumn0", 20480, 0, 0, 3, CursorKey::Right, 1, 3, 0},
-        KeyCase{"UpInside", 20480, 0, 4, 3, CursorKey::Up, 4, 2, 0},
-        KeyCase{"UpOnTopRowAtLine0", 20480, 0, 4, 0, CursorKey::Up, 4, 0, 0},
-        KeyCase{"UpOnTopRowScrolled", 20480, 5, 4, 0, CursorKey::Up, 4, 0, 4},
-        KeyCase{"DownInside", 20480, 0, 4, 0, CursorKey::Down, 4, 1, 0},
-        KeyCase{"DownOntoLowestRow", 20480, 0, 4, 16, CursorKey::Down, 4, 17, 0},
-        KeyCase{"DownOnLowestRowScrolls", 20480, 0, 4, 17, CursorKey::Down, 4, 17, 1},
-        // the last line of the image is on the lowest row: nothing below to go to
-        KeyCase{"DownOnLastLine", 336, 3, 4, 17, CursorKey::Down, 4, 17, 3},
-        KeyCase{"MaxAdres64At0030", 64, 0, 0, 3, CursorKey::Down, 0, 3, 0},
-        KeyCase{"MaxAdres64At0020", 64, 0, 0, 2, CursorKey::Down, 0, 3, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Edges, Keys,
+    testing::Values(KeyCase{"LeftOnColumn0", 20480, 0, 0, 3, CursorKey::Left, 0, 3, 0},
+                    KeyCase{"LeftOnColumn1", 20480, 0, 1, 3, CursorKey::Left, 0, 3, 0},
+                    KeyCase{"LeftOnColumn15", 20480, 0, 15, 3, CursorKey::Left, 14, 3, 0},
+                    KeyCase{"RightOnColumn15", 20480, 0, 15, 3, CursorKey::Right, 15, 3, 0},
+                    KeyCase{"RightOnColumn14", 20480, 0, 14, 3, CursorKey::Right, 15, 3, 0},
+                    KeyCase{"RightOnColumn0", 20480, 0, 0, 3, CursorKey::Right, 1, 3, 0},
+                    KeyCase{"UpInside", 20480, 0, 4, 3, CursorKey::Up, 4, 2, 0},
+                    KeyCase{"UpOnTopRowAtLine0", 20480, 0, 4, 0, CursorKey::Up, 4, 0, 0},
+                    KeyCase{"UpOnTopRowScrolled", 20480, 5, 4, 0, CursorKey::Up, 4, 0, 4},
+                    KeyCase{"DownInside", 20480, 0, 4, 0, CursorKey::Down, 4, 1, 0},
+                    KeyCase{"DownOntoLowestRow", 20480, 0, 4, 16, CursorKey::Down, 4, 17, 0},
+                    KeyCase{"DownOnLowestRowScrolls", 20480, 0, 4, 17, CursorKey::Down, 4, 17, 1},
+                    // the last line of the image is on the lowest row: nothing below to go to
+                    KeyCase{"DownOnLastLine", 336, 3, 4, 17, CursorKey::Down, 4, 17, 3},
+                    KeyCase{"MaxAdres64At0030", 64, 0, 0, 3, CursorKey::Down, 0, 3, 0},
+                    KeyCase{"MaxAdres64At0020", 64, 0, 0, 2, CursorKey::Down, 0, 3, 0}),
     caseName<KeyCase>);
 
-TEST_F(CursorFixture, RightStopsBeforeAFrameReachingPastTheRightEdge)
-{
+TEST_F(CursorFixture, RightStopsBeforeAFrameReachingPastTheRightEdge) {
     // Column 6's frame would end at 168 + 48 = 216.
     layout.rightEdge = 215;
     cursor.moveTo(layout, maxAdres, 5, 0);
@@ -147,8 +139,7 @@ TEST_F(CursorFixture, RightStopsBeforeAFrameReachingPastTheRightEdge)
     EXPECT_EQ(cursor.column(layout), 6);
 }
 
-TEST_F(CursorFixture, KeysLeaveAnUnplacedCursorAlone)
-{
+TEST_F(CursorFixture, KeysLeaveAnUnplacedCursorAlone) {
     layout.topLine = 7;
     for (CursorKey key : {CursorKey::Left, CursorKey::Right, CursorKey::Up, CursorKey::Down})
         EXPECT_EQ(cursor.key(layout, maxAdres, key), 0);
@@ -156,8 +147,7 @@ TEST_F(CursorFixture, KeysLeaveAnUnplacedCursorAlone)
     EXPECT_EQ(addr(), 7 * 16); // the top line's first byte
 }
 
-TEST_F(CursorFixture, FewerBytesPullTheCursorOntoTheLastLine)
-{
+TEST_F(CursorFixture, FewerBytesPullTheCursorOntoTheLastLine) {
     cursor.moveTo(layout, maxAdres, 3, 10);
     ASSERT_EQ(addr(), 0xA3);
     setMaxAdres(64);
@@ -165,16 +155,14 @@ TEST_F(CursorFixture, FewerBytesPullTheCursorOntoTheLastLine)
     EXPECT_EQ(addr(), 0x33);
 }
 
-TEST_F(CursorFixture, ScrollingToTheEndKeepsTheCursorOnAnExistingByte)
-{
+TEST_F(CursorFixture, ScrollingToTheEndKeepsTheCursorOnAnExistingByte) {
     cursor.moveTo(layout, maxAdres, 9, 10);
     layout.topLine = layout.lastLine;
     cursor.snap(layout, maxAdres);
     EXPECT_EQ(addr(), 20480 - 16 + 9);
 }
 
-TEST_F(CursorFixture, AddressNeverLeavesTheImage)
-{
+TEST_F(CursorFixture, AddressNeverLeavesTheImage) {
     // Wherever the frame was left (a resize, a new font, a scroll), scrolled anywhere, with any
     // image size, and with the 16 lines a new view draws before its size is set.
     for (int size : {16, 64, 128, 20480, 32768}) {
@@ -198,8 +186,7 @@ TEST_F(CursorFixture, AddressNeverLeavesTheImage)
     }
 }
 
-TEST_F(CursorFixture, NewGridKeepsTheByte)
-{
+TEST_F(CursorFixture, NewGridKeepsTheByte) {
     cursor.moveTo(layout, maxAdres, 7, 4);
     const int column = cursor.column(layout);
     const int row = cursor.row(layout);

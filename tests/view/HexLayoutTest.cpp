@@ -6,15 +6,12 @@
 
 namespace {
 
-template <class Case>
-std::string caseName(const testing::TestParamInfo<Case>& param)
-{
+template <class Case> std::string caseName(const testing::TestParamInfo<Case>& param) {
     return param.param.name;
 }
 
 // 8 x 16 pixel characters: a full line needs 4 + 71 * 8 = 572 pixels of text area.
-HexLayout layoutWithEdges(int rightEdge, int bottomEdge, int topLine = 0, int lastLine = 15)
-{
+HexLayout layoutWithEdges(int rightEdge, int bottomEdge, int topLine = 0, int lastLine = 15) {
     HexLayout layout;
     layout.charWidth = 8;
     layout.charHeight = 16;
@@ -34,8 +31,7 @@ struct EdgeCase {
 
 class TextAreaEdges : public testing::TestWithParam<EdgeCase> {};
 
-TEST_P(TextAreaEdges, ScrollBarsTakeTheirStripFromTheTextArea)
-{
+TEST_P(TextAreaEdges, ScrollBarsTakeTheirStripFromTheTextArea) {
     HexLayout layout;
     layout.setViewSize(400, 300, GetParam().vert, GetParam().horz);
     EXPECT_EQ(layout.rightEdge, GetParam().rightEdge);
@@ -43,11 +39,12 @@ TEST_P(TextAreaEdges, ScrollBarsTakeTheirStripFromTheTextArea)
 }
 
 INSTANTIATE_TEST_SUITE_P(ScrollStyles, TextAreaEdges,
-    testing::Values(EdgeCase{true, true, 381, 281}, EdgeCase{true, false, 381, 298},
-                    EdgeCase{false, true, 398, 281}, EdgeCase{false, false, 398, 298}));
+                         testing::Values(EdgeCase{true, true, 381, 281},
+                                         EdgeCase{true, false, 381, 298},
+                                         EdgeCase{false, true, 398, 281},
+                                         EdgeCase{false, false, 398, 298}));
 
-TEST(HexLayoutCells, FullLinePutsAddressHexAndCharactersInTheirCells)
-{
+TEST(HexLayoutCells, FullLinePutsAddressHexAndCharactersInTheirCells) {
     const LineCells cells = layoutWithEdges(621, 298).lineCells();
     EXPECT_EQ(cells.address, (CellSpan{4, 36}));
     ASSERT_EQ(cells.hexCount, 16);
@@ -72,8 +69,7 @@ struct CutCase {
 
 class LineCut : public testing::TestWithParam<CutCase> {};
 
-TEST_P(LineCut, LineStopsAtTheRightEdge)
-{
+TEST_P(LineCut, LineStopsAtTheRightEdge) {
     const CutCase& c = GetParam();
     const LineCells cells = layoutWithEdges(c.rightEdge, 298).lineCells();
     EXPECT_EQ(cells.hexCount, c.hexCount);
@@ -86,23 +82,22 @@ TEST_P(LineCut, LineStopsAtTheRightEdge)
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, LineCut,
-    testing::Values(
-        // the sixth hex cell (left 172) is cut, no characters at all
-        CutCase{190, 6, true, {172, 190}, 0, {}},
-        // its gap would reach the edge exactly: still the cut cell
-        CutCase{196, 6, true, {172, 196}, 0, {}},
-        CutCase{197, 7, true, {196, 197}, 0, {}},
-        // the last hex cell is cut even though both digits fit
-        CutCase{436, 16, true, {412, 436}, 0, {}},
-        // all hex cells fit; the first character cell lies past the edge
-        CutCase{437, 16, false, {412, 428}, 1, {444, 437}},
-        // characters stop at the edge, the last one cut or whole
-        CutCase{497, 16, false, {412, 428}, 7, {492, 497}},
-        CutCase{500, 16, false, {412, 428}, 7, {492, 500}},
-        CutCase{572, 16, false, {412, 428}, 16, {564, 572}}));
+                         testing::Values(
+                             // the sixth hex cell (left 172) is cut, no characters at all
+                             CutCase{190, 6, true, {172, 190}, 0, {}},
+                             // its gap would reach the edge exactly: still the cut cell
+                             CutCase{196, 6, true, {172, 196}, 0, {}},
+                             CutCase{197, 7, true, {196, 197}, 0, {}},
+                             // the last hex cell is cut even though both digits fit
+                             CutCase{436, 16, true, {412, 436}, 0, {}},
+                             // all hex cells fit; the first character cell lies past the edge
+                             CutCase{437, 16, false, {412, 428}, 1, {444, 437}},
+                             // characters stop at the edge, the last one cut or whole
+                             CutCase{497, 16, false, {412, 428}, 7, {492, 497}},
+                             CutCase{500, 16, false, {412, 428}, 7, {492, 500}},
+                             CutCase{572, 16, false, {412, 428}, 16, {564, 572}}));
 
-TEST(HexLayoutCells, CellPastTheEdgeIsEmpty)
-{
+TEST(HexLayoutCells, CellPastTheEdgeIsEmpty) {
     const LineCells cells = layoutWithEdges(40, 298).lineCells();
     EXPECT_EQ(cells.hexCount, 1);
     EXPECT_TRUE(cells.hex[0].empty());
@@ -121,8 +116,7 @@ struct RowsCase {
 
 class Rows : public testing::TestWithParam<RowsCase> {};
 
-TEST_P(Rows, LinesEndAtTheImageOrAtTheBottomEdge)
-{
+TEST_P(Rows, LinesEndAtTheImageOrAtTheBottomEdge) {
     const RowsCase& c = GetParam();
     const HexLayout layout = layoutWithEdges(621, c.bottomEdge, c.topLine, c.lastLine);
     EXPECT_EQ(layout.drawnLines(), c.drawnLines);
@@ -130,11 +124,11 @@ TEST_P(Rows, LinesEndAtTheImageOrAtTheBottomEdge)
     EXPECT_EQ(layout.wipeTop(), c.wipeTop);
 }
 
-INSTANTIATE_TEST_SUITE_P(Heights, Rows,
+INSTANTIATE_TEST_SUITE_P(
+    Heights, Rows,
     testing::Values(
         // 16 lines of a new view, white below them
-        RowsCase{"NewView", 300, 0, 15, 16, 260, 260},
-        RowsCase{"FourLines", 300, 0, 3, 4, 68, 68},
+        RowsCase{"NewView", 300, 0, 15, 16, 260, 260}, RowsCase{"FourLines", 300, 0, 3, 4, 68, 68},
         // the 19th line starts at 292 and is cut at 300; clicks below 292 pick a row
         RowsCase{"CutAtBottom", 300, 0, 1279, 19, 292, -1},
         // 18 whole lines fill the area exactly; the next one starts at the edge
@@ -144,8 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Heights, Rows,
         RowsCase{"OneLine", 300, 0, 0, 1, 20, 20}),
     caseName<RowsCase>);
 
-TEST(HexLayoutRows, CutRowEndsAtTheBottomEdge)
-{
+TEST(HexLayoutRows, CutRowEndsAtTheBottomEdge) {
     const HexLayout layout = layoutWithEdges(621, 300, 0, 1279);
     EXPECT_EQ(layout.rowTop(18), 292);
     EXPECT_EQ(layout.rowBottom(18), 300);

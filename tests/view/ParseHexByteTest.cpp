@@ -14,12 +14,12 @@ struct ParseCase {
 
 class ParseHexByteTest : public testing::TestWithParam<ParseCase> {};
 
-TEST_P(ParseHexByteTest, AcceptsOneOrTwoHexDigitsOnly)
-{
+TEST_P(ParseHexByteTest, AcceptsOneOrTwoHexDigitsOnly) {
     EXPECT_EQ(ParseHexByte(GetParam().text), GetParam().value);
 }
 
-INSTANTIATE_TEST_SUITE_P(EditBoxTexts, ParseHexByteTest,
+INSTANTIATE_TEST_SUITE_P(
+    EditBoxTexts, ParseHexByteTest,
     testing::Values(ParseCase{"1", 0x01}, ParseCase{"1f", 0x1F}, ParseCase{"A5", 0xA5},
                     ParseCase{"ff", 0xFF}, ParseCase{"00", 0x00}, ParseCase{"1G", std::nullopt},
                     ParseCase{"123", std::nullopt}, ParseCase{" 5", std::nullopt},

@@ -21,8 +21,7 @@ namespace {
 // One application for the whole run, gone again before the program's statics are torn down.
 class QtEnvironment : public testing::Environment {
 public:
-    void SetUp() override
-    {
+    void SetUp() override {
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
             qputenv("QT_QPA_PLATFORM", "offscreen");
         m_app = std::make_unique<QApplication>(m_argc, m_argv);
@@ -39,18 +38,15 @@ private:
 [[maybe_unused]] testing::Environment* const qtEnvironment =
     testing::AddGlobalTestEnvironment(new QtEnvironment);
 
-bool isDark(QRgb pixel)
-{
+bool isDark(QRgb pixel) {
     return qRed(pixel) < 100 && qGreen(pixel) < 100 && qBlue(pixel) < 100;
 }
 
-bool isReddish(QRgb pixel)
-{
+bool isReddish(QRgb pixel) {
     return qRed(pixel) > 150 && qRed(pixel) - qGreen(pixel) > 80 && qRed(pixel) - qBlue(pixel) > 80;
 }
 
-int countPixels(const QImage& image, const QRect& area, bool (*test)(QRgb))
-{
+int countPixels(const QImage& image, const QRect& area, bool (*test)(QRgb)) {
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
@@ -58,8 +54,7 @@ int countPixels(const QImage& image, const QRect& area, bool (*test)(QRgb))
     return count;
 }
 
-bool allWhite(const QImage& image, const QRect& area)
-{
+bool allWhite(const QImage& image, const QRect& area) {
     for (int y = area.top(); y <= area.bottom(); ++y)
         for (int x = area.left(); x <= area.right(); ++x)
             if (image.pixel(x, y) != qRgb(255, 255, 255))
@@ -74,8 +69,7 @@ struct ViewFixture : testing::Test {
     QLineEdit* outside = nullptr;
     std::vector<int> notified;
 
-    ViewFixture()
-    {
+    ViewFixture() {
         view = new THexDump(&window);
         view->setObjectName(QStringLiteral("FlashView"));
         view->setGeometry(0, 0, 800, 400);
@@ -94,16 +88,16 @@ struct ViewFixture : testing::Test {
     int w() const { return view->layout().charWidth; }
     int h() const { return view->layout().charHeight; }
 
-    QRect hexCell(int row, int i) const
-    {
+    QRect hexCell(int row, int i) const {
         return QRect(4 + (6 + 3 * i) * w(), 4 + row * h(), 2 * w(), h());
     }
-    QRect charCell(int row, int i) const { return QRect(4 + (55 + i) * w(), 4 + row * h(), w(), h()); }
+    QRect charCell(int row, int i) const {
+        return QRect(4 + (55 + i) * w(), 4 + row * h(), w(), h());
+    }
     QRect addressCell(int row) const { return QRect(4, 4 + row * h(), 4 * w(), h()); }
 
     // The cell as the text would look drawn on its own with the view font.
-    QImage expectedCell(const QRect& cell, const QString& text, QColor colour = Qt::black) const
-    {
+    QImage expectedCell(const QRect& cell, const QString& text, QColor colour = Qt::black) const {
         QImage image(cell.size(), QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter painter(&image);
@@ -113,23 +107,22 @@ struct ViewFixture : testing::Test {
         return image;
     }
 
-    void click(int column, int row, Qt::MouseButton button = Qt::LeftButton)
-    {
+    void click(int column, int row, Qt::MouseButton button = Qt::LeftButton) {
         QTest::mouseClick(view, button, {}, hexCell(row, column).center());
     }
 
     // Keys go where the user's keys go: to the widget holding the focus.
-    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-    {
+    void key(int k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, static_cast<Qt::Key>(k), modifiers);
     }
-    void type(const char* text) { QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text)); }
+    void type(const char* text) {
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(text));
+    }
 };
 
-TEST_F(ViewFixture, NewViewHoldsAnErasedImageOfSixteenLines)
-{
+TEST_F(ViewFixture, NewViewHoldsAnErasedImageOfSixteenLines) {
     EXPECT_EQ(view->MaxAdres(), 128);
     EXPECT_EQ(view->vertBar()->maximum(), 15);
     EXPECT_EQ(view->Buffer[0], 0xFF);
@@ -141,17 +134,21 @@ TEST_F(ViewFixture, NewViewHoldsAnErasedImageOfSixteenLines)
     const QImage image = grab();
     for (int row : {0, 7, 15}) {
         const QRect address = addressCell(row);
-        EXPECT_EQ(image.copy(address), expectedCell(address, QStringLiteral("%1").arg(row * 16, 4, 16, QLatin1Char('0')).toUpper())) << row;
+        EXPECT_EQ(
+            image.copy(address),
+            expectedCell(address,
+                         QStringLiteral("%1").arg(row * 16, 4, 16, QLatin1Char('0')).toUpper()))
+            << row;
         EXPECT_EQ(image.copy(hexCell(row, 9)), expectedCell(hexCell(row, 9), QStringLiteral("FF")));
-        EXPECT_EQ(image.copy(charCell(row, 3)), expectedCell(charCell(row, 3), QStringLiteral(".")));
+        EXPECT_EQ(image.copy(charCell(row, 3)),
+                  expectedCell(charCell(row, 3), QStringLiteral(".")));
     }
     // Nothing below line 00F0.
     EXPECT_TRUE(allWhite(image, QRect(2, 4 + 16 * h(), view->layout().rightEdge - 2,
                                       view->layout().bottomEdge - 4 - 16 * h())));
 }
 
-TEST_F(ViewFixture, SunkenFrame)
-{
+TEST_F(ViewFixture, SunkenFrame) {
     const QImage image = grab();
     const int W = view->width();
     const int H = view->height();
@@ -164,8 +161,7 @@ TEST_F(ViewFixture, SunkenFrame)
     EXPECT_EQ(image.pixel(W - 1, H / 2), qRgb(255, 255, 255));
 }
 
-TEST_F(ViewFixture, ScrollBarsPropertyShowsAndHidesTheBars)
-{
+TEST_F(ViewFixture, ScrollBarsPropertyShowsAndHidesTheBars) {
     const struct {
         THexDump::ScrollStyle style;
         bool vert;
@@ -186,8 +182,7 @@ TEST_F(ViewFixture, ScrollBarsPropertyShowsAndHidesTheBars)
     EXPECT_EQ(view->horzBar()->geometry(), QRect(2, view->height() - 19, view->width() - 20, 17));
 }
 
-TEST_F(ViewFixture, MarkZeroDrawsTheByteRedInBothColumns)
-{
+TEST_F(ViewFixture, MarkZeroDrawsTheByteRedInBothColumns) {
     view->MaxAdres();
     view->Buffer[0x23] = 0x41;
     view->Buffer[0x22] = 0x42;
@@ -200,7 +195,8 @@ TEST_F(ViewFixture, MarkZeroDrawsTheByteRedInBothColumns)
     EXPECT_EQ(countPixels(image, hexCell(2, 3), isDark), 0);
     EXPECT_GT(countPixels(image, charCell(2, 3), isReddish), 0);
     EXPECT_EQ(countPixels(image, charCell(2, 3), isDark), 0);
-    EXPECT_EQ(image.copy(hexCell(2, 3)), expectedCell(hexCell(2, 3), QStringLiteral("41"), QColor(255, 0, 0)));
+    EXPECT_EQ(image.copy(hexCell(2, 3)),
+              expectedCell(hexCell(2, 3), QStringLiteral("41"), QColor(255, 0, 0)));
     for (int neighbour : {2, 4}) {
         EXPECT_GT(countPixels(image, hexCell(2, neighbour), isDark), 0) << neighbour;
         EXPECT_EQ(countPixels(image, hexCell(2, neighbour), isReddish), 0) << neighbour;
@@ -209,12 +205,12 @@ TEST_F(ViewFixture, MarkZeroDrawsTheByteRedInBothColumns)
     }
 }
 
-TEST_F(ViewFixture, CharacterColumnShowsPrintableBytesOnly)
-{
+TEST_F(ViewFixture, CharacterColumnShowsPrintableBytesOnly) {
     const struct {
         uint8_t byte;
         QString shown;
-    } cases[] = {{0x1F, "."}, {0x80, "."}, {0xFF, "."}, {0x00, "."}, {0x20, " "}, {0x41, "A"}, {0x7E, "~"}, {0x7F, QString(QChar(0x7F))}};
+    } cases[] = {{0x1F, "."}, {0x80, "."}, {0xFF, "."}, {0x00, "."},
+                 {0x20, " "}, {0x41, "A"}, {0x7E, "~"}, {0x7F, QString(QChar(0x7F))}};
     for (int i = 0; i < 8; ++i)
         view->Buffer[static_cast<size_t>(i)] = cases[i].byte;
     const QImage image = grab();
@@ -223,19 +219,18 @@ TEST_F(ViewFixture, CharacterColumnShowsPrintableBytesOnly)
     }
 }
 
-TEST_F(ViewFixture, SixtyFourBytesShowFourLinesAndWhiteBelow)
-{
+TEST_F(ViewFixture, SixtyFourBytesShowFourLinesAndWhiteBelow) {
     view->setMaxAdres(64);
     EXPECT_EQ(view->vertBar()->minimum(), 0);
     EXPECT_EQ(view->vertBar()->maximum(), 3);
     const QImage image = grab();
     EXPECT_GT(countPixels(image, addressCell(3), isDark), 0);
     const HexLayout& layout = view->layout();
-    EXPECT_TRUE(allWhite(image, QRect(2, 4 + 4 * h(), layout.rightEdge - 2, layout.bottomEdge - 4 - 4 * h())));
+    EXPECT_TRUE(allWhite(
+        image, QRect(2, 4 + 4 * h(), layout.rightEdge - 2, layout.bottomEdge - 4 - 4 * h())));
 }
 
-TEST_F(ViewFixture, LargeImageScrollsByLines)
-{
+TEST_F(ViewFixture, LargeImageScrollsByLines) {
     view->setMaxAdres(20480);
     EXPECT_EQ(view->vertBar()->maximum(), 1279);
     view->vertBar()->setValue(1279);
@@ -245,8 +240,7 @@ TEST_F(ViewFixture, LargeImageScrollsByLines)
     EXPECT_TRUE(allWhite(image, QRect(2, 4 + h(), view->layout().rightEdge - 2, 20)));
 }
 
-TEST_F(ViewFixture, FewerBytesMoveTheTopLineToTheNewLastLine)
-{
+TEST_F(ViewFixture, FewerBytesMoveTheTopLineToTheNewLastLine) {
     view->setMaxAdres(20480);
     view->vertBar()->setValue(1000);
     view->setMaxAdres(64);
@@ -256,8 +250,7 @@ TEST_F(ViewFixture, FewerBytesMoveTheTopLineToTheNewLastLine)
     EXPECT_EQ(image.copy(addressCell(0)), expectedCell(addressCell(0), QStringLiteral("0030")));
 }
 
-TEST_F(ViewFixture, NarrowViewCutsTheHexColumnAndDrawsNoCharacters)
-{
+TEST_F(ViewFixture, NarrowViewCutsTheHexColumnAndDrawsNoCharacters) {
     view->setScrollBars(THexDump::ScrollStyle::None);
     // The text area ends one pixel into the second digit of byte 5.
     const int rightEdge = 4 + (6 + 3 * 5) * w() + w() + 1;
@@ -273,12 +266,12 @@ TEST_F(ViewFixture, NarrowViewCutsTheHexColumnAndDrawsNoCharacters)
     const QRect whole = hexCell(0, 4);
     EXPECT_EQ(image.copy(whole), expectedCell(whole, QStringLiteral("88")));
     const QRect cut(hexCell(0, 5).left(), 4, rightEdge - hexCell(0, 5).left(), h());
-    EXPECT_EQ(image.copy(cut), expectedCell(hexCell(0, 5), QStringLiteral("88")).copy(0, 0, cut.width(), h()));
+    EXPECT_EQ(image.copy(cut),
+              expectedCell(hexCell(0, 5), QStringLiteral("88")).copy(0, 0, cut.width(), h()));
     EXPECT_TRUE(allWhite(image, QRect(rightEdge, 2, view->width() - 1 - rightEdge, 190)));
 }
 
-TEST_F(ViewFixture, LastLineIsCutAtTheBottomEdge)
-{
+TEST_F(ViewFixture, LastLineIsCutAtTheBottomEdge) {
     view->setMaxAdres(20480);
     view->resize(640, 4 + 10 * h() + h() / 2 + 2); // ten and a half lines
     EXPECT_EQ(view->layout().textBottom(), 4 + 10 * h());
@@ -287,8 +280,7 @@ TEST_F(ViewFixture, LastLineIsCutAtTheBottomEdge)
     EXPECT_EQ(image.pixel(4, view->height() - 1), qRgb(255, 255, 255));
 }
 
-TEST_F(ViewFixture, ViewFontIsFixedPitchSixteenPixels)
-{
+TEST_F(ViewFixture, ViewFontIsFixedPitchSixteenPixels) {
     const QFont font = view->viewFont();
     EXPECT_EQ(font.pixelSize(), 16);
     // Whatever face FixedSys resolves to, every character takes the same width.
@@ -301,8 +293,7 @@ TEST_F(ViewFixture, ViewFontIsFixedPitchSixteenPixels)
     EXPECT_EQ(h(), metrics.height());
 }
 
-TEST_F(ViewFixture, ClickPlacesTheCursorAndNotifies)
-{
+TEST_F(ViewFixture, ClickPlacesTheCursorAndNotifies) {
     ASSERT_TRUE(window.isActiveWindow());
     view->setMaxAdres(4096);
     click(5, 2);
@@ -315,13 +306,13 @@ TEST_F(ViewFixture, ClickPlacesTheCursorAndNotifies)
     EXPECT_EQ(view->CursorAddr(), 0x30);
     QTest::mouseClick(view, Qt::MiddleButton, {}, charCell(4, 2).center()); // character column
     EXPECT_EQ(view->CursorAddr(), 0x4F);
-    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(hexCell(0, 2).center().x(), view->height() - 3)); // below
+    QTest::mouseClick(view, Qt::LeftButton, {},
+                      QPoint(hexCell(0, 2).center().x(), view->height() - 3)); // below
     const int lastWholeRow = (view->layout().textBottom() - 4) / h() - 1;
     EXPECT_EQ(view->CursorAddr(), lastWholeRow * 16 + 2);
 }
 
-TEST_F(ViewFixture, CursorFrameIsDrawnWhileTheFocusIsInTheView)
-{
+TEST_F(ViewFixture, CursorFrameIsDrawnWhileTheFocusIsInTheView) {
     view->setMaxAdres(4096);
     click(1, 1);
     const CursorFrame frame{4 + 6 * w() + 3 * w() - w() / 2, 4 + h(), 3 * w(), h()};
@@ -346,8 +337,7 @@ TEST_F(ViewFixture, CursorFrameIsDrawnWhileTheFocusIsInTheView)
     EXPECT_EQ(view->CursorAddr(), 0x11);
 }
 
-TEST_F(ViewFixture, EveryKeyNotifiesAndCursorKeysMove)
-{
+TEST_F(ViewFixture, EveryKeyNotifiesAndCursorKeysMove) {
     view->setMaxAdres(4096);
     click(3, 3);
     notified.clear();
@@ -366,8 +356,7 @@ TEST_F(ViewFixture, EveryKeyNotifiesAndCursorKeysMove)
                                           0x43, 0x33, 0x33, 0x33}));
 }
 
-TEST_F(ViewFixture, CursorKeysGoToTheViewBeforeTheWindowsShortcuts)
-{
+TEST_F(ViewFixture, CursorKeysGoToTheViewBeforeTheWindowsShortcuts) {
     int fired = 0;
     QAction down(&window);
     down.setShortcut(QKeySequence(Qt::Key_Down));
@@ -385,8 +374,7 @@ TEST_F(ViewFixture, CursorKeysGoToTheViewBeforeTheWindowsShortcuts)
     EXPECT_EQ(fired, 1);
 }
 
-TEST_F(ViewFixture, DownOnTheLowestRowScrollsAndUpOnTheTopRowScrollsBack)
-{
+TEST_F(ViewFixture, DownOnTheLowestRowScrollsAndUpOnTheTopRowScrollsBack) {
     view->setMaxAdres(4096);
     const int lastWholeRow = (view->layout().textBottom() - 4) / h() - 1;
     click(0, lastWholeRow);
@@ -406,8 +394,7 @@ TEST_F(ViewFixture, DownOnTheLowestRowScrollsAndUpOnTheTopRowScrollsBack)
     EXPECT_EQ(view->vertBar()->value(), 0);
 }
 
-TEST_F(ViewFixture, DraggingTheScrollBarRemovesTheFrameUntilTheNextKey)
-{
+TEST_F(ViewFixture, DraggingTheScrollBarRemovesTheFrameUntilTheNextKey) {
     view->setMaxAdres(4096);
     click(2, 2);
     view->vertBar()->setValue(10);
@@ -419,8 +406,7 @@ TEST_F(ViewFixture, DraggingTheScrollBarRemovesTheFrameUntilTheNextKey)
     EXPECT_TRUE(view->cursorShown());
 }
 
-TEST_F(ViewFixture, WheelScrollsByLines)
-{
+TEST_F(ViewFixture, WheelScrollsByLines) {
     view->setMaxAdres(4096);
     QWheelEvent down(QPointF(100, 100), view->mapToGlobal(QPointF(100, 100)), QPoint(),
                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -429,8 +415,7 @@ TEST_F(ViewFixture, WheelScrollsByLines)
     EXPECT_EQ(view->layout().topLine, view->vertBar()->value());
 }
 
-TEST_F(ViewFixture, EnterBeforeAnyClickDoesNothing)
-{
+TEST_F(ViewFixture, EnterBeforeAnyClickDoesNothing) {
     view->setFocus();
     ASSERT_TRUE(view->hasFocus());
     key(Qt::Key_Return);
@@ -441,8 +426,7 @@ TEST_F(ViewFixture, EnterBeforeAnyClickDoesNothing)
     EXPECT_EQ(notified, (std::vector<int>{0, 0, 0}));
 }
 
-TEST_F(ViewFixture, ArrowKeysMoveTheFrameWhileTheBoxIsOpenAndEnterStoresThere)
-{
+TEST_F(ViewFixture, ArrowKeysMoveTheFrameWhileTheBoxIsOpenAndEnterStoresThere) {
     view->setMaxAdres(4096);
     click(2, 1);
     key(Qt::Key_Return);
@@ -484,8 +468,7 @@ struct EditCase {
 
 struct Edits : ViewFixture, testing::WithParamInterface<EditCase> {};
 
-TEST_P(Edits, BoxClosesAndNotifiesWhateverWasTyped)
-{
+TEST_P(Edits, BoxClosesAndNotifiesWhateverWasTyped) {
     view->setMaxAdres(4096);
     view->Buffer[0x37] = 0x5A;
     click(7, 3);
@@ -500,14 +483,14 @@ TEST_P(Edits, BoxClosesAndNotifiesWhateverWasTyped)
     EXPECT_EQ(notified, (std::vector<int>{0x37, 0x37}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Texts, Edits,
+INSTANTIATE_TEST_SUITE_P(
+    Texts, Edits,
     testing::Values(EditCase{"1", Qt::Key_Return, 0x01}, EditCase{"1f", Qt::Key_Enter, 0x1F},
                     EditCase{"A5", Qt::Key_Return, 0xA5}, EditCase{"1G", Qt::Key_Return, 0x5A},
                     EditCase{"123", Qt::Key_Return, 0x5A}, EditCase{" 5", Qt::Key_Return, 0x5A},
                     EditCase{"", Qt::Key_Return, 0x5A}, EditCase{"77", Qt::Key_Escape, 0x5A}));
 
-TEST_F(ViewFixture, EditingARedByteLeavesItRed)
-{
+TEST_F(ViewFixture, EditingARedByteLeavesItRed) {
     view->setMaxAdres(4096);
     view->Marks[0x13] = 0;
     click(3, 1);
@@ -521,8 +504,7 @@ TEST_F(ViewFixture, EditingARedByteLeavesItRed)
     EXPECT_EQ(countPixels(image, charCell(1, 3), isDark), 0);
 }
 
-TEST_F(ViewFixture, ClickClosesTheBoxWithoutStoring)
-{
+TEST_F(ViewFixture, ClickClosesTheBoxWithoutStoring) {
     view->setMaxAdres(4096);
     click(1, 1);
     key(Qt::Key_Return);
@@ -534,8 +516,7 @@ TEST_F(ViewFixture, ClickClosesTheBoxWithoutStoring)
     EXPECT_TRUE(view->hasFocus());
 }
 
-TEST_F(ViewFixture, RightClickOpensTheFontMenuAndKeepsTheCursor)
-{
+TEST_F(ViewFixture, RightClickOpensTheFontMenuAndKeepsTheCursor) {
     view->setMaxAdres(4096);
     click(6, 2);
     notified.clear();
@@ -550,8 +531,7 @@ TEST_F(ViewFixture, RightClickOpensTheFontMenuAndKeepsTheCursor)
     menu->hide();
 }
 
-TEST_F(ViewFixture, ChosenFontReplacesTheViewFontAndKeepsTheCursorByte)
-{
+TEST_F(ViewFixture, ChosenFontReplacesTheViewFontAndKeepsTheCursorByte) {
     view->setMaxAdres(4096);
     click(6, 2);
     std::vector<QFont> offered;
@@ -575,8 +555,7 @@ TEST_F(ViewFixture, ChosenFontReplacesTheViewFontAndKeepsTheCursorByte)
     EXPECT_EQ(view->FontSize(), 20);
 }
 
-TEST_F(ViewFixture, OpenEditBoxFollowsItsByteToTheNewFont)
-{
+TEST_F(ViewFixture, OpenEditBoxFollowsItsByteToTheNewFont) {
     view->setMaxAdres(4096);
     click(2, 1);
     key(Qt::Key_Return);
@@ -587,8 +566,7 @@ TEST_F(ViewFixture, OpenEditBoxFollowsItsByteToTheNewFont)
     EXPECT_EQ(view->CursorAddr(), 0x13);
 }
 
-TEST_F(ViewFixture, ViewFreedWhileEditingLeavesTheKeysToTheRest)
-{
+TEST_F(ViewFixture, ViewFreedWhileEditingLeavesTheKeysToTheRest) {
     view->setMaxAdres(4096);
     click(1, 1);
     key(Qt::Key_Return);
@@ -600,8 +578,7 @@ TEST_F(ViewFixture, ViewFreedWhileEditingLeavesTheKeysToTheRest)
     EXPECT_EQ(outside->text(), QStringLiteral("a"));
 }
 
-TEST_F(ViewFixture, FontPropertiesSetTheViewFont)
-{
+TEST_F(ViewFixture, FontPropertiesSetTheViewFont) {
     view->setFontName(QStringLiteral("FixedSys"));
     view->setFontSize(9);
     EXPECT_EQ(view->FontName(), QStringLiteral("FixedSys"));
@@ -610,8 +587,7 @@ TEST_F(ViewFixture, FontPropertiesSetTheViewFont)
     EXPECT_EQ(h(), QFontMetrics(view->viewFont()).height());
 }
 
-TEST_F(ViewFixture, CursorStaysInsideTheImageAfterTheImageShrinks)
-{
+TEST_F(ViewFixture, CursorStaysInsideTheImageAfterTheImageShrinks) {
     view->setMaxAdres(4096);
     click(9, 12);
     view->setMaxAdres(32);
@@ -622,8 +598,7 @@ TEST_F(ViewFixture, CursorStaysInsideTheImageAfterTheImageShrinks)
     EXPECT_EQ(view->Buffer[0x19], 0x00);
 }
 
-TEST_F(ViewFixture, NewViewBeforeItsSizeIsSetKeepsTheCursorInsideIt)
-{
+TEST_F(ViewFixture, NewViewBeforeItsSizeIsSetKeepsTheCursorInsideIt) {
     // 16 lines are drawn but MaxAdres is 128 until the owner sets it.
     click(0, 12);
     EXPECT_LT(view->CursorAddr(), 128);

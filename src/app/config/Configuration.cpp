@@ -20,34 +20,26 @@ constexpr std::size_t MaxRecentLoaded = 6;
 // Collects the first failed write; later writes still go ahead, the settings stay in memory.
 class Writer {
 public:
-    explicit Writer(const std::string& path)
-        : m_profile(path)
-    {
-        m_result.fileName = path;
-    }
+    explicit Writer(const std::string& path) : m_profile(path) { m_result.fileName = path; }
 
     IniProfile& profile() { return m_profile; }
 
-    void string(std::string_view section, std::string_view key, std::string_view value)
-    {
+    void string(std::string_view section, std::string_view key, std::string_view value) {
         note(m_profile.writeString(section, key, value));
     }
 
-    void integer(std::string_view section, std::string_view key, int32_t value)
-    {
+    void integer(std::string_view section, std::string_view key, int32_t value) {
         note(m_profile.writeInteger(section, key, value));
     }
 
-    void boolean(std::string_view section, std::string_view key, bool value)
-    {
+    void boolean(std::string_view section, std::string_view key, bool value) {
         note(m_profile.writeBool(section, key, value));
     }
 
     const ConfigResult& result() const { return m_result; }
 
 private:
-    void note(const FileIoResult& io)
-    {
+    void note(const FileIoResult& io) {
         if (!io.ok && m_result.written) {
             m_result.written = false;
             m_result.reason = io.error;
@@ -59,8 +51,8 @@ private:
 };
 
 // A positive integer, or the default written back.
-int32_t PositiveOrDefault(Writer& ini, std::string_view section, std::string_view key, int32_t fallback)
-{
+int32_t PositiveOrDefault(Writer& ini, std::string_view section, std::string_view key,
+                          int32_t fallback) {
     int32_t value = ini.profile().readInteger(section, key, -1);
     if (value <= 0) {
         value = fallback;
@@ -69,9 +61,8 @@ int32_t PositiveOrDefault(Writer& ini, std::string_view section, std::string_vie
     return value;
 }
 
-std::string StringOrDefault(Writer& ini, std::string_view section, std::string_view key, const std::string& fallback,
-                            std::string_view writtenBack)
-{
+std::string StringOrDefault(Writer& ini, std::string_view section, std::string_view key,
+                            const std::string& fallback, std::string_view writtenBack) {
     std::string value = ini.profile().readString(section, key, Missing);
     if (value == Missing) {
         ini.string(section, key, writtenBack);
@@ -80,16 +71,15 @@ std::string StringOrDefault(Writer& ini, std::string_view section, std::string_v
     return value;
 }
 
-bool HasLineBreak(const std::string& s)
-{
+bool HasLineBreak(const std::string& s) {
     return s.find_first_of("\r\n") != std::string::npos;
 }
 
 } // namespace
 
-std::string ProgramDirectory(const std::string& executableDir, const char* configDirEnv)
-{
-    std::string dir = (configDirEnv != nullptr && *configDirEnv != '\0') ? configDirEnv : executableDir;
+std::string ProgramDirectory(const std::string& executableDir, const char* configDirEnv) {
+    std::string dir =
+        (configDirEnv != nullptr && *configDirEnv != '\0') ? configDirEnv : executableDir;
     if (dir.empty()) {
         return dir; // the current directory
     }
@@ -108,13 +98,11 @@ std::string ProgramDirectory(const std::string& executableDir, const char* confi
 
 namespace {
 
-bool IsSet(const char* value)
-{
+bool IsSet(const char* value) {
     return value != nullptr && *value != '\0';
 }
 
-std::string WithoutTrailingSlashes(std::string dir)
-{
+std::string WithoutTrailingSlashes(std::string dir) {
     while (!dir.empty() && (dir.back() == '/' || dir.back() == '\\')) {
         dir.pop_back();
     }
@@ -122,8 +110,7 @@ std::string WithoutTrailingSlashes(std::string dir)
 }
 
 // The last path component, ignoring trailing separators.
-std::string LastComponent(const std::string& path)
-{
+std::string LastComponent(const std::string& path) {
     const std::string dir = WithoutTrailingSlashes(path);
     const std::size_t cut = dir.find_last_of("/\\");
     return cut == std::string::npos ? dir : dir.substr(cut + 1);
@@ -131,12 +118,13 @@ std::string LastComponent(const std::string& path)
 
 } // namespace
 
-std::string ConfigDirectory(const ConfigPlace& place, const std::function<bool(const std::string& dir)>& writable)
-{
+std::string ConfigDirectory(const ConfigPlace& place,
+                            const std::function<bool(const std::string& dir)>& writable) {
     if (IsSet(place.configDirEnv)) {
         return ProgramDirectory(place.executableDir, place.configDirEnv);
     }
-    const bool installed = LastComponent(place.executableDir) == "bin" || !writable(place.executableDir);
+    const bool installed =
+        LastComponent(place.executableDir) == "bin" || !writable(place.executableDir);
     if (!installed) {
         return ProgramDirectory(place.executableDir, nullptr);
     }
@@ -150,8 +138,7 @@ std::string ConfigDirectory(const ConfigPlace& place, const std::function<bool(c
     return ProgramDirectory(place.executableDir, nullptr);
 }
 
-std::string ConfigDirectoryForThisRun(const std::string& executableDir)
-{
+std::string ConfigDirectoryForThisRun(const std::string& executableDir) {
     ConfigPlace place;
     place.executableDir = executableDir;
     place.configDirEnv = std::getenv("TARNIX_CONFIG_DIR");
@@ -172,13 +159,11 @@ std::string ConfigDirectoryForThisRun(const std::string& executableDir)
     return dir;
 }
 
-std::string ConfigFilePath(const std::string& programDir)
-{
+std::string ConfigFilePath(const std::string& programDir) {
     return programDir + "Tarnix.ini";
 }
 
-ConfigResult LoadConfiguration(ProgramState& state, WindowSettings& windows)
-{
+ConfigResult LoadConfiguration(ProgramState& state, WindowSettings& windows) {
     Writer ini(ConfigFilePath(state.ProgramDir));
     IniProfile& profile = ini.profile();
 
@@ -214,12 +199,12 @@ ConfigResult LoadConfiguration(ProgramState& state, WindowSettings& windows)
     return ini.result();
 }
 
-ConfigResult SaveConfiguration(const ProgramState& state, const WindowSettings& windows)
-{
+ConfigResult SaveConfiguration(const ProgramState& state, const WindowSettings& windows) {
     Writer ini(ConfigFilePath(state.ProgramDir));
 
     // A line break would end the value early and forge the lines after it.
-    ini.string("Location", "WorkDirectory", HasLineBreak(state.WorkDirectory) ? "" : state.WorkDirectory);
+    ini.string("Location", "WorkDirectory",
+               HasLineBreak(state.WorkDirectory) ? "" : state.WorkDirectory);
     ini.boolean("Options", "NotEndMessage", state.NotEndMessage);
     ini.boolean("Options", "ReadAfterErase", state.ReadAfterErase);
     ini.boolean("Options", "EraseBeforeWrite", state.EraseBeforeWrite);
@@ -253,22 +238,21 @@ ConfigResult SaveConfiguration(const ProgramState& state, const WindowSettings& 
     return ini.result();
 }
 
-std::optional<MessageRequest> ConfigFailureNotice::check(const ConfigResult& result)
-{
+std::optional<MessageRequest> ConfigFailureNotice::check(const ConfigResult& result) {
     if (result.written || m_told) {
         return std::nullopt;
     }
     m_told = true;
     MessageRequest message;
     message.caption = ConfigTexts::WriteFailedCaption;
-    message.text = std::string(ConfigTexts::WriteFailedText) + result.fileName + "\r\n" + result.reason + "\r\n\r\n" +
-                   ConfigTexts::WriteFailedConsequence;
+    message.text = std::string(ConfigTexts::WriteFailedText) + result.fileName + "\r\n" +
+                   result.reason + "\r\n\r\n" + ConfigTexts::WriteFailedConsequence;
     message.icon = MessageIcon::Warning;
     return message;
 }
 
-std::function<std::optional<std::string>(const std::string& key)> PortsLookup(const std::string& iniPath)
-{
+std::function<std::optional<std::string>(const std::string& key)>
+PortsLookup(const std::string& iniPath) {
     return [iniPath](const std::string& key) -> std::optional<std::string> {
         std::optional<std::string> value = IniProfile(iniPath).find("Ports", key);
         if (value && value->empty()) {

@@ -60,7 +60,8 @@ struct ConfigPlace {
 // 3. for an installed program ($XDG_CONFIG_HOME or ~/.config) + "/tarnix". A program counts
 //    as installed when its directory is named "bin" (<prefix>/bin) or `writable` says the
 //    program cannot create files there. Without HOME, the executable's directory is kept.
-std::string ConfigDirectory(const ConfigPlace& place, const std::function<bool(const std::string& dir)>& writable);
+std::string ConfigDirectory(const ConfigPlace& place,
+                            const std::function<bool(const std::string& dir)>& writable);
 
 // ConfigDirectory for this process: reads the environment, probes the executable's directory
 // for writing and creates the chosen directory when it is missing (a failure shows later, as
@@ -92,4 +93,5 @@ private:
 // Looks keys up in the [Ports] section of the configuration file at `iniPath` ("COM1" ..
 // "COM4" -> device path); nullopt when the key is missing or empty. The file is read at
 // each call.
-std::function<std::optional<std::string>(const std::string& key)> PortsLookup(const std::string& iniPath);
+std::function<std::optional<std::string>(const std::string& key)>
+PortsLookup(const std::string& iniPath);
