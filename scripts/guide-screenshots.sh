@@ -16,12 +16,12 @@ if [ "${1:-}" != "--inside" ]; then
     "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends xdotool
   fi
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${TARNIX_BUILD_TYPE:-RelWithDebInfo} >/dev/null
-  cmake --build "$build" --target tarnix tarnix-sim
+  cmake --build "$build" --target tarnix tarnix-sim tarnix-screenshots
   mkdir -p "$out"
   # The windows drawn on their own, for the ones the session below does not reach.
   shots=$(mktemp -d)
-  QT_QPA_PLATFORM=xcb TARNIX_SCREENSHOTS="$shots" \
-    xvfb-run -a -s "-screen 0 1280x1024x24" "$build/src/app/tarnix"
+  QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+    "$build/tools/screenshots/tarnix-screenshots" "$shots"
   cp "$shots/noport.png" "$out/noport.png"
   cp "$shots/main-eeprom.png" "$out/eeprom.png"
   rm -rf "$shots"

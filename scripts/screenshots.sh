@@ -6,10 +6,10 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNIX_BUILD_DIR:-$root/build}
 bash "$root/scripts/setup.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${TARNIX_BUILD_TYPE:-RelWithDebInfo} >/dev/null
-cmake --build "$build" --target tarnix
+cmake --build "$build" --target tarnix-screenshots
 out=${1:-$root/docs/screenshots}
 mkdir -p "$out"
-QT_QPA_PLATFORM=xcb TARNIX_SCREENSHOTS="$out" \
-  xvfb-run -a -s "-screen 0 1280x1024x24" "$build/src/app/tarnix"
+QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x1024x24" \
+  "$build/tools/screenshots/tarnix-screenshots" "$out"
 echo "screenshots: $out"
 ls "$out"

@@ -11,12 +11,9 @@
 // or "error <reason>". A message box would wait for a user who is not there, so any message
 // the program asks for is answered at once and reported as an error.
 
-#include "AppServices.h"
 #include "ChipTable.h"
-#include "Commands.h"
-#include "Configuration.h"
 #include "DeviceModel.h"
-#include "PortLink.h"
+#include "ProgramAssembly.h"
 #include "Prompts.h"
 #include "SimPortOpener.h"
 #include "THexDump.h"
@@ -25,7 +22,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -96,20 +92,6 @@ private:
     std::string m_first;
 };
 
-// The main window reporting its first show event, once its own show handling has run.
-class ProbeMainForm : public TMainForm {
-public:
-    using TMainForm::TMainForm;
-    long long shownAt = 0;
-
-protected:
-    void showEvent(QShowEvent* event) override {
-        TMainForm::showEvent(event);
-        if (shownAt == 0)
-            shownAt = monotonicNs();
-    }
-};
-
 void say(const std::string& line) {
     std::fputs((line + "\n").c_str(), stdout);
     std::fflush(stdout);
@@ -127,7 +109,6 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
     QApplication app(argc, argv);
-    app.setApplicationName("Tarnix");
 
     DeviceConfig device;
     device.chip = AT89C55;
@@ -136,28 +117,21 @@ int main(int argc, char** argv) {
     SimPortOpener opener;
     opener.attach("COM1", programmer);
 
-    ProgramState state;
-    const std::string exeDir =
-        QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString() +
-        static_cast<char>(QDir::separator().toLatin1());
-    state.ProgramDir = ConfigDirectoryForThisRun(exeDir); // TARNIX_CONFIG_DIR when set
-
     UnattendedPrompts prompts;
-    PortLink link(opener, state, prompts);
-    AppServices services(prompts);
-    Commands commands;
-    std::unique_ptr<ProbeMainForm> mainForm;
+    ProgramAssembly program({&opener, &prompts, nullptr}); // TARNIX_CONFIG_DIR when set
+    ProgramState& state = program.state();
+    // The moment of the first show event, once the window's own show handling has run.
+    long long shownAt = 0;
+    program.onMainWindow([&](TMainForm& form) {
+        QObject::connect(&form, &TMainForm::shown, [&] {
+            if (shownAt == 0)
+                shownAt = monotonicNs();
+        });
+    });
+    program.start(app).FormShow();
+    TMainForm* mainForm = program.mainForm();
 
-    StartServices startServices;
-    startServices.openMainWindow = [&] {
-        if (!mainForm)
-            mainForm = std::make_unique<ProbeMainForm>(state, link, prompts, services, &commands);
-        mainForm->show();
-    };
-    TStartForm start(state, opener, startServices);
-    start.FormShow();
-
-    if (!mainForm || mainForm->shownAt == 0) {
+    if (!mainForm || shownAt == 0) {
         say("error the main window was not shown" +
             (prompts.first().empty() ? std::string() : " (" + prompts.first() + ")"));
         return 1;
@@ -172,7 +146,7 @@ int main(int argc, char** argv) {
         mainForm->close();
     };
     if (mode == "show") {
-        say("shown " + std::to_string(mainForm->shownAt));
+        say("shown " + std::to_string(shownAt));
         finish();
         return 0;
     }
@@ -204,6 +178,5 @@ int main(int argc, char** argv) {
         app.quit();
     });
     app.exec();
-    mainForm.reset();
     return code;
 }

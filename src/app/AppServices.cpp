@@ -2,21 +2,17 @@
 
 #include "Prompts.h"
 #include "THelpForm.h"
-#include "TMainForm.h"
 
 AppServices::AppServices(Prompts& prompts) : m_prompts(prompts) {}
 
 AppServices::~AppServices() = default;
 
-void AppServices::loadConfiguration(TMainForm& form) {
-    WindowSettings settings = form.windowSettings();
-    const ConfigResult result = LoadConfiguration(form.state(), settings);
-    form.applyViewFonts(settings);
-    report(result);
+void AppServices::loadConfiguration(ProgramState& state, WindowSettings& windows) {
+    report(LoadConfiguration(state, windows));
 }
 
-void AppServices::saveConfiguration(TMainForm& form) {
-    report(SaveConfiguration(form.state(), form.windowSettings()));
+void AppServices::saveConfiguration(const ProgramState& state, const WindowSettings& windows) {
+    report(SaveConfiguration(state, windows));
 }
 
 void AppServices::report(const ConfigResult& result) {

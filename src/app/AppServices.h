@@ -14,8 +14,8 @@ public:
     explicit AppServices(Prompts& prompts);
     ~AppServices() override;
 
-    void loadConfiguration(TMainForm& form) override;
-    void saveConfiguration(TMainForm& form) override;
+    void loadConfiguration(ProgramState& state, WindowSettings& windows) override;
+    void saveConfiguration(const ProgramState& state, const WindowSettings& windows) override;
     int runModal(QDialog& dialog) override;
     void showHelp(int context) override;
 

@@ -73,23 +73,14 @@ inline constexpr const char* CannotUsePort1 = "Невозможно исполь
 inline constexpr const char* CannotUsePort2 = "записанный в файле конфигурации.";
 inline constexpr const char* CannotUsePort3 = "Будет использован порт ";
 
+// Progress windows
+inline constexpr const char* ReadFormCaption = "Чтение микросхемы";
+inline constexpr const char* ReadFormLabel = "Выполняется чтение";
+inline constexpr const char* WriteFormCaption = "Программирование";
+inline constexpr const char* WriteFormLabel = " Программирование микросхемы ";
+
 // Identification report
 inline constexpr const char* IdCaption = "Идентификация";
-inline constexpr const char* IdHeading = "Прочитаны сигнатурные байты: ";
-inline constexpr const char* IdMayMean = "Это может говорить о следующем:";
-inline constexpr const char* IdCause1 = "1. Микросхема не установлена в программатор.";
-inline constexpr const char* IdCause2 = "2. Микросхема неисправна.";
-inline constexpr const char* IdCause3 = "3. Неисправен программатор.";
-inline constexpr const char* IdMeans = "Это говорит о следующем:";
-inline constexpr const char* IdMaker = "Производитель:";
-inline constexpr const char* IdController = "Контроллер:";
-inline constexpr const char* IdVoltage = "Напряжение программирования:";
-inline constexpr const char* IdAtmel = "Atmel";
-inline constexpr const char* IdUnknown = "неизвестен";
-inline constexpr const char* Id12V = "12 вольт";
-inline constexpr const char* Id5V = "5 вольт";
-inline constexpr const char* IdAdapter = "Адаптер установлен.";
-inline constexpr const char* IdNoAdapter = "Адаптер не установлен.";
 inline constexpr const char* IdClose = "&Закрыть";
 
 // Options

@@ -2,6 +2,7 @@
 
 #include "AppTexts.h"
 #include "Bevel.h"
+#include "IdTexts.h"
 #include "Pictures.h"
 
 #include <QLabel>
@@ -59,11 +60,11 @@ TIdForm::TIdForm(QWidget* parent) : QDialog(parent) {
         m_labels[static_cast<size_t>(i)] = label;
     }
     // Design texts until the first fill.
-    label(1)->setText(AppTexts::IdHeading);
-    label(4)->setText(AppTexts::IdMaker);
-    label(5)->setText(AppTexts::IdController);
-    label(6)->setText(AppTexts::IdVoltage);
-    label(11)->setText(AppTexts::Id5V);
+    label(1)->setText(IdTexts::IdHeading);
+    label(4)->setText(IdTexts::IdMaker);
+    label(5)->setText(IdTexts::IdController);
+    label(6)->setText(IdTexts::IdVoltage);
+    label(11)->setText(IdTexts::Id5V);
 
     m_close = new QPushButton(AppTexts::IdClose, this);
     m_close->setObjectName("BitBtn1");

@@ -2,9 +2,11 @@
 
 #include "AppTexts.h"
 #include "Bevel.h"
+#include "ChipCommands.h"
+#include "FileCommands.h"
 #include "HintText.h"
 #include "LinkTexts.h"
-#include "MainFormCommands.h"
+#include "LockFuseCommands.h"
 #include "MainFormServices.h"
 #include "Pictures.h"
 #include "PortLink.h"
@@ -12,7 +14,9 @@
 #include "Prompts.h"
 #include "THexDump.h"
 #include "TIdForm.h"
+#include "TReadForm.h"
 #include "TWarningForm.h"
+#include "TWriteForm.h"
 #include "TabPanel.h"
 #include "TfmOption.h"
 #include "TfmVersion.h"
@@ -90,9 +94,8 @@ QString memSizeText(int row) {
 } // namespace
 
 TMainForm::TMainForm(ProgramState& state, PortLink& link, Prompts& prompts,
-                     MainFormServices& services, MainFormCommands* commands, QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_link(link), m_prompts(prompts), m_services(services),
-      m_commands(commands) {
+                     MainFormServices& services, QWidget* parent)
+    : QMainWindow(parent), m_state(state), m_link(link), m_prompts(prompts), m_services(services) {
     setObjectName("MainForm");
     setWindowTitle(AppTexts::MainCaption);
     setWindowIcon(Pictures::AppIcon());
@@ -428,12 +431,13 @@ void TMainForm::FormCreate() {
 
     // ProgramDir has been set at program entry, before the port probe needed the [Ports] keys.
     m_state.RecentFiles.clear();
-    m_services.loadConfiguration(*this);
+    WindowSettings settings = windowSettings();
+    m_services.loadConfiguration(m_state, settings);
+    applyViewFonts(settings);
 
     checkConfiguredPort();
     if (!m_state.RecentFiles.empty()) {
-        if (m_commands)
-            m_commands->buildRecentMenu(*this);
+        recentFilesChanged();
         m_state.PlacementPending = true;
     }
 
@@ -704,6 +708,7 @@ void TMainForm::FormPaint() {
 void TMainForm::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     FormShow();
+    emit shown();
 }
 
 void TMainForm::FormShow() {
@@ -725,11 +730,10 @@ void TMainForm::FormClose() {
     if (m_closed)
         return;
     m_closed = true;
-    m_services.saveConfiguration(*this);
+    saveConfiguration();
     if (!m_state.NotEndMessage)
         m_services.runModal(*m_warningForm);
-    if (m_commands)
-        m_commands->freeRecentMenu(*this);
+    m_recentMenu.free();
     m_cbChipName->setEnabled(true);
     m_cbChipName->setFocus();
     m_link.close();
@@ -779,15 +783,19 @@ void TMainForm::FillIdReport(const IdBuffer& id, bool show) {
         m_services.runModal(idForm());
 }
 
+void TMainForm::saveConfiguration() {
+    m_services.saveConfiguration(m_state, windowSettings());
+}
+
 void TMainForm::mnExitClick() {
-    m_services.saveConfiguration(*this);
+    saveConfiguration();
     close();
 }
 
 void TMainForm::mnOptionClick() {
     if (!m_optionForm)
         m_optionForm = new TfmOption(
-            m_state, [this] { m_services.saveConfiguration(*this); }, this);
+            m_state, [this] { saveConfiguration(); }, this);
     m_services.runModal(*m_optionForm);
 }
 
@@ -801,52 +809,113 @@ void TMainForm::N17Click() {
     m_services.showHelp(0);
 }
 
-// The commands themselves live outside the window.
+// Each button and menu item runs its command with the window as host.
 void TMainForm::ToolButton2Click() {
-    if (m_commands)
-        m_commands->ToolButton2Click(*this);
+    OpenCommand(*this);
 }
 void TMainForm::ToolButton1Click() {
-    if (m_commands)
-        m_commands->ToolButton1Click(*this);
+    SaveCommand(*this);
 }
 void TMainForm::mnSaveAsClick() {
-    if (m_commands)
-        m_commands->mnSaveAsClick(*this);
+    SaveAsCommand(*this);
 }
 void TMainForm::tbReadChipClick() {
-    if (m_commands)
-        m_commands->tbReadChipClick(*this);
+    ReadCommand(*this);
 }
 void TMainForm::tbChipWriteClick() {
-    if (m_commands)
-        m_commands->tbChipWriteClick(*this);
+    ProgramCommand(*this);
 }
 void TMainForm::tbCompareClick() {
-    if (m_commands)
-        m_commands->tbCompareClick(*this);
+    CompareCommand(*this);
 }
 void TMainForm::N16Click() {
-    if (m_commands)
-        m_commands->N16Click(*this);
+    IdentifyCommand(*this);
 }
 void TMainForm::mnEraseClick() {
-    if (m_commands)
-        m_commands->mnEraseClick(*this);
+    EraseCommand(*this);
 }
 void TMainForm::cbLock1Click() {
-    if (m_commands)
-        m_commands->cbLock1Click(*this);
+    UpdateLockMask(*this);
 }
 void TMainForm::cbSPIENClick() {
-    if (m_commands)
-        m_commands->cbSPIENClick(*this);
+    UpdateFuseByte(*this);
 }
 void TMainForm::btLockBitsClick() {
-    if (m_commands)
-        m_commands->btLockBitsClick(*this);
+    ProgramBitsCommand(*this);
 }
 void TMainForm::btReadFuseAndLockClick() {
-    if (m_commands)
-        m_commands->btReadFuseAndLockClick(*this);
+    ReadBitsCommand(*this);
+}
+
+MemoryImage* TMainForm::image(MemoryKind memory) {
+    return memory == mkEeprom ? m_eepromView : m_flashView;
+}
+
+MemoryKind TMainForm::shownMemory() const {
+    return eepromTabSelected() ? mkEeprom : mkFlash;
+}
+
+bool TMainForm::autoIdentify() const {
+    return m_cbAuto->isChecked();
+}
+
+bool TMainForm::programBoth() const {
+    return m_cbEEPROM->isChecked() && m_cbEEPROM->isEnabled();
+}
+
+int TMainForm::selectedChip() const {
+    return m_cbChipName->currentIndex();
+}
+
+LockFuseBits TMainForm::lockFuseBits() const {
+    return {m_cbLock[0]->isChecked(), m_cbLock[1]->isChecked(), m_cbLock[2]->isChecked(),
+            m_cbSPIEN->isChecked(), m_cbRCEN->isChecked()};
+}
+
+void TMainForm::setLockFuseBits(const LockFuseBits& bits) {
+    // Only what is shown: the command keeps LockMask and FuseByte itself.
+    const std::pair<QCheckBox*, bool> boxes[] = {{m_cbLock[0], bits.lock1},
+                                                 {m_cbLock[1], bits.lock2},
+                                                 {m_cbLock[2], bits.lock3},
+                                                 {m_cbSPIEN, bits.spien},
+                                                 {m_cbRCEN, bits.rcen}};
+    for (const auto& [box, ticked] : boxes) {
+        const QSignalBlocker quiet(box);
+        box->setChecked(ticked);
+    }
+}
+
+void TMainForm::chipIdentified(const IdBuffer& id, bool showReport) {
+    FillIdReport(id, showReport);
+    cbChipNameChange();
+}
+
+void TMainForm::setCaptionFile(const std::string& fileName) {
+    const std::string caption = fileName.empty()
+                                    ? AppTexts::MainCaption
+                                    : std::string(AppTexts::MainCaption) + " - " + fileName;
+    setWindowTitle(QString::fromStdString(caption));
+}
+
+TReadForm& TMainForm::readForm() {
+    if (!m_readForm)
+        m_readForm = std::make_unique<TReadForm>();
+    return *m_readForm;
+}
+
+TWriteForm& TMainForm::writeForm() {
+    if (!m_writeForm)
+        m_writeForm = std::make_unique<TWriteForm>();
+    return *m_writeForm;
+}
+
+TransferProgress& TMainForm::progress(Transfer kind) {
+    if (kind == Transfer::Read)
+        return readForm();
+    return writeForm();
+}
+
+void TMainForm::recentFilesChanged() {
+    m_recentMenu.update(*m_fileMenu, *this, m_state.RecentFiles,
+                        [this](int entry) { OpenRecentCommand(*this, entry); });
 }

@@ -1,15 +1,18 @@
 #pragma once
 
 #include "ChipTable.h"
+#include "CommandHost.h"
 #include "Configuration.h"
+#include "FileDialogs.h"
+#include "FileRecentMenu.h"
 #include "FillIdReport.h"
 #include "ProgramState.h"
 
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
-class MainFormCommands;
 class MainFormServices;
 class PortLink;
 class Prompts;
@@ -28,22 +31,41 @@ class TfmOption;
 class TfmVersion;
 class THexDump;
 class TIdForm;
+class TReadForm;
 class TWarningForm;
+class TWriteForm;
 
 // The program's working window: tool bar, chip group, the Flash and EEPROM tabs with their
 // hex views, status bar and main menu. Every control's objectName is its form name.
-class TMainForm : public QMainWindow {
+//
+// The window is the commands' host: a button or menu item runs its command with the window,
+// and the command reads the window's settings and images through CommandHost.
+class TMainForm : public QMainWindow, public CommandHost {
     Q_OBJECT
 public:
     // Builds the window and runs the creation sequence (FormCreate): opens PortName, loads the
     // configuration and switches to the configured port.
     TMainForm(ProgramState& state, PortLink& link, Prompts& prompts, MainFormServices& services,
-              MainFormCommands* commands = nullptr, QWidget* parent = nullptr);
+              QWidget* parent = nullptr);
     ~TMainForm() override;
 
-    ProgramState& state() { return m_state; }
-    PortLink& link() { return m_link; }
-    Prompts& prompts() { return m_prompts; }
+    // CommandHost
+    ProgramState& state() override { return m_state; }
+    Prompts& prompts() override { return m_prompts; }
+    PortLink& link() override { return m_link; }
+    MemoryImage* image(MemoryKind memory) override;
+    MemoryKind shownMemory() const override;
+    bool autoIdentify() const override;
+    bool programBoth() const override;
+    int selectedChip() const override;
+    LockFuseBits lockFuseBits() const override;
+    void setLockFuseBits(const LockFuseBits& bits) override;
+    void chipIdentified(const IdBuffer& id, bool showReport) override;
+    void setCaptionFile(const std::string& fileName) override;
+    TransferProgress& progress(Transfer kind) override;
+    FileDialogs& fileDialogs() override { return m_fileDialogs; }
+    void recentFilesChanged() override;
+
     MainFormServices& services() { return m_services; }
 
     // Null once the window has closed.
@@ -58,6 +80,9 @@ public:
     // report modally when `show` is set. Callers run cbChipNameChange afterwards.
     void FillIdReport(const IdBuffer& id, bool show);
     TIdForm& idForm();
+    TReadForm& readForm();
+    TWriteForm& writeForm();
+    const FileRecentMenu& recentMenu() const { return m_recentMenu; }
 
     // The fonts and the window's bounds as the configuration keeps them, and the other way.
     WindowSettings windowSettings() const;
@@ -98,6 +123,8 @@ public slots:
 signals:
     // The closing sequence has run; the program ends with the main window.
     void closed();
+    // The window has been shown and placed.
+    void shown();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -122,12 +149,16 @@ private:
     void portItemClick(int index);
     void showPortCheck();
     void setFiveButtonsEnabled(bool enabled);
+    void saveConfiguration();
 
     ProgramState& m_state;
     PortLink& m_link;
     Prompts& m_prompts;
     MainFormServices& m_services;
-    MainFormCommands* m_commands;
+    FileDialogs m_fileDialogs;
+    FileRecentMenu m_recentMenu;
+    std::unique_ptr<TReadForm> m_readForm;
+    std::unique_ptr<TWriteForm> m_writeForm;
     bool m_closed = false;
     bool m_eepromAvailable = false;
     QString m_hint;

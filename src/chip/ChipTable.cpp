@@ -40,3 +40,8 @@ int FindChip(std::string_view name) {
             return row;
     return -1;
 }
+
+std::string ChipName(int row) {
+    return row >= 0 && row < ChipCount ? std::string(ChipTable[static_cast<size_t>(row)].Name)
+                                       : std::string();
+}

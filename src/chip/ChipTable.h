@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 // The eight chips the programmer knows. The row index is the chip index everywhere:
 // the chip list, CurrentChip and the argument of SetChipType.
@@ -33,6 +34,9 @@ uint8_t ChipTypeByte(int row);
 
 // Size in bytes of the chip's Flash or EEPROM.
 int32_t MemorySize(int row, uint8_t memoryKind);
+
+// Name of the chip in this row; empty for a row outside the table.
+std::string ChipName(int row);
 
 // Index in ChipTable of the chip with this name, or -1.
 int FindChip(std::string_view name);

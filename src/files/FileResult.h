@@ -1,10 +1,12 @@
 #pragma once
 
+#include "MemoryImage.h"
+
 #include <cstddef>
 #include <string>
 
-// The file formats work on the first 32768 bytes of a memory buffer; byte n holds address n.
-inline constexpr std::size_t FileImageSize = 32768;
+// The file formats work on the first ImageSize bytes of a memory buffer; byte n holds address n.
+inline constexpr std::size_t FileImageSize = ImageSize;
 
 enum class FileStatus { Ok, FormatError, IoError };
 

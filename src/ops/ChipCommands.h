@@ -1,46 +1,23 @@
 #pragma once
 
-#include "MemoryKind.h"
+class CommandHost;
 
-#include <cstdint>
-#include <memory>
-#include <string>
-#include <vector>
+// The commands that talk to the programmer: read, compare, identify, program and erase. Each
+// runs to its end and tells the user through the host's prompts.
 
-class TMainForm;
-class TReadForm;
-class TWriteForm;
+// Reads the shown memory into its image, identifying the chip first when the host says so.
+void ReadCommand(CommandHost& host);
 
-// Read, compare, identify, program, erase, lock and fuse bits: the commands of the main
-// window that talk to the programmer. Each runs to its end on the user-interface thread and
-// reports through the window's prompts. The progress windows are made on first use and kept.
-class ChipCommands {
-public:
-    ChipCommands();
-    ~ChipCommands();
-    ChipCommands(const ChipCommands&) = delete;
-    ChipCommands& operator=(const ChipCommands&) = delete;
+// Reads the shown memory and marks where it differs from the image; the image keeps the
+// user's bytes.
+void CompareCommand(CommandHost& host);
 
-    void tbReadChipClick(TMainForm& form);
-    void tbChipWriteClick(TMainForm& form);
-    void tbCompareClick(TMainForm& form);
-    void N16Click(TMainForm& form);
-    void mnEraseClick(TMainForm& form);
-    void cbLock1Click(TMainForm& form);
-    void cbSPIENClick(TMainForm& form);
-    void btLockBitsClick(TMainForm& form);
-    void btReadFuseAndLockClick(TMainForm& form);
+// Reads the signature, selects the chip it names and shows the report (reading the lock and
+// fuse bits first when an AT90S is selected and found).
+void IdentifyCommand(CommandHost& host);
 
-    TReadForm& readForm();
-    TWriteForm& writeForm();
+// Programs the shown memory, or both, after an optional identification and erase.
+void ProgramCommand(CommandHost& host);
 
-private:
-    // How a read ended, for compare: only a read that got as far as the transfer (or was
-    // refused by the user) leaves the buffer in a state worth comparing.
-    enum class ReadEnd { Ran, Stopped };
-    ReadEnd readChip(TMainForm& form);
-
-    std::unique_ptr<TReadForm> m_readForm;
-    std::unique_ptr<TWriteForm> m_writeForm;
-    std::vector<uint8_t> m_scratch; // the buffer's contents while compare reads the chip
-};
+// Erases the chip after asking, at the voltage its own signature names.
+void EraseCommand(CommandHost& host);

@@ -1,131 +1,74 @@
 #include "FileCommands.h"
 
-#include "AppTexts.h"
+#include "ChipTable.h"
+#include "CommandHost.h"
+#include "FileDialogs.h"
 #include "FileImageIo.h"
 #include "FileTexts.h"
 #include "OpenFileByName.h"
 #include "RecentFiles.h"
-#include "THexDump.h"
-#include "TMainForm.h"
 
-#include <span>
-
-namespace {
-
-std::span<uint8_t> ImageOf(THexDump& view) {
-    return std::span<uint8_t>(view.Buffer.data(), FileImageSize);
-}
-
-void SetTitle(TMainForm& form, const std::string& fileName) {
-    form.setWindowTitle(QString::fromStdString(TitleWithFile(fileName)));
-}
-
-} // namespace
-
-std::string TitleWithFile(const std::string& fileName) {
-    return std::string(AppTexts::MainCaption) + " - " + fileName;
-}
-
-void FileCommands::ToolButton2Click(TMainForm& form) {
-    if (form.eepromTabSelected()) {
-        THexDump* view = form.EepromView();
-        if (!view) {
-            return;
-        }
-        m_memoryKind = mkEeprom;
-        m_dialogs.OpenFileDialog(form.prompts(), form.state(), m_memoryKind, ImageOf(*view));
-        view->update();
+void OpenCommand(CommandHost& host) {
+    ProgramState& state = host.state();
+    const MemoryKind memory = host.shownMemory();
+    MemoryImage* image = host.image(memory);
+    if (!image)
         return;
-    }
-    THexDump* view = form.FlashView();
-    if (!view) {
-        return;
-    }
-    m_memoryKind = mkFlash;
-    if (m_dialogs.OpenFileDialog(form.prompts(), form.state(), m_memoryKind, ImageOf(*view))) {
-        SetTitle(form, form.state().FlashFileName);
-        view->update();
-        addRecentFile(form, form.state().FlashFileName);
+    const bool loaded =
+        host.fileDialogs().OpenFileDialog(host.prompts(), state, memory, image->bytes());
+    if (memory == mkFlash && loaded) {
+        host.setCaptionFile(state.FlashFileName);
+        image->showChanged();
+        if (AddRecentFile(state.RecentFiles, state.FlashFileName) == RecentAddResult::Added)
+            host.recentFilesChanged();
+    } else if (memory == mkEeprom) {
+        image->showChanged();
     }
 }
 
-void FileCommands::ToolButton1Click(TMainForm& form) {
-    ProgramState& state = form.state();
-    if (form.eepromTabSelected() || state.FlashFileName.empty()) {
-        mnSaveAsClick(form);
+void SaveCommand(CommandHost& host) {
+    ProgramState& state = host.state();
+    if (host.shownMemory() == mkEeprom || state.FlashFileName.empty()) {
+        SaveAsCommand(host);
         return;
     }
-    THexDump* view = form.FlashView();
-    if (!view) {
+    MemoryImage* flash = host.image(mkFlash);
+    if (!flash)
         return;
-    }
-    m_memoryKind = mkFlash;
     const ImageFormat format = state.FileKind == fkHex ? ImageFormat::Hex : ImageFormat::Binary;
-    const FileResult result = WriteImage(format, ImageOf(*view), state.FlashFileName,
+    const FileResult result = WriteImage(format, flash->bytes(), state.FlashFileName,
                                          MemorySize(state.CurrentChip, mkFlash), 0);
-    if (!result.ok()) {
-        ShowWriteFailure(form.prompts(), state.FlashFileName, result.error);
-    }
+    if (!result.ok())
+        ShowWriteFailure(host.prompts(), state.FlashFileName, result.error);
 }
 
-void FileCommands::mnSaveAsClick(TMainForm& form) {
-    if (form.eepromTabSelected()) {
-        THexDump* view = form.EepromView();
-        if (!view) {
-            return;
-        }
-        m_memoryKind = mkEeprom;
-        m_dialogs.SaveFileDialog(form.prompts(), form.state(), m_memoryKind, ImageOf(*view),
-                                 view->MaxAdres());
+void SaveAsCommand(CommandHost& host) {
+    const MemoryKind memory = host.shownMemory();
+    MemoryImage* image = host.image(memory);
+    if (!image)
         return;
-    }
-    THexDump* view = form.FlashView();
-    if (!view) {
+    // An EEP file has one line per byte of the chip's EEPROM.
+    const int32_t eepLines = memory == mkEeprom ? image->sizeLimit() : 0;
+    host.fileDialogs().SaveFileDialog(host.prompts(), host.state(), memory, image->bytes(),
+                                      eepLines);
+}
+
+void OpenRecentCommand(CommandHost& host, int entry) {
+    ProgramState& state = host.state();
+    MemoryImage* flash = host.image(mkFlash);
+    if (!flash || entry < 0 || entry >= static_cast<int>(state.RecentFiles.size()))
         return;
-    }
-    m_memoryKind = mkFlash;
-    m_dialogs.SaveFileDialog(form.prompts(), form.state(), m_memoryKind, ImageOf(*view));
-}
-
-void FileCommands::buildRecentMenu(TMainForm& form) {
-    showRecentEntries(form);
-}
-
-void FileCommands::freeRecentMenu(TMainForm&) {
-    m_recentMenu.free();
-}
-
-void FileCommands::addRecentFile(TMainForm& form, const std::string& path) {
-    if (AddRecentFile(form.state().RecentFiles, path) == RecentAddResult::Added) {
-        showRecentEntries(form);
-    }
-}
-
-void FileCommands::showRecentEntries(TMainForm& form) {
-    if (!form.fileMenu()) {
-        return;
-    }
-    m_recentMenu.update(*form.fileMenu(), form, form.state().RecentFiles,
-                        [this, &form](int entry) { recentItemClick(form, entry); });
-}
-
-void FileCommands::recentItemClick(TMainForm& form, int entry) {
-    ProgramState& state = form.state();
-    THexDump* view = form.FlashView();
-    if (!view || entry < 0 || entry >= static_cast<int>(state.RecentFiles.size())) {
-        return;
-    }
     // A copy: the list must not change under the load.
     const std::string name = state.RecentFiles[static_cast<std::size_t>(entry)];
-    const FileResult result = LoadThroughScratch(ImageOf(*view), [&](std::span<uint8_t> scratch) {
+    const FileResult result = LoadThroughScratch(flash->bytes(), [&](std::span<uint8_t> scratch) {
         return OpenFileByName(name, scratch, state);
     });
     if (result.ok()) {
-        SetTitle(form, name);
+        host.setCaptionFile(name);
     } else if (result.status == FileStatus::IoError) {
-        ShowReadFailure(form.prompts(), name, result.error);
+        ShowReadFailure(host.prompts(), name, result.error);
     } else {
-        ShowOpenWarning(form.prompts(), FileTexts::OpenByNameFailed(name));
+        ShowOpenWarning(host.prompts(), FileTexts::OpenByNameFailed(name));
     }
-    view->update();
+    flash->showChanged();
 }

@@ -1,41 +1,19 @@
 #pragma once
 
-#include "FileDialogs.h"
-#include "FileRecentMenu.h"
-#include "MemoryKind.h"
+class CommandHost;
 
-#include <string>
+// Open, save, save as and the recent files. The shown memory picks the image: the EEPROM
+// works on its own image, anything else on the Flash image.
 
-class TMainForm;
+// Asks for a file and loads it into the shown memory's image.
+void OpenCommand(CommandHost& host);
 
-// Open, save, save as, and the recent-files menu. The tab shown picks the memory: the EEPROM
-// tab works on EepromView, any other on FlashView.
-class FileCommands {
-public:
-    void ToolButton2Click(TMainForm& form); // open
-    void ToolButton1Click(TMainForm& form); // save
-    void mnSaveAsClick(TMainForm& form);
+// Writes the Flash image to the file it came from, in its format; asks for a name (as Save
+// As) on the EEPROM or when there is no file.
+void SaveCommand(CommandHost& host);
 
-    // After the configuration load: the entries of RecentFiles into the File menu.
-    void buildRecentMenu(TMainForm& form);
-    // When the window closes.
-    void freeRecentMenu(TMainForm& form);
+// Asks for a name and format and writes the shown memory's image.
+void SaveAsCommand(CommandHost& host);
 
-    // The user chose the recent-files entry showing RecentFiles[entry]: it is loaded into the
-    // Flash buffer, whatever tab is shown.
-    void recentItemClick(TMainForm& form, int entry);
-
-    const FileDialogs& dialogs() const { return m_dialogs; }
-    const FileRecentMenu& recentMenu() const { return m_recentMenu; }
-
-private:
-    void addRecentFile(TMainForm& form, const std::string& path);
-    void showRecentEntries(TMainForm& form);
-
-    MemoryKind m_memoryKind = mkFlash;
-    FileDialogs m_dialogs;
-    FileRecentMenu m_recentMenu;
-};
-
-// The window title naming the Flash file.
-std::string TitleWithFile(const std::string& fileName);
+// Loads RecentFiles[entry] into the Flash image, whatever memory is shown.
+void OpenRecentCommand(CommandHost& host, int entry);

@@ -3,15 +3,6 @@
 // Texts the chip commands and their progress windows show to the user.
 namespace OpsTexts {
 
-// Progress windows
-inline constexpr const char* ReadFormCaption = "Чтение микросхемы";
-inline constexpr const char* ReadFormLabel = "Выполняется чтение";
-inline constexpr const char* WriteFormCaption = "Программирование";
-inline constexpr const char* WriteFormLabel = " Программирование микросхемы ";
-
-// The main window's caption when no file is named in it.
-inline constexpr const char* MainCaption = "Программатор AT89C51/52/55";
-
 // Read, compare, identify
 inline constexpr const char* CannotReadId =
     "Невозможно прочитать байты идентификации.\r\nПродолжить с текущими установками ?";

@@ -125,9 +125,9 @@ THexDump::~THexDump() {
 }
 
 void THexDump::setMaxAdres(int value) {
-    // Fewer than 16 bytes would leave the scroll bar without a line, more than 32768 would
+    // Fewer than 16 bytes would leave the scroll bar without a line, more than ImageSize would
     // let the cursor run past the buffer.
-    m_maxAdres = std::clamp(value, 16, 32768);
+    m_maxAdres = std::clamp(value, 16, ImageSize);
     m_layout.lastLine = m_maxAdres / HexLayout::BytesPerLine - 1;
     m_vertBar->setMaximum(m_layout.lastLine); // moves the position down to it, which scrolls
     m_layout.topLine = m_vertBar->value();

@@ -2,6 +2,7 @@
 
 #include "HexCursor.h"
 #include "HexLayout.h"
+#include "MemoryImage.h"
 
 #include <QFont>
 #include <QImage>
@@ -19,11 +20,12 @@ class QScrollBar;
 
 // The hex view of one memory image: 16 bytes a line as address, hex and characters, a byte
 // with mark 0 in red. The owner reads and writes Buffer and Marks directly (index = address)
-// and calls update()/repaint() afterwards; the view does not notice such changes itself.
+// and calls update()/repaint() afterwards; the view does not notice such changes itself. The
+// commands reach the same bytes through MemoryImage.
 //
 // Children, found by objectName: "HorzBar", "VertBar" (QScrollBar), "EditBox" (QLineEdit,
 // hidden unless a byte is being edited), "PopupMenu" (QMenu) with the action "FontItem".
-class THexDump : public QWidget {
+class THexDump : public QWidget, public MemoryImage {
     Q_OBJECT
 
 public:
@@ -32,7 +34,7 @@ public:
     // Answers the font dialog: the chosen font, or nothing when cancelled.
     using FontChooser = std::function<std::optional<QFont>(const QFont& current)>;
 
-    static constexpr int BufferSize = 32769; // indexes 0..32767 hold the image
+    static constexpr int BufferSize = ImageSize + 1; // indexes 0..ImageSize-1 hold the image
 
     explicit THexDump(QWidget* parent = nullptr);
     ~THexDump() override;
@@ -40,9 +42,15 @@ public:
     std::array<uint8_t, BufferSize> Buffer{};
     std::array<uint8_t, BufferSize> Marks{};
 
-    // Number of bytes shown; kept within 16..32768 (callers pass a multiple of 16).
+    // Number of bytes shown; kept within 16..ImageSize (callers pass a multiple of 16).
     int MaxAdres() const { return m_maxAdres; }
     void setMaxAdres(int value);
+
+    // MemoryImage
+    std::span<uint8_t> bytes() override { return {Buffer.data(), ImageSize}; }
+    std::span<uint8_t> marks() override { return {Marks.data(), ImageSize}; }
+    int sizeLimit() const override { return m_maxAdres; }
+    void showChanged() override { repaint(); }
 
     ScrollStyle ScrollBars() const { return m_scrollBars; }
     void setScrollBars(ScrollStyle value);

@@ -62,19 +62,23 @@ public:
 class FakeServices : public MainFormServices {
 public:
     explicit FakeServices(EventLog& log) : m_log(log) {}
-    void loadConfiguration(TMainForm& form) override {
+    void loadConfiguration(ProgramState& state, WindowSettings& windows) override {
         m_log.push_back("load");
         if (onLoad)
-            onLoad(form);
+            onLoad(state, windows);
     }
-    void saveConfiguration(TMainForm&) override { m_log.push_back("save"); }
+    void saveConfiguration(const ProgramState&, const WindowSettings& windows) override {
+        m_log.push_back("save");
+        saved = windows;
+    }
     int runModal(QDialog& dialog) override {
         m_log.push_back("modal " + dialog.objectName().toStdString());
         return QDialog::Accepted;
     }
     void showHelp(int context) override { m_log.push_back("help " + std::to_string(context)); }
 
-    std::function<void(TMainForm&)> onLoad;
+    std::function<void(ProgramState&, WindowSettings&)> onLoad;
+    WindowSettings saved; // what the last save was given
 
 private:
     EventLog& m_log;

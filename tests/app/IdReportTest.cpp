@@ -1,5 +1,6 @@
 #include "IdReport.h"
 #include "AppTexts.h"
+#include "IdTexts.h"
 #include "MainFormFixture.h"
 #include "TIdForm.h"
 
@@ -37,7 +38,7 @@ std::ostream& operator<<(std::ostream& out, const FillCase& c) {
     return out << text;
 }
 
-using namespace AppTexts;
+using namespace IdTexts;
 constexpr const char* None = "";
 
 // clang-format off
@@ -132,11 +133,11 @@ TEST_F(IdReportWindow, ShowFlagShowsTheReportModally) {
 TEST_F(IdReportWindow, FormHasItsDesignedControls) {
     create();
     TIdForm& report = form->idForm();
-    EXPECT_EQ(report.windowTitle().toStdString(), IdCaption);
+    EXPECT_EQ(report.windowTitle().toStdString(), AppTexts::IdCaption);
     EXPECT_EQ(report.size(), QSize(422, 206));
     auto* close = report.findChild<QPushButton*>("BitBtn1");
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(close->text().toStdString(), IdClose);
+    EXPECT_EQ(close->text().toStdString(), AppTexts::IdClose);
     EXPECT_EQ(close->geometry(), QRect(173, 172, 89, 27));
 }
 

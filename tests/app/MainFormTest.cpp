@@ -313,7 +313,7 @@ TEST_F(MainForm, SavedPlacementAppliesOnlyWithRecentFiles) {
     saved.Top = 80;
     saved.Width = 900;
     saved.Height = 600;
-    services.onLoad = [&](TMainForm&) {
+    services.onLoad = [&](ProgramState&, WindowSettings&) {
         state.SavedPlacement = saved;
         state.RecentFiles = {"/tmp/a.hex"};
     };
@@ -326,7 +326,9 @@ TEST_F(MainForm, SavedPlacementAppliesOnlyWithRecentFiles) {
 }
 
 TEST_F(MainForm, WithoutRecentFilesTheDesignPlacementStays) {
-    services.onLoad = [&](TMainForm&) { state.SavedPlacement = {5, 5, 1000, 700, true}; };
+    services.onLoad = [&](ProgramState&, WindowSettings&) {
+        state.SavedPlacement = {5, 5, 1000, 700, true};
+    };
     create();
     EXPECT_FALSE(state.PlacementPending);
     form->show();
@@ -337,7 +339,7 @@ TEST_F(MainForm, WithoutRecentFilesTheDesignPlacementStays) {
 }
 
 TEST_F(MainForm, ConfiguredPortThatOpensIsUsedAndChecked) {
-    services.onLoad = [&](TMainForm&) { state.ConfiguredPort = "COM3"; };
+    services.onLoad = [&](ProgramState&, WindowSettings&) { state.ConfiguredPort = "COM3"; };
     create();
     EXPECT_EQ(state.PortName, "COM3");
     EXPECT_TRUE(action("N3C2h1")->isChecked());
@@ -346,7 +348,7 @@ TEST_F(MainForm, ConfiguredPortThatOpensIsUsedAndChecked) {
 }
 
 TEST_F(MainForm, ConfiguredPortMissingFallsBackWithTwoMessages) {
-    services.onLoad = [&](TMainForm&) { state.ConfiguredPort = "COM4"; };
+    services.onLoad = [&](ProgramState&, WindowSettings&) { state.ConfiguredPort = "COM4"; };
     create();
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[0].caption, LinkTexts::OpenPortCaption);

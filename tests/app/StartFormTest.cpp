@@ -1,7 +1,13 @@
 #include "AppFakes.h"
 #include "AppTexts.h"
+#include "DeviceModel.h"
+#include "ProgramAssembly.h"
+#include "RecordingPrompts.h"
+#include "SimPortOpener.h"
+#include "TMainForm.h"
 #include "TStartForm.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
@@ -96,6 +102,50 @@ TEST_F(StartForm, ButtonCaptionsFitTheirDesignedWidth) {
         QPushButton* b = button(*form, name);
         EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()) + 10, b->width()) << name;
     }
+}
+
+} // namespace
+
+namespace {
+
+// The program as main() puts it together, on simulated ports.
+TEST(ProgramAssembly, HandsOverToTheMainWindowWhenAPortIsFound) {
+    DeviceModel device;
+    SimPortOpener opener;
+    opener.attach("COM2", device);
+    RecordingPrompts prompts;
+    EventLog log;
+    FakeServices services(log);
+    ProgramAssembly program({&opener, &prompts, &services});
+    bool hooked = false;
+    program.onMainWindow([&](TMainForm& form) { hooked = !form.isVisible(); });
+
+    program.start(*qobject_cast<QApplication*>(QCoreApplication::instance())).FormShow();
+
+    ASSERT_NE(program.mainForm(), nullptr);
+    EXPECT_TRUE(hooked);
+    EXPECT_TRUE(program.mainForm()->isVisible());
+    EXPECT_EQ(program.state().PortName, "COM2");
+    EXPECT_TRUE(opener.isOpen("COM2"));
+    EXPECT_EQ(log.front(), "load");
+    program.state().NotEndMessage = true;
+    program.mainForm()->close();
+    EXPECT_FALSE(opener.isOpen("COM2"));
+}
+
+TEST(ProgramAssembly, NoPortLeavesTheStartWindowAndNoMainWindow) {
+    SimPortOpener opener;
+    RecordingPrompts prompts;
+    EventLog log;
+    FakeServices services(log);
+    ProgramAssembly program({&opener, &prompts, &services});
+
+    TStartForm& start = program.start(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+    start.FormShow();
+
+    EXPECT_EQ(program.mainForm(), nullptr);
+    EXPECT_EQ(program.state().PortMask, 0);
+    start.hide();
 }
 
 } // namespace

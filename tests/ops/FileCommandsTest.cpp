@@ -1,11 +1,7 @@
 #include "../files/FileSizeLimit.h"
-#include "AppTexts.h"
-#include "FileCommandsFixture.h"
+#include "FileCommandFixture.h"
 #include "FileFilters.h"
 #include "FileTexts.h"
-
-#include <QApplication>
-#include <QImage>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,18 +13,22 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Head(const THexDump& view, std::size_t count) {
-    return Bytes(view.Buffer.begin(), view.Buffer.begin() + static_cast<std::ptrdiff_t>(count));
+Bytes Head(MemoryImage& image, std::size_t count) {
+    return Bytes(image.bytes().begin(), image.bytes().begin() + static_cast<std::ptrdiff_t>(count));
 }
 
-class FileCommands : public FileCommandsFixture {
+Bytes Copy(MemoryImage& image) {
+    return Bytes(image.bytes().begin(), image.bytes().end());
+}
+
+class FileCommands : public FileCommandFixture {
 protected:
     void SetUp() override { create(); }
 
-    // A buffer no file load would produce, to see whether a load touched it.
-    void fillPattern(THexDump& view) {
-        for (std::size_t i = 0; i < view.Buffer.size(); ++i)
-            view.Buffer[i] = static_cast<uint8_t>(i * 7 + 3);
+    // An image no file load would produce, to see whether a load touched it.
+    void fillPattern(MemoryImage& image) {
+        for (std::size_t i = 0; i < image.bytes().size(); ++i)
+            image.bytes()[i] = static_cast<uint8_t>(i * 7 + 3);
     }
 };
 
@@ -56,7 +56,7 @@ TEST_F(FileCommands, OpenFormatFollowsTheFilterIndexNeverTheExtension) {
         chooseTab(c.tab);
         answerOpen(dir.write(c.name, c.text), c.index);
         open();
-        const THexDump& view = c.tab == 1 ? eeprom() : flash();
+        MemoryImage& view = c.tab == 1 ? eeprom() : flash();
         EXPECT_EQ(Head(view, 3), c.head) << c.name << " index " << c.index;
     }
     EXPECT_TRUE(prompts.messages.empty());
@@ -64,10 +64,10 @@ TEST_F(FileCommands, OpenFormatFollowsTheFilterIndexNeverTheExtension) {
 
 TEST_F(FileCommands, SaveFormatFollowsTheFilterIndex) {
     chooseChip(7); // Flash 2048 bytes, EEPROM 128
-    flash().Buffer.fill(0xFF);
-    flash().Buffer[0] = 0x02;
-    eeprom().Buffer.fill(0xFF);
-    eeprom().Buffer[1] = 0xA5;
+    std::ranges::fill(flash().bytes(), uint8_t{0xFF});
+    flash().bytes()[0] = 0x02;
+    std::ranges::fill(eeprom().bytes(), uint8_t{0xFF});
+    eeprom().bytes()[1] = 0xA5;
 
     answerSave(dir.file("flash.bin"), 2);
     saveAs();
@@ -99,7 +99,7 @@ TEST_F(FileCommands, FlashBufferIsNeverWrittenAsEep) {
     answerSave(dir.file("e.eep"), 3);
     saveAs();
     chooseTab(0);
-    flash().Buffer.fill(0x11);
+    std::ranges::fill(flash().bytes(), uint8_t{0x11});
     answerSave(dir.file("f.eep"), 3); // an index the Flash list does not offer
     saveAs();
     ASSERT_EQ(prompts.saveRequests.size(), 2u);
@@ -137,8 +137,8 @@ TEST_F(FileCommands, CancelChangesNothing) {
     state.WorkDirectory = "/nowhere/";
     fillPattern(flash());
     fillPattern(eeprom());
-    const auto flashBefore = flash().Buffer;
-    const auto eepromBefore = eeprom().Buffer;
+    const Bytes flashBefore = Copy(flash());
+    const Bytes eepromBefore = Copy(eeprom());
     const std::string titleBefore = title();
 
     open();
@@ -155,8 +155,8 @@ TEST_F(FileCommands, CancelChangesNothing) {
     EXPECT_EQ(state.FlashFileName, "noname");
     EXPECT_EQ(state.FileKind, fkBin);
     EXPECT_EQ(title(), titleBefore);
-    EXPECT_EQ(flash().Buffer, flashBefore);
-    EXPECT_EQ(eeprom().Buffer, eepromBefore);
+    EXPECT_EQ(Copy(flash()), flashBefore);
+    EXPECT_EQ(Copy(eeprom()), eepromBefore);
     EXPECT_TRUE(state.RecentFiles.empty());
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(prompts.saveRequests[2].filterIndex, 1); // nothing kept from the cancelled ones
@@ -166,16 +166,16 @@ TEST_F(FileCommands, SaveAsSetsWorkDirectoryAndSaveRepeatsItWithoutAsking) {
     const std::string opened = openFlashHex("old.hex", SmallHex);
     std::filesystem::create_directory(dir.file("work"));
     const std::string target = dir.file("work/a.hex");
-    flash().Buffer[3] = 0x44;
+    flash().bytes()[3] = 0x44;
 
     answerSave(target, 2);
     saveAs();
     EXPECT_EQ(state.WorkDirectory, dir.file("work/"));
     EXPECT_EQ(state.FlashFileName, target);
     EXPECT_EQ(state.FileKind, fkHex);
-    EXPECT_EQ(title(), std::string(AppTexts::MainCaption) + " - " + opened); // unchanged
+    EXPECT_EQ(title(), opened); // unchanged
 
-    flash().Buffer[4] = 0x55;
+    flash().bytes()[4] = 0x55;
     save();
     EXPECT_EQ(prompts.saveRequests.size(), 1u);
     EXPECT_EQ(TempDir::read(target), ":05000000020030445530\r\n:00000001FF\r\n");
@@ -199,7 +199,7 @@ TEST_F(FileCommands, SaveAsksForANameWhenThereIsNoneAndOnTheEepromTab) {
 
 TEST_F(FileCommands, FlashOpenNamesTheFileInTheTitle) {
     const std::string path = openFlashHex("prog.hex", SmallHex);
-    EXPECT_EQ(title(), "Программатор AT89C51/52/55 - " + path);
+    EXPECT_EQ(title(), path);
     EXPECT_EQ(state.FlashFileName, path);
     EXPECT_EQ(state.FileKind, fkHex);
     EXPECT_EQ(state.WorkDirectory, dir.path() + "/");
@@ -207,7 +207,7 @@ TEST_F(FileCommands, FlashOpenNamesTheFileInTheTitle) {
 
     answerOpen(dir.write("prog.bin", "\x01\x02"), 1);
     open();
-    EXPECT_EQ(title(), "Программатор AT89C51/52/55 - " + dir.file("prog.bin"));
+    EXPECT_EQ(title(), dir.file("prog.bin"));
     EXPECT_EQ(state.FileKind, fkBin);
 }
 
@@ -234,8 +234,7 @@ TEST_F(FileCommands, EepromOpensAndSavesNeverTouchTheFlashFile) {
 
 // What a failed open must leave alone.
 struct Screen {
-    std::array<uint8_t, THexDump::BufferSize> buffer;
-    QImage picture;
+    Bytes buffer;
     std::string title;
     std::string fileName;
     FileKind kind;
@@ -245,21 +244,14 @@ class FailedOpen : public FileCommands {
 protected:
     void SetUp() override {
         create();
-        form->show();
         fillPattern(flash());
         fillPattern(eeprom());
-        flash().update();
         before = snapshot();
     }
-    Screen snapshot() {
-        QApplication::processEvents();
-        return {flash().Buffer, flash().grab().toImage(), title(), state.FlashFileName,
-                state.FileKind};
-    }
+    Screen snapshot() { return {Copy(flash()), title(), state.FlashFileName, state.FileKind}; }
     void expectUnchanged() {
         const Screen after = snapshot();
         EXPECT_EQ(after.buffer, before.buffer);
-        EXPECT_EQ(after.picture, before.picture);
         EXPECT_EQ(after.title, before.title);
         EXPECT_EQ(after.fileName, before.fileName);
         EXPECT_EQ(after.kind, before.kind);
@@ -300,13 +292,13 @@ TEST_F(FailedOpen, MissingFileReportsTheSystemsReasonAndLeavesBufferAndScreen) {
 TEST_F(FailedOpen, EepFormatErrorLeavesTheEepromBuffer) {
     chooseChip(7);
     chooseTab(1);
-    const auto eepromBefore = eeprom().Buffer;
+    const Bytes eepromBefore = Copy(eeprom());
     answerOpen(dir.write("bad.eep", "0000:12\r\n0001:3 \r\n"), 3);
     open();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, FileTexts::EepFormatError);
     EXPECT_EQ(prompts.messages[0].caption, FileTexts::OpenCaption);
-    EXPECT_EQ(eeprom().Buffer, eepromBefore);
+    EXPECT_EQ(Copy(eeprom()), eepromBefore);
 }
 
 class FailedSave : public FileCommands {
@@ -314,7 +306,7 @@ protected:
     void SetUp() override {
         create();
         chooseChip(2); // AT89C55: a 20 KB image
-        flash().Buffer.fill(0x5A);
+        std::ranges::fill(flash().bytes(), uint8_t{0x5A});
         old = std::string(5000, 'o');
         target = dir.write("prog.bin", old);
     }

@@ -1,14 +1,33 @@
 // Lock and fuse bits: the boxes, their shared values, and the program and read commands.
 
-#include "ChipFixture.h"
+#include "CommandFixture.h"
 #include "LinkTexts.h"
+#include "LockFuseCommands.h"
 #include "OpsTexts.h"
 
 namespace {
 
-class LockFuse : public ChipFixture {
+// The boxes by their names in the window; ticking one runs its update as the window does.
+class LockFuse : public CommandFixture {
 protected:
-    void tick(const char* name, bool on) { box(name)->setChecked(on); }
+    bool& bit(const std::string& name) {
+        LockFuseBits& b = host->bits;
+        if (name == "cbLock1")
+            return b.lock1;
+        if (name == "cbLock2")
+            return b.lock2;
+        if (name == "cbLock3")
+            return b.lock3;
+        return name == "cbSPIEN" ? b.spien : b.rcen;
+    }
+    void tick(const char* name, bool on) {
+        bit(name) = on;
+        if (std::string(name).rfind("cbLock", 0) == 0)
+            UpdateLockMask(*host);
+        else
+            UpdateFuseByte(*host);
+    }
+    bool ticked(const char* name) { return bit(name); }
 };
 
 TEST_F(LockFuse, BoxesKeepTheLockMask) {
@@ -42,14 +61,14 @@ TEST_F(LockFuse, ReadSetsTheBoxesAndTheirValues) {
     tick("cbLock3", true);
     tick("cbSPIEN", true);
 
-    chip().btReadFuseAndLockClick(*form);
+    ReadBitsCommand(*host);
 
     EXPECT_EQ(line().text(), "W 0E, R2 8E A0");
-    EXPECT_FALSE(box("cbLock1")->isChecked());
-    EXPECT_TRUE(box("cbLock2")->isChecked());
-    EXPECT_TRUE(box("cbLock3")->isChecked()); // not part of the byte
-    EXPECT_FALSE(box("cbSPIEN")->isChecked());
-    EXPECT_TRUE(box("cbRCEN")->isChecked());
+    EXPECT_FALSE(ticked("cbLock1"));
+    EXPECT_TRUE(ticked("cbLock2"));
+    EXPECT_TRUE(ticked("cbLock3")); // not part of the byte
+    EXPECT_FALSE(ticked("cbSPIEN"));
+    EXPECT_TRUE(ticked("cbRCEN"));
     EXPECT_EQ(state.LockMask, 6);
     EXPECT_EQ(state.FuseByte, 0xFE);
     EXPECT_TRUE(prompts.messages.empty());
@@ -58,7 +77,7 @@ TEST_F(LockFuse, ReadSetsTheBoxesAndTheirValues) {
 TEST_F(LockFuse, ReadOnAnAt89cChipSaysItCannotWithoutTraffic) {
     create(DeviceConfig{}, AT89C2051);
 
-    chip().btReadFuseAndLockClick(*form);
+    ReadBitsCommand(*host);
 
     EXPECT_TRUE(line().calls().empty());
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -74,9 +93,9 @@ TEST_F(LockFuse, ReadWithUnreadableSignatureAndNoGivesR3) {
     config.chip = AT90S2313;
     config.signature = {{0xFF, 0xFF, 0xFF}};
     create(config, AT90S2313);
-    box("cbAuto")->setChecked(true);
+    host->automatic = true;
 
-    chip().btReadFuseAndLockClick(*form);
+    ReadBitsCommand(*host);
 
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages[0].caption, "Сообщение");
@@ -93,13 +112,13 @@ TEST_F(LockFuse, ReadWithIdentificationPicksTheChipFirst) {
     config.chip = AT90S1200;
     config.lockFuse = 0x7F;
     create(config, AT89C51);
-    box("cbAuto")->setChecked(true);
+    host->automatic = true;
 
-    chip().btReadFuseAndLockClick(*form);
+    ReadBitsCommand(*host);
 
     EXPECT_EQ(state.CurrentChip, AT90S1200);
     EXPECT_EQ(sent(), (std::vector<uint8_t>{0x09, 0x01, 0x0E}));
-    EXPECT_TRUE(box("cbLock1")->isChecked());
+    EXPECT_TRUE(ticked("cbLock1"));
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -120,9 +139,9 @@ TEST_P(LockFuseReadFails, BoxesStayAsTheyWere) {
     create(config, AT90S2313);
     tick("cbLock1", false);
 
-    chip().btReadFuseAndLockClick(*form);
+    ReadBitsCommand(*host);
 
-    EXPECT_FALSE(box("cbLock1")->isChecked());
+    EXPECT_FALSE(ticked("cbLock1"));
     EXPECT_EQ(state.LockMask, 0);
     EXPECT_EQ(state.FuseByte, 0xFF);
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -170,7 +189,7 @@ TEST_P(ProgramBits, SendsAndReports) {
         tick(name, true);
     state.ProgVoltage = 12;
 
-    chip().btLockBitsClick(*form);
+    ProgramBitsCommand(*host);
 
     EXPECT_EQ(line().text(), c.line);
     EXPECT_EQ(shown(), c.messages);

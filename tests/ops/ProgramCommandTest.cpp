@@ -1,11 +1,9 @@
-// Program and erase through the main window and the simulated programmer.
+// Program and erase on the simulated programmer.
 
-#include "ChipFixture.h"
+#include "ChipCommands.h"
+#include "CommandFixture.h"
 #include "LinkTexts.h"
 #include "OpsTexts.h"
-#include "TGauge.h"
-
-#include <QAction>
 
 #include <algorithm>
 
@@ -14,9 +12,9 @@ namespace {
 const std::string NoAnswerText = LinkTexts::NoAnswer;
 
 // A buffer image: the given bytes from address 0, 0xFF above them.
-void load(THexDump& view, std::vector<uint8_t> bytes) {
-    std::fill(view.Buffer.begin(), view.Buffer.end(), uint8_t{0xFF});
-    std::copy(bytes.begin(), bytes.end(), view.Buffer.begin());
+void load(MemoryImage& view, std::vector<uint8_t> bytes) {
+    std::fill(view.bytes().begin(), view.bytes().end(), uint8_t{0xFF});
+    std::copy(bytes.begin(), bytes.end(), view.bytes().begin());
 }
 
 // Bytes the device acknowledged, i.e. bytes programmed.
@@ -27,16 +25,16 @@ int acknowledged(const LineRecord& record) {
         }));
 }
 
-class ProgramCommand : public ChipFixture {};
+class Program : public CommandFixture {};
 
-TEST_F(ProgramCommand, TwoByteFlashRunAtTwelveVolts) {
+TEST_F(Program, TwoByteFlashRunAtTwelveVolts) {
     DeviceConfig config;
     config.chip = AT89C2051;
     create(config, AT89C2051);
-    load(flashView(), {0x12, 0x34});
+    load(flash(), {0x12, 0x34});
     ASSERT_EQ(state.ProgVoltage, 12);
 
-    chip().tbChipWriteClick(*form);
+    ProgramCommand(*host);
 
     EXPECT_EQ(line().text(), "W 0A, R1 8A, W 01, R1 81, "
                              "W 07, R1 87, W 0C, R1 8C, R1 03, W 04, W 12, R1 0B, "
@@ -44,17 +42,17 @@ TEST_F(ProgramCommand, TwoByteFlashRunAtTwelveVolts) {
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(device->flash()[0], 0x12);
     EXPECT_EQ(device->flash()[1], 0x34);
-    EXPECT_FALSE(chip().writeForm().isVisible());
+    EXPECT_FALSE(host->writeProgress.visible);
 }
 
-TEST_F(ProgramCommand, TwoByteEepromRunHasNoVoltage) {
+TEST_F(Program, TwoByteEepromRunHasNoVoltage) {
     DeviceConfig config;
     config.chip = AT90S2313;
     create(config, AT90S2313);
-    chooseTab(1);
-    load(eepromView(), {0x12, 0x34});
+    host->shown = mkEeprom;
+    load(eeprom(), {0x12, 0x34});
 
-    chip().tbChipWriteClick(*form);
+    ProgramCommand(*host);
 
     EXPECT_EQ(line().text(), "W 0A, R1 8A, W 02, R1 82, "
                              "W 0C, R1 8C, R1 03, W 04, W 12, R1 0B, "
@@ -64,18 +62,18 @@ TEST_F(ProgramCommand, TwoByteEepromRunHasNoVoltage) {
     EXPECT_EQ(device->flash()[0], 0xFF);
 }
 
-TEST_F(ProgramCommand, IdentifyEraseThenEepromThenFlash) {
+TEST_F(Program, IdentifyEraseThenEepromThenFlash) {
     DeviceConfig config;
     config.chip = AT90S2313;
     config.flash = pattern(2048);
     create(config, AT89C51);
-    box("cbAuto")->setChecked(true);
-    box("cbEEPROM")->setChecked(true); // disabled until the identification finds an AT90S
+    host->automatic = true;
+    host->both = true; // disabled until the identification finds an AT90S
     state.EraseBeforeWrite = true;
-    load(eepromView(), {0xA1, 0xA2});
-    load(flashView(), {0xB1, 0xB2, 0xB3});
+    load(eeprom(), {0xA1, 0xA2});
+    load(flash(), {0xB1, 0xB2, 0xB3});
 
-    chip().tbChipWriteClick(*form);
+    ProgramCommand(*host);
 
     ASSERT_EQ(state.ProgVoltage, 12);
     const std::vector<uint8_t> expected = {0x09, 0x01,                         // signature
@@ -103,19 +101,19 @@ struct MemoryChoiceCase {
     bool flashProgrammed;
 };
 
-class MemoryChoice : public ChipFixture, public testing::WithParamInterface<MemoryChoiceCase> {};
+class MemoryChoice : public CommandFixture, public testing::WithParamInterface<MemoryChoiceCase> {};
 
 TEST_P(MemoryChoice, ProgramsTheChosenMemories) {
     const MemoryChoiceCase& c = GetParam();
     DeviceConfig config;
     config.chip = c.chip;
     create(config, c.chip);
-    box("cbEEPROM")->setChecked(c.both);
-    chooseTab(c.tab);
-    load(eepromView(), {0x5A});
-    load(flashView(), {0x6B});
+    host->both = c.both;
+    host->shown = c.tab == 1 ? mkEeprom : mkFlash;
+    load(eeprom(), {0x5A});
+    load(flash(), {0x6B});
 
-    chip().tbChipWriteClick(*form);
+    ProgramCommand(*host);
 
     EXPECT_EQ(!device->eeprom().empty() && device->eeprom()[0] == 0x5A, c.eepromProgrammed);
     EXPECT_EQ(device->flash()[0] == 0x6B, c.flashProgrammed);
@@ -135,15 +133,15 @@ INSTANTIATE_TEST_SUITE_P(
                     MemoryChoiceCase{"BothFromEepromTab", AT90S1200, 1, true, true, true}),
     CaseName<MemoryChoiceCase>);
 
-TEST_F(ProgramCommand, WrongAcknowledgeStopsWithoutEnd) {
+TEST_F(Program, WrongAcknowledgeStopsWithoutEnd) {
     DeviceConfig config;
     config.chip = AT89C2051;
     config.faults.wrongAck = DeviceFaults::WrongAck{9, 0x0A};
     create(config, AT89C2051);
     const std::vector<uint8_t> bytes = pattern(20);
-    load(flashView(), bytes);
+    load(flash(), bytes);
 
-    chip().tbChipWriteClick(*form);
+    ProgramCommand(*host);
 
     EXPECT_EQ(state.FailAddress, 9);
     EXPECT_EQ(sent().back(), bytes[9]); // no cmdEnd after the failed byte
@@ -151,20 +149,20 @@ TEST_F(ProgramCommand, WrongAcknowledgeStopsWithoutEnd) {
               (std::vector<std::string>{
                   "Программирование FLASH | Ошибка при программировании FLASH !\r\nАдрес 9"}));
     EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Warning);
-    EXPECT_FALSE(chip().writeForm().isVisible());
+    EXPECT_FALSE(host->writeProgress.visible);
 }
 
-TEST_F(ProgramCommand, UnansweredEepromStartThenTheFlashRun) {
+TEST_F(Program, UnansweredEepromStartThenTheFlashRun) {
     DeviceConfig config;
     config.chip = AT90S2313;
     // Bytes 1 and 2 set the chip type; byte 3 starts the EEPROM run and gets nothing back.
     config.faults.shortAnswer = DeviceFaults::ShortAnswer{3, 0};
     create(config, AT90S2313);
-    box("cbEEPROM")->setChecked(true);
-    load(eepromView(), {0x11});
-    load(flashView(), {0x22, 0x33});
+    host->both = true;
+    load(eeprom(), {0x11});
+    load(flash(), {0x22, 0x33});
 
-    chip().tbChipWriteClick(*form);
+    ProgramCommand(*host);
 
     EXPECT_EQ(shown(),
               (std::vector<std::string>{
@@ -174,13 +172,13 @@ TEST_F(ProgramCommand, UnansweredEepromStartThenTheFlashRun) {
     EXPECT_EQ(device->flash()[1], 0x33);
 }
 
-TEST_F(ProgramCommand, EepromTabOfAnAt89cChipRunsAnEmptyEepromRun) {
+TEST_F(Program, EepromTabOfAnAt89cChipRunsAnEmptyEepromRun) {
     DeviceConfig config;
     config.chip = AT89C2051;
     create(config, AT89C2051);
-    chooseTab(1);
+    host->shown = mkEeprom;
 
-    form->findChild<QAction*>("N7")->trigger();
+    ProgramCommand(*host);
 
     EXPECT_EQ(line().text(), "W 0A, R1 8A, W 01, R1 81, W 0C, R1 8C, R1 03, W 05");
     EXPECT_TRUE(prompts.messages.empty());
@@ -192,21 +190,21 @@ struct TrimCase {
     int programmed;
 };
 
-class Trimming : public ChipFixture, public testing::WithParamInterface<TrimCase> {};
+class Trimming : public CommandFixture, public testing::WithParamInterface<TrimCase> {};
 
 TEST_P(Trimming, LeavesOutTheTopRunOfFF) {
     DeviceConfig config;
     config.chip = AT89C51;
     create(config, AT89C51);
-    load(flashView(), {});
+    load(flash(), {});
     for (auto [address, value] : GetParam().bytes)
-        flashView().Buffer[static_cast<size_t>(address)] = value;
+        flash().bytes()[static_cast<size_t>(address)] = value;
 
-    chip().tbChipWriteClick(*form);
+    ProgramCommand(*host);
 
     EXPECT_EQ(acknowledged(line()), GetParam().programmed);
-    EXPECT_EQ(chip().writeForm().Gauge1()->maximum(), GetParam().programmed);
-    EXPECT_EQ(chip().writeForm().Gauge1()->percentDone(), 100);
+    EXPECT_EQ(host->writeProgress.maximum, GetParam().programmed);
+    EXPECT_EQ(host->writeProgress.position, GetParam().programmed);
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -216,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                     TrimCase{"AllFF", {}, 1}, TrimCase{"OnlyAddressZero", {{0, 0x10}}, 1}),
     CaseName<TrimCase>);
 
-TEST_F(ProgramCommand, FailedEraseBeforeProgrammingStopsTheCommand) {
+TEST_F(Program, FailedEraseBeforeProgrammingStopsTheCommand) {
     DeviceConfig config;
     config.chip = AT89C2051;
     config.flash = pattern(16);
@@ -224,22 +222,22 @@ TEST_F(ProgramCommand, FailedEraseBeforeProgrammingStopsTheCommand) {
     config.faults.wrongAnswer = DeviceFaults::WrongAnswer{4, 1, 0x06};
     create(config, AT89C2051);
     state.EraseBeforeWrite = true;
-    load(flashView(), {0x01, 0x02});
+    load(flash(), {0x01, 0x02});
 
-    chip().tbChipWriteClick(*form);
+    ProgramCommand(*host);
 
     EXPECT_EQ(shown(), (std::vector<std::string>{"Сообщение | Ошибка при очистке микросхемы"}));
     EXPECT_EQ(sent(), (std::vector<uint8_t>{0x0A, 0x01, 0x06, 0x0C}));
     EXPECT_EQ(device->flash()[0], 0xFF); // erased, but nothing programmed over it
 }
 
-TEST_F(ProgramCommand, RefusedChipTypeIsReported) {
+TEST_F(Program, RefusedChipTypeIsReported) {
     DeviceConfig config;
     config.faults.wrongEcho = DeviceFaults::WrongEcho{0x0A, 0x0A};
     create(config, AT89C2051);
-    load(flashView(), {0x01});
+    load(flash(), {0x01});
 
-    chip().tbChipWriteClick(*form);
+    ProgramCommand(*host);
 
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, OpsTexts::ProgramChipCaption);
@@ -248,32 +246,32 @@ TEST_F(ProgramCommand, RefusedChipTypeIsReported) {
     EXPECT_EQ(sent(), std::vector<uint8_t>{0x0A});
 }
 
-TEST_F(ProgramCommand, SilentDeviceGetsTheNoAnswerMessage) {
+TEST_F(Program, SilentDeviceGetsTheNoAnswerMessage) {
     for (bool automatic : {true, false}) {
         DeviceConfig config;
         config.faults.silentFrom = 1;
         create(config, AT89C2051);
-        box("cbAuto")->setChecked(automatic);
+        host->automatic = automatic;
         prompts.messages.clear();
 
-        chip().tbChipWriteClick(*form);
+        ProgramCommand(*host);
 
         EXPECT_EQ(shown(), (std::vector<std::string>{std::string(LinkTexts::CaptionProgramChip) +
                                                      " | " + NoAnswerText}))
             << automatic;
-        form.reset();
+        host.reset();
         link.reset();
     }
 }
 
-TEST_F(ProgramCommand, UnreadableSignatureAsks) {
+TEST_F(Program, UnreadableSignatureAsks) {
     DeviceConfig config;
     config.signature = {{0xFF, 0xFF, 0xFF}};
     create(config, AT89C2051);
-    box("cbAuto")->setChecked(true);
-    load(flashView(), {0x01});
+    host->automatic = true;
+    load(flash(), {0x01});
 
-    chip().tbChipWriteClick(*form);
+    ProgramCommand(*host);
 
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, OpsTexts::MessageCaption);
@@ -283,7 +281,7 @@ TEST_F(ProgramCommand, UnreadableSignatureAsks) {
 }
 
 // Erase
-class EraseCommand : public ChipFixture {};
+class Erase : public CommandFixture {};
 
 struct EraseVoltageCase {
     const char* name;
@@ -292,7 +290,7 @@ struct EraseVoltageCase {
     uint8_t voltage;
 };
 
-class EraseVoltage : public ChipFixture, public testing::WithParamInterface<EraseVoltageCase> {};
+class EraseVoltage : public CommandFixture, public testing::WithParamInterface<EraseVoltageCase> {};
 
 TEST_P(EraseVoltage, FollowsTheChipsOwnSignature) {
     DeviceConfig config;
@@ -303,7 +301,7 @@ TEST_P(EraseVoltage, FollowsTheChipsOwnSignature) {
     state.ProgVoltage = GetParam().before;
     answer({MessageAnswer::Yes});
 
-    chip().mnEraseClick(*form);
+    EraseCommand(*host);
 
     EXPECT_EQ(state.ProgVoltage, GetParam().voltage);
     EXPECT_EQ(device->lastVoltage(), GetParam().voltage);
@@ -313,7 +311,7 @@ TEST_P(EraseVoltage, FollowsTheChipsOwnSignature) {
     EXPECT_EQ(prompts.messages[0].text, OpsTexts::EraseConfirm);
     EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::YesNo);
-    EXPECT_EQ(chipList()->currentIndex(), AT89C51);
+    EXPECT_EQ(host->chipRow, AT89C51);
 }
 
 INSTANTIATE_TEST_SUITE_P(Signatures, EraseVoltage,
@@ -321,23 +319,23 @@ INSTANTIATE_TEST_SUITE_P(Signatures, EraseVoltage,
                                          EraseVoltageCase{"Variant05", 0x05, 12, 5}),
                          CaseName<EraseVoltageCase>);
 
-TEST_F(EraseCommand, NoAtTheConfirmationSendsNothing) {
+TEST_F(Erase, NoAtTheConfirmationSendsNothing) {
     create(DeviceConfig{}, AT89C2051);
 
-    chip().mnEraseClick(*form);
+    EraseCommand(*host);
 
     EXPECT_TRUE(line().calls().empty());
     EXPECT_EQ(prompts.messages.size(), 1u);
 }
 
-TEST_F(EraseCommand, SilentDeviceAsksThenReportsTheErase) {
+TEST_F(Erase, SilentDeviceAsksThenReportsTheErase) {
     DeviceConfig config;
     config.faults.silentFrom = 1;
     create(config, AT89C2051);
     state.ProgVoltage = 5;
     answer({MessageAnswer::Yes, MessageAnswer::Yes});
 
-    chip().mnEraseClick(*form);
+    EraseCommand(*host);
 
     ASSERT_EQ(prompts.messages.size(), 3u);
     EXPECT_EQ(prompts.messages[1].caption, OpsTexts::MessageCaption);
@@ -351,46 +349,46 @@ TEST_F(EraseCommand, SilentDeviceAsksThenReportsTheErase) {
     EXPECT_EQ(state.ProgVoltage, 5);
 }
 
-TEST_F(EraseCommand, NoAtTheSignatureQuestionStops) {
+TEST_F(Erase, NoAtTheSignatureQuestionStops) {
     DeviceConfig config;
     config.adapter = 0xFF;
     config.signature = {{0xFF, 0xFF, 0xFF}};
     create(config, AT89C2051);
     answer({MessageAnswer::Yes, MessageAnswer::No});
 
-    chip().mnEraseClick(*form);
+    EraseCommand(*host);
 
     EXPECT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(sent(), (std::vector<uint8_t>{0x09, 0x01}));
 }
 
-TEST_F(EraseCommand, ReadAfterEraseShowsTheBlankChip) {
+TEST_F(Erase, ReadAfterEraseShowsTheBlankChip) {
     DeviceConfig config;
     config.chip = AT89C2051;
     config.flash = pattern(2048);
     create(config, AT89C2051);
     state.ReadAfterErase = true;
     state.FlashFileName = "old.hex";
-    load(flashView(), pattern(2048));
+    load(flash(), pattern(2048));
     answer({MessageAnswer::Yes});
 
-    chip().mnEraseClick(*form);
+    EraseCommand(*host);
 
     EXPECT_EQ(prompts.messages.size(), 1u);
-    EXPECT_TRUE(std::all_of(flashView().Buffer.begin(), flashView().Buffer.begin() + 2048,
+    EXPECT_TRUE(std::all_of(flash().bytes().begin(), flash().bytes().begin() + 2048,
                             [](uint8_t b) { return b == 0xFF; }));
     EXPECT_EQ(state.FlashFileName, "");
-    EXPECT_EQ(form->windowTitle().toStdString(), OpsTexts::MainCaption);
+    EXPECT_EQ(host->caption, "");
 }
 
-TEST_F(EraseCommand, ReadAfterAFailedEraseReportsOnItsOwn) {
+TEST_F(Erase, ReadAfterAFailedEraseReportsOnItsOwn) {
     DeviceConfig config;
     config.faults.silentFrom = 1;
     create(config, AT89C2051);
     state.ReadAfterErase = true;
     answer({MessageAnswer::Yes, MessageAnswer::Yes});
 
-    chip().mnEraseClick(*form);
+    EraseCommand(*host);
 
     ASSERT_EQ(prompts.messages.size(), 4u);
     EXPECT_EQ(prompts.messages[2].text, OpsTexts::EraseError);

@@ -1,14 +1,13 @@
-#include "FileRecentMenu.h"
-#include "FileCommandsFixture.h"
-#include "FileTexts.h"
+// The recent-files entries of the File menu.
 
-#include <ostream>
+#include "FileRecentMenu.h"
+#include "SimWindowFixture.h"
 
 namespace {
 
 using Texts = std::vector<std::string>;
 
-class RecentFiles : public FileCommandsFixture {
+class RecentFiles : public SimWindowFixture {
 protected:
     std::string openFlash(const std::string& name) { return openFlashHex(name, SmallHex); }
 };
@@ -66,7 +65,7 @@ TEST_F(RecentFiles, PathWithALineBreakNeverEntersTheList) {
 }
 
 TEST_F(RecentFiles, ConfiguredListBecomesTheMenuAtCreation) {
-    services.onLoad = [](TMainForm& f) { f.state().RecentFiles = {"/w/new.hex", "/w/old.bin"}; };
+    services.onLoad = [](ProgramState& s) { s.RecentFiles = {"/w/new.hex", "/w/old.bin"}; };
     create();
     EXPECT_EQ(recentBlock(), (Texts{"-", "&1 /w/new.hex", "&0 /w/old.bin"}));
     EXPECT_TRUE(state.PlacementPending);
@@ -77,98 +76,23 @@ TEST_F(RecentFiles, ConfiguredListBecomesTheMenuAtCreation) {
 
 TEST_F(RecentFiles, EntryLoadsIntoTheFlashBufferWhateverTabIsShown) {
     const std::string hexFile = dir.write("prog.hex", SmallHex);
-    services.onLoad = [&](TMainForm& f) { f.state().RecentFiles = {hexFile}; };
+    services.onLoad = [&](ProgramState& s) { s.RecentFiles = {hexFile}; };
     create();
     chooseChip(7);
     chooseTab(1);
-    eeprom().Buffer.fill(0x33);
-    const auto eepromBefore = eeprom().Buffer;
+    eepromView().Buffer.fill(0x33);
+    const auto eepromBefore = eepromView().Buffer;
 
     recentEntry(0)->trigger();
-    EXPECT_EQ(flash().Buffer[0], 0x02);
-    EXPECT_EQ(flash().Buffer[3], 0xFF);
-    EXPECT_EQ(eeprom().Buffer, eepromBefore);
+    EXPECT_EQ(flashView().Buffer[0], 0x02);
+    EXPECT_EQ(flashView().Buffer[3], 0xFF);
+    EXPECT_EQ(eepromView().Buffer, eepromBefore);
     EXPECT_EQ(title(), "Программатор AT89C51/52/55 - " + hexFile);
     EXPECT_EQ(state.FlashFileName, hexFile);
     EXPECT_EQ(state.FileKind, fkHex);
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(state.RecentFiles, Texts{hexFile});
 }
-
-TEST_F(RecentFiles, ExtensionDecidesHowAnEntryLoads) {
-    struct Case {
-        const char* name;
-        uint8_t first; // first byte loaded
-        FileKind kind;
-    };
-    const Case cases[] = {
-        {"p.hex", 0x02, fkHex}, {"p.HEX", 0x02, fkHex}, {"p.Hex", ':', fkBin},
-        {"p.eep", ':', fkBin},  {"p.bin", ':', fkBin},
-    };
-    Texts list;
-    for (const Case& c : cases)
-        list.push_back(dir.write(c.name, SmallHex));
-    services.onLoad = [&](TMainForm& f) { f.state().RecentFiles = list; };
-    create();
-    for (std::size_t i = 0; i < std::size(cases); ++i) {
-        flash().Buffer.fill(0);
-        recentEntry(static_cast<int>(i))->trigger();
-        EXPECT_EQ(flash().Buffer[0], cases[i].first) << cases[i].name;
-        EXPECT_EQ(state.FileKind, cases[i].kind) << cases[i].name;
-        EXPECT_EQ(state.FlashFileName, list[i]) << cases[i].name;
-    }
-    EXPECT_TRUE(prompts.messages.empty());
-}
-
-struct FailingEntry {
-    const char* name;
-    const char* contents; // nullptr: the file is not there
-    bool ioFailure;
-};
-
-void PrintTo(const FailingEntry& entry, std::ostream* out) {
-    *out << entry.name;
-}
-
-class FailingRecentEntry : public RecentFiles, public testing::WithParamInterface<FailingEntry> {};
-
-TEST_P(FailingRecentEntry, ReportsAndLeavesBufferTitleAndList) {
-    const FailingEntry& entry = GetParam();
-    const std::string path =
-        entry.contents ? dir.write(entry.name, entry.contents) : dir.file(entry.name);
-    services.onLoad = [&](TMainForm& f) { f.state().RecentFiles = {path}; };
-    create();
-    state.FlashFileName = "before.bin";
-    state.FileKind = fkBin;
-    flash().Buffer.fill(0x77);
-    const auto bufferBefore = flash().Buffer;
-    const std::string titleBefore = title();
-
-    recentEntry(0)->trigger();
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    const MessageRequest& message = prompts.messages[0];
-    EXPECT_EQ(message.caption, FileTexts::OpenCaption);
-    if (entry.ioFailure) {
-        EXPECT_EQ(message.text,
-                  std::string(FileTexts::CannotRead) + path + "\r\nNo such file or directory");
-        EXPECT_EQ(message.icon, MessageIcon::Error);
-    } else {
-        EXPECT_EQ(message.text, "Ошибка при открытии файла " + path);
-        EXPECT_EQ(message.icon, MessageIcon::Warning);
-    }
-    EXPECT_EQ(flash().Buffer, bufferBefore);
-    EXPECT_EQ(title(), titleBefore);
-    EXPECT_EQ(state.FlashFileName, "before.bin");
-    EXPECT_EQ(state.FileKind, fkBin);
-    EXPECT_EQ(state.RecentFiles, Texts{path});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Entries, FailingRecentEntry,
-    testing::Values(FailingEntry{"two.hx", SmallHex, false}, FailingEntry{"none", SmallHex, false},
-                    FailingEntry{"bad.hex", ":03000000020030CB\r\n:020000040000FA\r\n", false},
-                    FailingEntry{"gone.hex", nullptr, true},
-                    FailingEntry{"gone.bin", nullptr, true}));
 
 TEST_F(RecentFiles, ClosingTheWindowTakesTheEntriesOut) {
     create();

@@ -1,7 +1,6 @@
 // The read and programming progress windows and their gauge.
 
-#include "ChipFixture.h"
-#include "OpsTexts.h"
+#include "SimWindowFixture.h"
 #include "TGauge.h"
 
 #include <QCloseEvent>
@@ -24,13 +23,13 @@ struct LayoutCase {
     bool blackBackground;
 };
 
-class WindowLayout : public ChipFixture, public testing::WithParamInterface<LayoutCase> {};
+class WindowLayout : public SimWindowFixture, public testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(WindowLayout, AsDrawn) {
     const LayoutCase& c = GetParam();
     create(DeviceConfig{}, AT89C2051);
-    ProgressWindow& window = c.write ? static_cast<ProgressWindow&>(chip().writeForm())
-                                     : static_cast<ProgressWindow&>(chip().readForm());
+    ProgressWindow& window = c.write ? static_cast<ProgressWindow&>(form->writeForm())
+                                     : static_cast<ProgressWindow&>(form->readForm());
     window.show("x", 0, 10);
     window.hide();
 
@@ -60,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
                                true}),
     CaseName<LayoutCase>);
 
-class ProgressDuringTransfer : public ChipFixture {
+class ProgressDuringTransfer : public SimWindowFixture {
 protected:
     void SetUp() override {
         DeviceConfig config;
@@ -71,11 +70,11 @@ protected:
 };
 
 TEST_F(ProgressDuringTransfer, ReadWindowIsReusedAndEndsFull) {
-    ProgressWindow* first = &chip().readForm();
-    chip().tbReadChipClick(*form);
-    chip().tbReadChipClick(*form);
+    ProgressWindow* first = &form->readForm();
+    form->tbReadChipClick();
+    form->tbReadChipClick();
 
-    EXPECT_EQ(&chip().readForm(), first);
+    EXPECT_EQ(&form->readForm(), first);
     EXPECT_FALSE(first->isVisible());
     EXPECT_EQ(first->Label1()->text().toStdString(), "Выполняется чтение FLASH");
     EXPECT_EQ(first->Gauge1()->minimum(), 0);
@@ -90,27 +89,27 @@ TEST_F(ProgressDuringTransfer, WriteWindowNamesTheMemory) {
     std::fill(eepromView().Buffer.begin(), eepromView().Buffer.end(), uint8_t{0xFF});
     eepromView().Buffer[4] = 0;
 
-    chip().tbChipWriteClick(*form);
+    form->tbChipWriteClick();
 
-    EXPECT_EQ(chip().writeForm().Label1()->text().toStdString(), "Программирование EEPROM");
-    EXPECT_EQ(chip().writeForm().Gauge1()->maximum(), 5);
-    EXPECT_FALSE(chip().writeForm().isVisible());
+    EXPECT_EQ(form->writeForm().Label1()->text().toStdString(), "Программирование EEPROM");
+    EXPECT_EQ(form->writeForm().Gauge1()->maximum(), 5);
+    EXPECT_FALSE(form->writeForm().isVisible());
 }
 
 TEST_F(ProgressDuringTransfer, KeepAlivePassesAreBoundedByItsInterval) {
-    chip().readForm().setKeepAliveInterval(0);
-    const int before = chip().readForm().keepAlivePasses();
-    chip().tbReadChipClick(*form);
-    EXPECT_EQ(chip().readForm().keepAlivePasses() - before, 2048 / 32); // one per block
+    form->readForm().setKeepAliveInterval(0);
+    const int before = form->readForm().keepAlivePasses();
+    form->tbReadChipClick();
+    EXPECT_EQ(form->readForm().keepAlivePasses() - before, 2048 / 32); // one per block
 
-    chip().readForm().setKeepAliveInterval(INT_MAX);
-    const int after = chip().readForm().keepAlivePasses();
-    chip().tbReadChipClick(*form);
-    EXPECT_EQ(chip().readForm().keepAlivePasses(), after);
+    form->readForm().setKeepAliveInterval(INT_MAX);
+    const int after = form->readForm().keepAlivePasses();
+    form->tbReadChipClick();
+    EXPECT_EQ(form->readForm().keepAlivePasses(), after);
 }
 
 TEST_F(ProgressDuringTransfer, NoWindowClosesWhileATransferRuns) {
-    ProgressWindow& window = chip().readForm();
+    ProgressWindow& window = form->readForm();
     window.show("x", 0, 10);
     QCloseEvent closing;
     QCoreApplication::sendEvent(form.get(), &closing);

@@ -1,6 +1,6 @@
 #include "IdReport.h"
 
-#include "AppTexts.h"
+#include "IdTexts.h"
 
 #include <cstdio>
 
@@ -22,7 +22,7 @@ constexpr At87Part At87Parts[] = {
 } // namespace
 
 std::string VoltageText(uint8_t voltage) {
-    return voltage == 12 ? AppTexts::Id12V : AppTexts::Id5V;
+    return voltage == 12 ? IdTexts::Id12V : IdTexts::Id5V;
 }
 
 IdReport MakeIdReport(const IdBuffer& id, bool autoMode, uint8_t voltageInForce) {
@@ -30,23 +30,23 @@ IdReport MakeIdReport(const IdBuffer& id, bool autoMode, uint8_t voltageInForce)
     const uint8_t maker = id[1];
     const uint8_t device = id[2];
     const uint8_t variant = id[3];
-    report.heading = std::string(AppTexts::IdHeading) + hexByte(maker) + " " + hexByte(device) +
+    report.heading = std::string(IdTexts::IdHeading) + hexByte(maker) + " " + hexByte(device) +
                      " " + hexByte(variant);
-    report.adapter = id[0] == 1 ? AppTexts::IdAdapter : AppTexts::IdNoAdapter;
+    report.adapter = id[0] == 1 ? IdTexts::IdAdapter : IdTexts::IdNoAdapter;
     // Until something better is known the voltage line names the voltage in force, so an
     // unmatched signature never shows a previous chip's value.
     report.voltage = VoltageText(voltageInForce);
 
     if (maker == 0xFF && device == 0xFF && variant == 0xFF) {
-        report.lines = {AppTexts::IdMayMean, "", AppTexts::IdCause1, AppTexts::IdCause2,
-                        AppTexts::IdCause3,  ""};
+        report.lines = {IdTexts::IdMayMean, "", IdTexts::IdCause1, IdTexts::IdCause2,
+                        IdTexts::IdCause3,  ""};
         return report;
     }
 
     report.valuesVisible = true;
-    report.lines = {AppTexts::IdMeans,   "", AppTexts::IdMaker, AppTexts::IdController,
-                    AppTexts::IdVoltage, ""};
-    report.maker = maker == 0x1E ? AppTexts::IdAtmel : AppTexts::IdUnknown;
+    report.lines = {IdTexts::IdMeans,   "", IdTexts::IdMaker, IdTexts::IdController,
+                    IdTexts::IdVoltage, ""};
+    report.maker = maker == 0x1E ? IdTexts::IdAtmel : IdTexts::IdUnknown;
 
     const int row = MatchSignature(id);
     if (row >= 0) {
@@ -57,7 +57,7 @@ IdReport MakeIdReport(const IdBuffer& id, bool autoMode, uint8_t voltageInForce)
         return report;
     }
 
-    report.controller = AppTexts::IdUnknown;
+    report.controller = IdTexts::IdUnknown;
     if (device == 0x87) {
         for (const At87Part& part : At87Parts) {
             if (part.variant == variant) {

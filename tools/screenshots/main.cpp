@@ -1,8 +1,10 @@
-#include "Screenshots.h"
+// Draws each of the program's windows into a PNG file in the directory named on the command
+// line (main.png, idreport.png, options.png, noport.png, warning.png, about.png, help.png...),
+// to check the layout under a virtual display. No port is opened and no file is written but
+// the pictures.
 
 #include "MainFormServices.h"
-#include "PortLink.h"
-#include "QtPrompts.h"
+#include "ProgramAssembly.h"
 #include "THelpForm.h"
 #include "TIdForm.h"
 #include "TMainForm.h"
@@ -17,6 +19,8 @@
 #include <QDir>
 #include <QTabBar>
 #include <QToolButton>
+
+#include <cstdio>
 
 namespace {
 
@@ -34,8 +38,11 @@ public:
 class QuietServices : public MainFormServices {
 public:
     // The fonts a first run gets from the configuration.
-    void loadConfiguration(TMainForm& form) override { form.applyViewFonts(WindowSettings{}); }
-    void saveConfiguration(TMainForm&) override {}
+    void loadConfiguration(ProgramState&, WindowSettings& windows) override {
+        windows.FlashFont = ViewFont{};
+        windows.EepromFont = ViewFont{};
+    }
+    void saveConfiguration(const ProgramState&, const WindowSettings&) override {}
     int runModal(QDialog&) override { return 0; }
     void showHelp(int) override {}
 };
@@ -52,20 +59,25 @@ bool save(QWidget& widget, const QDir& dir, const QString& name) {
 
 } // namespace
 
-int TakeScreenshots(const QString& directory) {
-    QDir dir(directory);
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+        return 2;
+    }
+    QDir dir(QString::fromLocal8Bit(argv[1]));
     if (!dir.mkpath("."))
         return 1;
     bool ok = true;
 
-    ProgramState state;
+    NoPortOpener opener;
+    QuietServices services;
+    ProgramAssembly program({&opener, nullptr, &services});
+    ProgramState& state = program.state();
     state.PortMask = 0x05;
     state.PortName = "COM1";
-    NoPortOpener opener;
-    QtPrompts prompts;
-    PortLink link(opener, state, prompts);
-    QuietServices services;
-    TMainForm form(state, link, prompts, services);
+    program.openMainWindow();
+    TMainForm& form = *program.mainForm();
     ok &= save(form, dir, "main.png");
 
     // Manual mode with an AT90S2313 on the EEPROM tab, hint of a tool button in the status bar.

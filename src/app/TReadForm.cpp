@@ -1,15 +1,15 @@
 #include "TReadForm.h"
 
-#include "OpsTexts.h"
+#include "AppTexts.h"
 
 namespace {
 ProgressWindowLayout readLayout() {
     return {"ReadForm",
-            OpsTexts::ReadFormCaption,
+            AppTexts::ReadFormCaption,
             QSize(314, 62),
             QRect(8, 5, 299, 20),
             QRect(8, 32, 297, 20),
-            OpsTexts::ReadFormLabel,
+            AppTexts::ReadFormLabel,
             QColor(0, 0, 255),
             QColor()};
 }

@@ -1,0 +1,97 @@
+#include "ProgramAssembly.h"
+
+#include "AppServices.h"
+#include "Configuration.h"
+#include "PortLink.h"
+#include "QtPrompts.h"
+#include "SystemInfoTool.h"
+#include "SystemPortOpener.h"
+#include "TMainForm.h"
+#include "TStartForm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTranslator>
+
+namespace {
+
+SystemInfoTool locateSystemInfoTool() {
+    return FindSystemInfoTool(SystemInfoCandidates(), [](const std::string& program) {
+        const QString name = QString::fromStdString(program);
+        if (QDir::isAbsolutePath(name))
+            return QFileInfo::exists(name) ? program : std::string();
+        return QStandardPaths::findExecutable(name).toStdString();
+    });
+}
+
+void startProgram(const SystemInfoTool& tool) {
+    QStringList arguments;
+    for (const std::string& argument : tool.arguments)
+        arguments << QString::fromStdString(argument);
+    // Started directly, without a shell; whether it comes up is the tool's business.
+    QProcess::startDetached(QString::fromStdString(tool.program), arguments);
+}
+
+std::string executableDirectory() {
+    return QDir::toNativeSeparators(QCoreApplication::applicationDirPath()).toStdString() +
+           static_cast<char>(QDir::separator().toLatin1());
+}
+
+} // namespace
+
+ProgramAssembly::ProgramAssembly() : ProgramAssembly(Parts{}) {}
+
+ProgramAssembly::ProgramAssembly(Parts parts) : m_qtTexts(std::make_unique<QTranslator>()) {
+    // The interface is Russian; Qt's own buttons and dialogs ("Yes", "Open") should be too.
+    if (m_qtTexts->load(QLocale(QLocale::Russian), "qtbase", "_",
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(m_qtTexts.get());
+    QCoreApplication::setApplicationName("Tarnix");
+
+    m_state.ProgramDir = ConfigDirectoryForThisRun(executableDirectory());
+    if (!parts.opener)
+        m_ownOpener =
+            std::make_unique<SystemPortOpener>(PortsLookup(ConfigFilePath(m_state.ProgramDir)));
+    if (!parts.prompts)
+        m_ownPrompts = std::make_unique<QtPrompts>();
+    m_opener = parts.opener ? parts.opener : m_ownOpener.get();
+    m_prompts = parts.prompts ? parts.prompts : m_ownPrompts.get();
+    if (!parts.services)
+        m_ownServices = std::make_unique<AppServices>(*m_prompts);
+    m_services = parts.services ? parts.services : m_ownServices.get();
+    m_link = std::make_unique<PortLink>(*m_opener, m_state, *m_prompts);
+}
+
+ProgramAssembly::~ProgramAssembly() {
+    // The windows use the link, the prompts and the services: they go first.
+    m_mainForm.reset();
+    m_start.reset();
+    QCoreApplication::removeTranslator(m_qtTexts.get());
+}
+
+void ProgramAssembly::openMainWindow() {
+    if (!m_mainForm) {
+        m_mainForm = std::make_unique<TMainForm>(m_state, *m_link, *m_prompts, *m_services);
+        QObject::connect(m_mainForm.get(), &TMainForm::closed, qApp, &QApplication::quit,
+                         Qt::QueuedConnection);
+        if (m_hook)
+            m_hook(*m_mainForm);
+    }
+    m_mainForm->show();
+}
+
+TStartForm& ProgramAssembly::start(QApplication& app) {
+    StartServices services;
+    services.findSystemInfoTool = locateSystemInfoTool;
+    services.startProgram = startProgram;
+    services.showHelp = [this](int context) { m_services->showHelp(context); };
+    services.openMainWindow = [this] { openMainWindow(); };
+    m_start = std::make_unique<TStartForm>(m_state, *m_opener, services);
+    QObject::connect(m_start.get(), &QDialog::finished, &app, &QApplication::quit);
+    return *m_start;
+}

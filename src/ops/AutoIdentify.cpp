@@ -1,0 +1,37 @@
+#include "AutoIdentify.h"
+
+#include "CommandHost.h"
+#include "OpsTexts.h"
+#include "PortLink.h"
+#include "Protocol.h"
+#include "Tell.h"
+
+bool ManufacturerAndDeviceRead(const IdBuffer& id) {
+    return id[1] != 0xFF && id[2] != 0xFF;
+}
+
+bool SignatureRead(const IdBuffer& id) {
+    return !(id[1] == 0xFF && id[2] == 0xFF && id[3] == 0xFF);
+}
+
+bool AdapterOrManufacturerRead(const IdBuffer& id) {
+    return !(id[0] == 0xFF && id[1] == 0xFF);
+}
+
+AutoIdResult AutoIdentify(CommandHost& host, const AutoIdRule& rule, IdBuffer& id) {
+    ProgramState& state = host.state();
+    const bool read = ReadSignature(host.link().port(), state, id);
+    if (read && rule.accepts(id)) {
+        if (rule.selectChip)
+            host.chipIdentified(id, false);
+        return AutoIdResult::Identified;
+    }
+    if (rule.noAnswerCaption && state.NoResponse) {
+        ShowNoAnswer(host.prompts(), rule.noAnswerCaption);
+        return AutoIdResult::NoAnswer;
+    }
+    return AskYes(host.prompts(), rule.questionCaption, OpsTexts::CannotReadId,
+                  MessageIcon::Warning)
+               ? AutoIdResult::GoOn
+               : AutoIdResult::Declined;
+}

@@ -1,0 +1,20 @@
+#include "ChipSelection.h"
+
+#include "IdReport.h"
+
+void ChooseChip(ProgramState& state, int row) {
+    if (row < 0 || row >= ChipCount)
+        return;
+    state.CurrentChip = row;
+    if (ChipTable[static_cast<size_t>(row)].Always12V)
+        state.ProgVoltage = 12;
+}
+
+int ApplyIdentification(ProgramState& state, int selectedRow, bool autoMode, const IdBuffer& id) {
+    const IdReport report = MakeIdReport(id, autoMode, state.ProgVoltage);
+    const int row = report.selectRow.value_or(selectedRow);
+    if (report.voltageChoice)
+        state.ProgVoltage = report.voltageChoice->voltage;
+    ChooseChip(state, row);
+    return row;
+}

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ChipTable.h"
+#include "ProgramState.h"
+
+// The chip selection rules for a host that has no chip list of its own (the command line, the
+// tests): the same state changes the main window makes through its lists.
+
+// Choosing chip `row`: it becomes CurrentChip, and a chip always programmed at 12 V sets
+// ProgVoltage to 12.
+void ChooseChip(ProgramState& state, int row);
+
+// An identification read `id`: the chip and voltage it names are selected as the report
+// says, then chosen as above. Returns the row now selected: the one named, or `selectedRow`
+// when the bytes name none.
+int ApplyIdentification(ProgramState& state, int selectedRow, bool autoMode, const IdBuffer& id);

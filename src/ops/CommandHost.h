@@ -1,0 +1,60 @@
+#pragma once
+
+#include "ChipTable.h"
+#include "LockFuseBits.h"
+#include "MemoryImage.h"
+#include "MemoryKind.h"
+#include "ProgramState.h"
+
+#include <string>
+
+class FileDialogs;
+class PortLink;
+class Prompts;
+class TransferProgress;
+
+// The two kinds of bulk transfer, each with its own progress window.
+enum class Transfer { Read, Program };
+
+// What a command needs from whoever runs it: the main window, the command line, a test. The
+// commands hold no state of their own beyond one run; everything that lasts is here.
+class CommandHost {
+public:
+    virtual ~CommandHost() = default;
+
+    virtual ProgramState& state() = 0;
+    virtual Prompts& prompts() = 0;
+    virtual PortLink& link() = 0;
+
+    // The Flash or the EEPROM image; null once the window that held it has closed.
+    virtual MemoryImage* image(MemoryKind memory) = 0;
+    // The memory the user is looking at: the EEPROM tab is mkEeprom, anything else mkFlash.
+    virtual MemoryKind shownMemory() const = 0;
+
+    // Identify the chip before reading, programming or reading its bits.
+    virtual bool autoIdentify() const = 0;
+    // Program the EEPROM and the Flash in one run (ticked, and the chip has EEPROM).
+    virtual bool programBoth() const = 0;
+    // The row of the chip list: the chip type the device is told.
+    virtual int selectedChip() const = 0;
+
+    // The lock and fuse bits the user chose to program. Setting them changes what is shown,
+    // not LockMask or FuseByte: the command keeps those.
+    virtual LockFuseBits lockFuseBits() const = 0;
+    virtual void setLockFuseBits(const LockFuseBits& bits) = 0;
+
+    // An identification read these signature bytes: select the chip and voltage they name as
+    // the identification rules say, and show the report when `showReport` is set.
+    virtual void chipIdentified(const IdBuffer& id, bool showReport) = 0;
+
+    // The caption names this Flash file; empty for none.
+    virtual void setCaptionFile(const std::string& fileName) = 0;
+
+    // Where a transfer of this kind shows its progress; lives as long as the host.
+    virtual TransferProgress& progress(Transfer kind) = 0;
+
+    // The open and save dialogs, which remember their filter and file from one use to the next.
+    virtual FileDialogs& fileDialogs() = 0;
+    // RecentFiles changed: show the new list.
+    virtual void recentFilesChanged() = 0;
+};

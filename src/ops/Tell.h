@@ -1,0 +1,26 @@
+#pragma once
+
+#include "Prompts.h"
+
+#include <string>
+
+// A message box with an OK button, as the commands show their outcomes.
+inline void Tell(Prompts& prompts, const std::string& caption, const std::string& text,
+                 MessageIcon icon) {
+    MessageRequest message;
+    message.caption = caption;
+    message.text = text;
+    message.icon = icon;
+    prompts.showMessage(message);
+}
+
+// A Yes/No question; true for Yes.
+inline bool AskYes(Prompts& prompts, const std::string& caption, const std::string& text,
+                   MessageIcon icon) {
+    MessageRequest question;
+    question.caption = caption;
+    question.text = text;
+    question.icon = icon;
+    question.buttons = MessageButtons::YesNo;
+    return prompts.showMessage(question) == MessageAnswer::Yes;
+}

@@ -1,0 +1,158 @@
+// The main window as the commands' host: each button and menu item reaches its command, and
+// the boxes, lists and tabs reach the settings the commands read.
+
+#include "LockFuseBits.h"
+#include "SimWindowFixture.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPushButton>
+
+namespace {
+
+class Wiring : public SimWindowFixture {};
+
+// What each control runs, seen on the line (or at the prompts when nothing goes out).
+struct HandlerCase {
+    const char* name;
+    const char* control; // a tool button, menu action or push button
+    bool eepromChip;     // AT90S2313 selected, else AT89C2051
+    const char* line;    // the line record's start
+};
+
+class HandlerReachesItsCommand : public Wiring, public testing::WithParamInterface<HandlerCase> {};
+
+TEST_P(HandlerReachesItsCommand, AsTheLineShows) {
+    const HandlerCase& c = GetParam();
+    DeviceConfig config;
+    config.chip = c.eepromChip ? AT90S2313 : AT89C2051;
+    create(config, config.chip);
+    prompts.messageAnswers = {MessageAnswer::Yes}; // the erase question
+
+    const QString name = QString::fromUtf8(c.control);
+    if (auto* button = form->findChild<QAbstractButton*>(name))
+        button->click();
+    else
+        find<QAction>(c.control)->trigger();
+
+    EXPECT_EQ(line().text().substr(0, std::string(c.line).size()), c.line) << line().text();
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Controls, HandlerReachesItsCommand,
+    testing::Values(
+        HandlerCase{"ReadButton", "tbReadChip", false, "W 0A, R1 8A, W 01, R1 81, W 02, R1 82"},
+        HandlerCase{"ReadMenu", "N8", false, "W 0A, R1 8A, W 01, R1 81, W 02, R1 82"},
+        HandlerCase{"ProgramButton", "tbChipWrite", false, "W 0A, R1 8A, W 01, R1 81, W 07"},
+        HandlerCase{"ProgramMenu", "N7", false, "W 0A, R1 8A, W 01, R1 81, W 07"},
+        HandlerCase{"CompareButton", "tbCompare", false, "W 0A, R1 8A, W 01, R1 81, W 02"},
+        HandlerCase{"CompareMenu", "mnCompare", false, "W 0A, R1 8A, W 01, R1 81, W 02"},
+        HandlerCase{"IdentifyButton", "tbCheck", false, "W 09, R2 89 01, W 01, R4 81 1E 21 00"},
+        HandlerCase{"IdentifyMenu", "N16", false, "W 09, R2 89 01, W 01, R4 81 1E 21 00"},
+        HandlerCase{"EraseMenu", "mnErase", false, "W 09, R2 89 01, W 01, R4 81 1E 21 00, W 0A"},
+        HandlerCase{"ProgramBits", "btLockBits", false, "W 0A, R1 8A, W 01, R1 81"},
+        HandlerCase{"ReadBits", "btReadFuseAndLock", true, "W 0E, R2 8E FF"}),
+    CaseName<HandlerCase>);
+// clang-format on
+
+TEST_F(Wiring, ControlsReachTheSettingsTheCommandsRead) {
+    create(DeviceConfig{}, AT89C51);
+    EXPECT_EQ(form->shownMemory(), mkFlash);
+    chooseTab(1);
+    EXPECT_EQ(form->shownMemory(), mkEeprom);
+    chooseTab(0);
+
+    EXPECT_FALSE(form->autoIdentify());
+    box("cbAuto")->setChecked(true);
+    EXPECT_TRUE(form->autoIdentify());
+    box("cbAuto")->setChecked(false);
+
+    chooseChip(AT89C4051);
+    EXPECT_EQ(form->selectedChip(), AT89C4051);
+    EXPECT_EQ(state.CurrentChip, AT89C4051);
+    EXPECT_EQ(form->image(mkFlash)->sizeLimit(), 4096);
+
+    // Both memories only when ticked and the chip has EEPROM (the box is off otherwise).
+    box("cbEEPROM")->setChecked(true);
+    EXPECT_FALSE(form->programBoth());
+    chooseChip(AT90S2313);
+    EXPECT_TRUE(form->programBoth());
+    EXPECT_EQ(form->image(mkEeprom)->sizeLimit(), 128);
+    EXPECT_EQ(form->image(mkEeprom), form->EepromView());
+
+    box("cbLock1")->setChecked(true);
+    box("cbLock3")->setChecked(true);
+    box("cbRCEN")->setChecked(true);
+    EXPECT_EQ(form->lockFuseBits(), (LockFuseBits{true, false, true, false, true}));
+    EXPECT_EQ(state.LockMask, 5);
+    EXPECT_EQ(state.FuseByte, 0xFE);
+}
+
+TEST_F(Wiring, SettingTheBitsShowsThemWithoutRunningTheBoxesHandlers) {
+    create(DeviceConfig{}, AT90S2313);
+    state.LockMask = 0x42; // no box handler may recompute these
+    state.FuseByte = 0x42;
+    form->setLockFuseBits({true, true, false, true, false});
+    EXPECT_TRUE(box("cbLock1")->isChecked());
+    EXPECT_TRUE(box("cbLock2")->isChecked());
+    EXPECT_FALSE(box("cbLock3")->isChecked());
+    EXPECT_TRUE(box("cbSPIEN")->isChecked());
+    EXPECT_FALSE(box("cbRCEN")->isChecked());
+    EXPECT_EQ(state.LockMask, 0x42);
+    EXPECT_EQ(state.FuseByte, 0x42);
+}
+
+TEST_F(Wiring, IdentificationSelectsInTheListsAndShowsTheReport) {
+    create(DeviceConfig{}, AT89C51);
+    form->chipIdentified({1, 0x1E, 0x91, 0x01}, true);
+    EXPECT_EQ(chipList()->currentIndex(), AT90S2313);
+    EXPECT_EQ(state.CurrentChip, AT90S2313);
+    EXPECT_EQ(eepromView().MaxAdres(), 128);
+    EXPECT_EQ(services.log, std::vector<std::string>{"modal IdForm"});
+}
+
+TEST_F(Wiring, CaptionNamesTheFile) {
+    create();
+    const std::string plain = title();
+    form->setCaptionFile("/w/a.hex");
+    EXPECT_EQ(title(), "Программатор AT89C51/52/55 - /w/a.hex");
+    form->setCaptionFile({});
+    EXPECT_EQ(title(), "Программатор AT89C51/52/55");
+    EXPECT_EQ(title(), plain);
+}
+
+TEST_F(Wiring, FlashOpenFromTheButtonShowsTheFileInTheCaption) {
+    create();
+    const std::string path = openFlashHex("prog.hex", SmallHex);
+    EXPECT_EQ(title(), "Программатор AT89C51/52/55 - " + path);
+    EXPECT_EQ(flashView().Buffer[0], 0x02);
+}
+
+TEST_F(Wiring, FailedOpenLeavesTheScreenAsItWas) {
+    create();
+    form->show();
+    for (std::size_t i = 0; i < flashView().Buffer.size(); ++i)
+        flashView().Buffer[i] = static_cast<uint8_t>(i * 7 + 3);
+    flashView().update();
+    QApplication::processEvents();
+    const QImage before = flashView().grab().toImage();
+    const std::string titleBefore = title();
+
+    answerOpen(dir.write("bad.hex", ":03000000020030CB\r\n:020000040000FA\r\n"), 2);
+    open();
+    QApplication::processEvents();
+
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(flashView().grab().toImage(), before);
+    EXPECT_EQ(title(), titleBefore);
+}
+
+TEST_F(Wiring, ReadingShowsTheProgressWindowOfItsKind) {
+    create(DeviceConfig{}, AT89C2051);
+    EXPECT_EQ(&form->progress(Transfer::Read), static_cast<TransferProgress*>(&form->readForm()));
+    EXPECT_EQ(&form->progress(Transfer::Program),
+              static_cast<TransferProgress*>(&form->writeForm()));
+}
+
+} // namespace
