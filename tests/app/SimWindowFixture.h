@@ -12,6 +12,7 @@
 #include "TMainForm.h"
 #include "TReadForm.h"
 #include "TWriteForm.h"
+#include "TestBytes.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -143,16 +144,3 @@ protected:
 
 // ":03000000020030CB": the bytes 02 00 30 at address 0.
 inline constexpr const char* SmallHex = ":03000000020030CB\r\n:00000001FF\r\n";
-
-// Bytes 0..n-1 of a recognisable image.
-inline std::vector<uint8_t> pattern(int n, int seed = 0) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 7 + seed + 1);
-    return bytes;
-}
-
-// Test names of a table of cases: each case's own name.
-template <typename Case> std::string CaseName(const testing::TestParamInfo<Case>& param) {
-    return param.param.name;
-}

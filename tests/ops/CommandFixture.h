@@ -7,6 +7,7 @@
 #include "PortLink.h"
 #include "RecordingPrompts.h"
 #include "SimPortOpener.h"
+#include "TestBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -62,14 +63,6 @@ protected:
     std::unique_ptr<FakeHost> host;
 };
 
-// Bytes 0..n-1 of a recognisable image, the rest 0xFF.
-inline std::vector<uint8_t> pattern(int n, int seed = 0) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i)
-        bytes[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 7 + seed + 1);
-    return bytes;
-}
-
 // "R33 04 b0 b1 ... b31" for the block of `bytes` starting at `first`, as the line record
 // prints it.
 inline std::string blockText(const std::vector<uint8_t>& bytes, int first) {
@@ -80,9 +73,4 @@ inline std::string blockText(const std::vector<uint8_t>& bytes, int first) {
         out += hex;
     }
     return out;
-}
-
-// Test names of a table of cases: each case's own name.
-template <typename Case> std::string CaseName(const testing::TestParamInfo<Case>& param) {
-    return param.param.name;
 }
