@@ -121,6 +121,12 @@ TEST_F(PosixSerialPortTest, ConfigureSetsTheLineAndKeepsTheRest) {
     EXPECT_EQ(after.c_cflag & (CLOCAL | CRTSCTS | HUPCL), static_cast<tcflag_t>(CLOCAL | CRTSCTS));
 }
 
+// A pseudo-terminal has no low-latency setting: the open goes on without it (SetUp opened and
+// configured the port).
+TEST_F(PosixSerialPortTest, PortWithoutLowLatencyModeStillOpens) {
+    EXPECT_FALSE(port->lowLatency());
+}
+
 TEST_F(PosixSerialPortTest, SecondOpenerIsRefusedUntilTheFirstCloses) {
     PosixSerialPort::OpenResult second = PosixSerialPort::open(pty.slavePath());
     EXPECT_EQ(second.port, nullptr);
