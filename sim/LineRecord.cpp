@@ -1,6 +1,6 @@
 #include "LineRecord.h"
 
-#include <cstdio>
+#include "LineText.h"
 
 void LineRecord::add(PortCall call) {
     m_calls.push_back(std::move(call));
@@ -38,22 +38,11 @@ std::vector<uint8_t> LineRecord::received() const {
 
 std::string LineRecord::text() const {
     std::string out;
-    char hex[4];
     for (const auto& call : m_calls) {
         if (!out.empty())
             out += ", ";
-        if (call.kind == PortCall::Write) {
-            out += 'W';
-        } else {
-            out += 'R';
-            out += std::to_string(call.requested);
-        }
-        if (call.bytes.empty())
-            out += " -";
-        for (uint8_t byte : call.bytes) {
-            std::snprintf(hex, sizeof hex, " %02X", byte);
-            out += hex;
-        }
+        out += PortCallText(call.kind == PortCall::Write ? PortCallKind::Write : PortCallKind::Read,
+                            call.requested, call.bytes);
     }
     return out;
 }

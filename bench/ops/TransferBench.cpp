@@ -331,7 +331,7 @@ void BM_PtyPaired(benchmark::State& state) {
     std::vector<uint8_t> buffer = image(FlashSize);
     using Clock = std::chrono::steady_clock;
     auto runEngine = [&] {
-        return program ? WriteChipMemory(port.get(), chipState, buffer, mkFlash, writeWindow())
+        return program ? WriteChipMemory(port.get(), chipState, buffer, mkFlash, writeWindow()).ok()
                        : ReadChipMemory(port.get(), chipState, buffer, mkFlash, readWindow()).ok();
     };
     auto runFloor = [&] {

@@ -196,9 +196,10 @@ void PtyServer::collectAnswers(long long now) {
         m_lastToPc = m_options.pace ? start + ByteNs : start;
         m_toPc.push_back({byte, m_lastToPc});
     };
+    const long long from = now + m_options.latencyMs * 1000000LL;
     for (uint8_t byte : m_device.takeReady())
-        queue(byte, now);
-    const long long lateFrom = now + m_options.lateDelayMs * 1000000LL;
+        queue(byte, from);
+    const long long lateFrom = from + m_options.lateDelayMs * 1000000LL;
     for (uint8_t byte : m_device.takeLate())
         queue(byte, lateFrom);
 }

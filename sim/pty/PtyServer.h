@@ -15,6 +15,10 @@ struct PtyServerOptions {
     bool pace = false;
     // How long the device holds back a late answer: past the PC's 1000 ms read time-out.
     int lateDelayMs = 1100;
+    // How long every answer waits before it goes on the line, as behind a USB adapter's
+    // latency timer (commonly 16 ms, 1 ms in low-latency mode). Paced, the line time comes
+    // on top.
+    int latencyMs = 0;
     // One line per byte ("in 09" from the PC, "out 89" to the PC); empty for none.
     std::string traceFile;
 };

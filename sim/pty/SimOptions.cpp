@@ -10,6 +10,9 @@
 
 namespace {
 
+// Well past any adapter's timer (at most 255 ms), and short of the PC's read time-out.
+constexpr uint64_t MaxLatencyMs = 500;
+
 // A whole-string number: decimal, or hexadecimal with 0x.
 std::optional<uint64_t> parseNumber(const std::string& text) {
     if (text.empty() || text[0] == '-' || text[0] == '+' || text[0] == ' ')
@@ -169,7 +172,7 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
             continue;
         }
         static const char* const withValue[] = {"--chip",      "--flash", "--eeprom", "--adapter",
-                                                "--signature", "--fault", "--trace"};
+                                                "--signature", "--fault", "--trace",  "--latency"};
         bool known = false;
         for (const char* name : withValue)
             known = known || option == name;
@@ -208,6 +211,12 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
                 return fail(error);
         } else if (option == "--trace") {
             options.server.traceFile = value;
+        } else if (option == "--latency") {
+            std::optional<uint64_t> latency = parseNumber(value);
+            if (!latency || *latency > MaxLatencyMs)
+                return fail("--latency takes milliseconds from 0 to " +
+                            std::to_string(MaxLatencyMs));
+            options.server.latencyMs = static_cast<int>(*latency);
         }
     }
     return {std::move(options), {}};
@@ -230,6 +239,10 @@ std::string SimUsage() {
            "  --adapter 0|1      adapter byte the programmer reports (default 1, installed)\n"
            "  --signature \"1E 21 00\"  signature bytes instead of the chip's own\n"
            "  --pace             deliver bytes at 19200 baud line timing\n"
+           "  --latency MS       hold every answer MS milliseconds before it goes on the line,\n"
+           "                     as a USB adapter's latency timer does (16 is common, 1 when\n"
+           "                     the port asks for low latency); with --pace on top of the\n"
+           "                     line time\n"
            "  --fault FAULT      misbehave; may be given more than once (see below)\n"
            "  --trace FILE       write one line per byte: \"in XX\" from the PC, \"out XX\" to it\n"
            "  --help             show this text\n"

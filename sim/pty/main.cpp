@@ -39,9 +39,12 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", server.devicePath().c_str());
     std::fflush(stdout);
+    std::string line = options.server.pace ? ", paced at 19200 baud" : "";
+    if (options.server.latencyMs > 0)
+        line += ", answers held " + std::to_string(options.server.latencyMs) + " ms";
     std::fprintf(stderr, "tarnix-sim: %s on %s%s\n",
                  std::string(ChipTable[device.chip()].Name).c_str(), server.devicePath().c_str(),
-                 options.server.pace ? ", paced at 19200 baud" : "");
+                 line.c_str());
 
     std::thread waiter([&] {
         int signal = 0;

@@ -50,22 +50,37 @@ ReadResult ReadChipMemory(SerialPort* port, ProgramState& state, std::span<uint8
         return {ReadResult::Failed, {}};
     }
 
+    // Block by block; each block after the first is asked for as soon as the one before it
+    // is in, and only then is the gauge moved.
     int stored = 0;
-    bool failed = false;
-    std::array<uint8_t, BlockSize + 1> block;
-    while (stored < size && !failed) {
-        state.FailAddress = stored;
+    ReadResult::Outcome outcome = ReadResult::Done;
+    if (progress.cancelRequested())
+        outcome = ReadResult::Cancelled;
+    else
         send(port, cmdNext);
+    std::array<uint8_t, BlockSize + 1> block;
+    while (outcome == ReadResult::Done && stored < size) {
+        state.FailAddress = stored;
         if (receive(port, block.data(), BlockSize + 1) != BlockSize + 1 || block[0] != cmdData) {
-            failed = true;
+            outcome = ReadResult::Failed;
             break;
         }
         std::copy(block.begin() + 1, block.end(), buffer.begin() + stored);
         stored += BlockSize;
+        if (stored < size) {
+            if (progress.cancelRequested()) {
+                outcome = ReadResult::Cancelled;
+                state.FailAddress = stored;
+            } else {
+                send(port, cmdNext);
+            }
+        }
         progress.setPosition(stored);
         progress.keepAlive();
     }
     send(port, cmdEnd);
     progress.hide();
-    return {failed ? ReadResult::Failed : ReadResult::Done, {}};
+    ReadResult result{outcome, {}};
+    result.address = outcome == ReadResult::Failed ? state.FailAddress : stored;
+    return result;
 }

@@ -14,9 +14,11 @@ struct ReadResult {
         Done,       // every block arrived intact
         Failed,     // start not answered correctly, or a block failed (see FailAddress)
         NotStarted, // nothing to read (size 0): nothing was sent and no window shown
+        Cancelled,  // the user stopped it between blocks; the buffer holds [0, address)
     };
     Outcome outcome = Failed;
     std::string message; // NotStarted only: why, in words the read command can show
+    int address = 0;     // the first address not read: the size when Done
 
     bool ok() const { return outcome == Done; }
 };
@@ -26,6 +28,10 @@ struct ReadResult {
 // FailAddress to 0 first; NoResponse is set only when the start command got no answer at
 // all. A failed block leaves it and every later address as they were, while the blocks
 // before it stay read; cmdEnd is sent whenever the start was accepted.
+// The next block is asked for before the gauge moves, so the device works while the window
+// is redrawn. A cancel request (progress.cancelRequested()) is honoured between blocks: the
+// block already asked for is taken in, then cmdEnd goes out as after a failed block, and
+// FailAddress and the result's address say where the read stopped.
 // A memory of size 0 is NotStarted, and the calling command must stop there.
 ReadResult ReadChipMemory(SerialPort* port, ProgramState& state, std::span<uint8_t> buffer,
                           MemoryKind kind, TransferProgress& progress);

@@ -24,6 +24,11 @@ public:
     virtual void keepAlive() = 0;
 
     virtual void hide() = 0;
+
+    // True once the user has asked the transfer to stop. The engines ask at the points where
+    // the device can be left cleanly (between read blocks, at a ready code of a programming
+    // run), so a request made during pumpEvents() or keepAlive() takes effect at the next one.
+    virtual bool cancelRequested() const { return false; }
 };
 
 // For callers with no window: tools, benchmarks.

@@ -42,17 +42,17 @@ int ProgrammedCount(std::span<const uint8_t> buffer, int size) {
     return last + 1;
 }
 
-bool WriteChipMemory(SerialPort* port, ProgramState& state, std::span<const uint8_t> buffer,
-                     MemoryKind kind, TransferProgress& progress) {
+WriteResult WriteChipMemory(SerialPort* port, ProgramState& state, std::span<const uint8_t> buffer,
+                            MemoryKind kind, TransferProgress& progress) {
     state.NoResponse = false;
     state.FailAddress = 0;
 
     const int chip = state.CurrentChip;
     if (chip < 0 || chip >= ChipCount)
-        return false;
+        return {};
     const int size = MemorySize(chip, kind);
     if (static_cast<std::size_t>(size) > buffer.size())
-        return false;
+        return {};
     const int count = ProgrammedCount(buffer, size);
 
     progress.show(kind == mkEeprom ? LinkTexts::ProgrammingEeprom : LinkTexts::ProgrammingFlash, 0,
@@ -62,15 +62,25 @@ bool WriteChipMemory(SerialPort* port, ProgramState& state, std::span<const uint
 
     if (!startRun(port, state, kind)) {
         progress.hide();
-        return false;
+        return {};
     }
 
     for (int address = 0; address < count; ++address) {
         state.FailAddress = address;
-        if (!expect(port, cmdNext) || send(port, cmdData) != 1 ||
+        if (!expect(port, cmdNext)) {
+            progress.hide();
+            return {WriteResult::Failed, address};
+        }
+        // The device waits at its ready code for data or the end: the one clean place to stop.
+        if (progress.cancelRequested()) {
+            send(port, cmdEnd);
+            progress.hide();
+            return {WriteResult::Cancelled, address};
+        }
+        if (send(port, cmdData) != 1 ||
             send(port, buffer[static_cast<std::size_t>(address)]) != 1 || !expect(port, cmdAck)) {
             progress.hide();
-            return false;
+            return {WriteResult::Failed, address};
         }
         progress.setPosition(address + 1);
         progress.keepAlive();
@@ -81,5 +91,5 @@ bool WriteChipMemory(SerialPort* port, ProgramState& state, std::span<const uint
     receive(port, &closing, 1);
     send(port, cmdEnd);
     progress.hide();
-    return true;
+    return {WriteResult::Done, count};
 }

@@ -13,10 +13,28 @@
 // programs at least one byte. Size 0 gives 0.
 int ProgrammedCount(std::span<const uint8_t> buffer, int size);
 
+struct WriteResult {
+    enum Outcome {
+        Done,      // every byte acknowledged and the run ended with cmdEnd
+        Failed,    // the start or a byte went wrong; no cmdEnd was sent
+        Cancelled, // the user stopped it at a ready code; cmdEnd was sent
+    };
+    Outcome outcome = Failed;
+    // Failed: the address being programmed; Cancelled: the first address not programmed;
+    // Done: the number of bytes programmed.
+    int address = 0;
+
+    bool ok() const { return outcome == Done; }
+    // So that `if (!WriteChipMemory(...))` reads as it did when the result was a bool.
+    explicit operator bool() const { return ok(); }
+};
+
 // Programs buffer[0 .. count-1] into the current chip's Flash (at state.ProgVoltage) or
 // EEPROM, one byte per handshake with the device, showing progress. Clears NoResponse and
 // sets FailAddress to 0 first; NoResponse is set only when the start command got no answer
 // at all. On failure FailAddress holds the address being programmed and no cmdEnd is sent.
-// Does not erase and does not verify.
-bool WriteChipMemory(SerialPort* port, ProgramState& state, std::span<const uint8_t> buffer,
-                     MemoryKind kind, TransferProgress& progress);
+// A cancel request (progress.cancelRequested()) is honoured at the next ready code: instead
+// of cmdData the run gets cmdEnd, as at its normal end, and FailAddress holds the first
+// address not programmed. Does not erase and does not verify.
+WriteResult WriteChipMemory(SerialPort* port, ProgramState& state, std::span<const uint8_t> buffer,
+                            MemoryKind kind, TransferProgress& progress);

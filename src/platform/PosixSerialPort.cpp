@@ -9,6 +9,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#ifdef __linux__
+#include <linux/serial.h>
+#endif
+
 namespace {
 
 long long monotonicNs() {
@@ -40,11 +44,27 @@ PosixSerialPort::OpenResult PosixSerialPort::open(const std::string& path, int r
         return fail(errno == EWOULDBLOCK ? EBUSY : errno);
     if (ioctl(fd, TIOCEXCL) != 0)
         return fail(errno);
-    return {std::unique_ptr<PosixSerialPort>(new PosixSerialPort(fd, readTimeoutMs)), 0};
+    std::unique_ptr<PosixSerialPort> port(new PosixSerialPort(fd, readTimeoutMs));
+    port->m_lowLatency = port->requestLowLatency();
+    return {std::move(port), 0};
 }
 
 PosixSerialPort::PosixSerialPort(int fd, int readTimeoutMs)
     : m_fd(fd), m_readTimeoutMs(readTimeoutMs) {}
+
+bool PosixSerialPort::requestLowLatency() {
+#if defined(__linux__) && defined(TIOCGSERIAL) && defined(ASYNC_LOW_LATENCY)
+    serial_struct serial{};
+    if (ioctl(m_fd, TIOCGSERIAL, &serial) != 0)
+        return false;
+    if (serial.flags & ASYNC_LOW_LATENCY)
+        return true;
+    serial.flags |= ASYNC_LOW_LATENCY;
+    return ioctl(m_fd, TIOCSSERIAL, &serial) == 0;
+#else
+    return false;
+#endif
+}
 
 PosixSerialPort::~PosixSerialPort() {
     // The exclusive flag belongs to the terminal, not to our descriptor: while anyone else

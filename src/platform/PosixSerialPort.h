@@ -32,8 +32,16 @@ public:
 
     int descriptor() const { return m_fd; }
 
+    // True when the driver took low-latency mode at the open. USB adapters otherwise hold
+    // each answer for their latency timer (often 16 ms), and a programming run waits for one
+    // answer per byte. Ports without the setting (a pseudo-terminal) simply stay as they are.
+    bool lowLatency() const { return m_lowLatency; }
+
 private:
     PosixSerialPort(int fd, int readTimeoutMs);
+
+    // Asks the driver for low latency; false where it has no such setting or refuses it.
+    bool requestLowLatency();
 
     // Waits for `events` until the deadline (monotonic nanoseconds). Returns the revents,
     // 0 when the deadline passed, -1 on a poll() failure.
@@ -41,4 +49,5 @@ private:
 
     int m_fd;
     int m_readTimeoutMs;
+    bool m_lowLatency = false;
 };

@@ -1,6 +1,7 @@
 #include "ReadChipMemory.h"
 #include "DeviceModel.h"
 #include "Faults.h"
+#include "LineText.h"
 #include "Protocol.h"
 #include "RecordingProgress.h"
 #include "SimPort.h"
@@ -87,6 +88,112 @@ TEST_F(ReadEngineTest, ReadsA64ByteEepromInTwoBlocks) {
                                         "at 32", "at 64", "hide"}));
 }
 
+// Notes each gauge move and keep-alive with the number of calls that had crossed the line by
+// then, so a test sees where in the conversation the window was redrawn.
+class LineOrderProgress : public TransferProgress {
+public:
+    explicit LineOrderProgress(const LineRecord& line) : m_line(line) {}
+    void show(const std::string&, int, int) override {}
+    void pumpEvents() override {}
+    void hide() override {}
+    void setPosition(int at) override { mark("at " + std::to_string(at)); }
+    void keepAlive() override { mark("alive"); }
+
+    // The line's calls with the marks in between, e.g. "W 03, [at 32], R33 ...".
+    std::string merged() const {
+        std::string out;
+        auto add = [&out](const std::string& part) { out += (out.empty() ? "" : ", ") + part; };
+        const auto& calls = m_line.calls();
+        std::size_t next = 0;
+        for (std::size_t i = 0; i <= calls.size(); ++i) {
+            for (; next < m_marks.size() && m_marks[next].first == i; ++next)
+                add("[" + m_marks[next].second + "]");
+            if (i < calls.size())
+                add(PortCallText(calls[i].kind == PortCall::Write ? PortCallKind::Write
+                                                                  : PortCallKind::Read,
+                                 calls[i].requested, calls[i].bytes));
+        }
+        return out;
+    }
+
+private:
+    void mark(std::string what) { m_marks.emplace_back(m_line.calls().size(), std::move(what)); }
+
+    const LineRecord& m_line;
+    std::vector<std::pair<std::size_t, std::string>> m_marks;
+};
+
+// The window is redrawn while the next block is on its way, never between a block's arrival
+// and the request for the next.
+TEST_F(ReadEngineTest, AsksForTheNextBlockBeforeMovingTheGauge) {
+    insert(AT90S1200);
+    LineOrderProgress order(port->record());
+    ASSERT_TRUE(ReadChipMemory(port.get(), state, buffer, mkEeprom, order).ok());
+
+    const auto& eeprom = device->eeprom();
+    EXPECT_EQ(order.merged(), "[at 0], W 0D, R1 8D, W 03, R33 04 " + hexText(&eeprom[0], 32) +
+                                  ", W 03, [at 32], [alive], R33 04 " + hexText(&eeprom[32], 32) +
+                                  ", [at 64], [alive], W 05");
+}
+
+// The user asks to stop at some point of a four-block EEPROM read.
+struct ReadCancelCase {
+    const char* name;
+    int cancelAfter; // RecordingProgress::cancelAfter
+    int blocks;      // blocks that cross the line
+    ReadResult::Outcome outcome;
+};
+
+void PrintTo(const ReadCancelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ReadCancelTest : public ReadEngineTest,
+                       public ::testing::WithParamInterface<ReadCancelCase> {};
+
+TEST_P(ReadCancelTest, TakesTheBlockOnItsWayAndEndsTheRun) {
+    const ReadCancelCase& c = GetParam();
+    insert(AT90S2313);
+    progress.cancelAfter = c.cancelAfter;
+
+    const ReadResult result = read(mkEeprom);
+
+    const auto& eeprom = device->eeprom();
+    std::string expected = "W 0D, R1 8D";
+    for (int block = 0; block < c.blocks; ++block)
+        expected += ", W 03, R33 04 " + hexText(&eeprom[static_cast<std::size_t>(block) * 32], 32);
+    expected += ", W 05";
+    EXPECT_EQ(line(), expected);
+    const int reached = c.blocks * 32;
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.ok(), c.outcome == ReadResult::Done);
+    EXPECT_EQ(result.address, reached);
+    if (c.outcome == ReadResult::Cancelled) {
+        EXPECT_EQ(state.FailAddress, reached);
+    }
+    EXPECT_FALSE(state.NoResponse);
+    EXPECT_TRUE(holdsDevice(eeprom, 0, static_cast<std::size_t>(reached)));
+    EXPECT_TRUE(untouched(static_cast<std::size_t>(reached), ViewBufferSize));
+    EXPECT_FALSE(progress.visible);
+
+    // The device was left between commands: the next read starts cleanly.
+    port->record().clear();
+    progress.cancelAfter = -1;
+    EXPECT_TRUE(read(mkEeprom).ok());
+    EXPECT_EQ(line().substr(0, 16), "W 0D, R1 8D, W 0");
+    EXPECT_TRUE(holdsDevice(eeprom, 0, 128));
+}
+
+const ReadCancelCase readCancelCases[] = {
+    {"WhileTheWindowFirstDraws", 0, 0, ReadResult::Cancelled},
+    {"AfterTheFirstBlock", 1, 2, ReadResult::Cancelled},
+    {"AfterAMiddleBlock", 2, 3, ReadResult::Cancelled},
+    {"WhileTheLastBlockIsOnItsWay", 3, 4, ReadResult::Done},
+};
+
+INSTANTIATE_TEST_SUITE_P(ReadEngine, ReadCancelTest, ::testing::ValuesIn(readCancelCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
 TEST_F(ReadEngineTest, ReadsAWholeFlashBlockByBlock) {
     insert(AT89C51);
     EXPECT_TRUE(read(mkFlash).ok());
@@ -104,6 +211,7 @@ TEST_F(ReadEngineTest, BadBlockHeaderKeepsTheEarlierBlocks) {
 
     EXPECT_EQ(result.outcome, ReadResult::Failed);
     EXPECT_EQ(state.FailAddress, 64);
+    EXPECT_EQ(result.address, 64);
     EXPECT_FALSE(state.NoResponse);
     EXPECT_TRUE(holdsDevice(device->eeprom(), 0, 64));
     EXPECT_TRUE(untouched(64, ViewBufferSize));

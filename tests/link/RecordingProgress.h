@@ -6,7 +6,8 @@
 #include <vector>
 
 // Records what an engine does with its progress window, keepAlive() aside, which is only
-// counted.
+// counted. With cancelAfter set, the user asks to stop during the window's first drawing (0)
+// or in keepAlive() call number cancelAfter.
 class RecordingProgress : public TransferProgress {
 public:
     void show(const std::string& label, int min, int max) override {
@@ -25,6 +26,9 @@ public:
         visible = false;
     }
 
+    bool cancelRequested() const override { return cancelAfter >= 0 && keepAlives >= cancelAfter; }
+
+    int cancelAfter = -1;
     std::vector<std::string> events;
     bool visible = false;
     int maximum = 0;

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -26,7 +28,7 @@ protected:
         state.CurrentChip = chip;
     }
 
-    bool write(MemoryKind kind) {
+    WriteResult write(MemoryKind kind) {
         return WriteChipMemory(port.get(), state, buffer, kind, progress);
     }
 
@@ -217,6 +219,81 @@ TEST_F(WriteEngineTest, ReadyCodeAfterAWrongAcknowledgeReachesTheNextRun) {
     EXPECT_EQ(line(), "W 07, R1 03");
     EXPECT_EQ(state.FailAddress, 0);
     EXPECT_FALSE(state.NoResponse);
+}
+
+// `if (!WriteChipMemory(...))` must keep working, and nothing may take a result for a bool
+// by accident.
+static_assert(std::is_constructible_v<bool, WriteResult> &&
+              !std::is_convertible_v<WriteResult, bool>);
+
+// The user asks to stop at some point of a four-byte Flash run.
+struct WriteCancelCase {
+    const char* name;
+    int cancelAfter; // RecordingProgress::cancelAfter
+    int programmed;  // bytes handed to the device
+    WriteResult::Outcome outcome;
+};
+
+void PrintTo(const WriteCancelCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WriteCancelTest : public WriteEngineTest,
+                        public ::testing::WithParamInterface<WriteCancelCase> {};
+
+TEST_P(WriteCancelTest, EndsTheRunAtAReadyCode) {
+    const WriteCancelCase& c = GetParam();
+    insert(AT89C2051);
+    state.ProgVoltage = 12;
+    const std::vector<uint8_t> data{0x11, 0x22, 0x33, 0x44};
+    std::copy(data.begin(), data.end(), buffer.begin());
+    progress.cancelAfter = c.cancelAfter;
+
+    const WriteResult result = write(mkFlash);
+
+    std::string expected = "W 07, R1 87, W 0C, R1 8C, R1 03";
+    char hex[3];
+    for (int i = 0; i < c.programmed; ++i) {
+        std::snprintf(hex, sizeof hex, "%02X", data[static_cast<std::size_t>(i)]);
+        expected += ", W 04, W " + std::string(hex) + ", R1 0B, R1 03";
+    }
+    expected += ", W 05";
+    EXPECT_EQ(line(), expected);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(static_cast<bool>(result), c.outcome == WriteResult::Done);
+    EXPECT_EQ(result.address, c.programmed);
+    if (c.outcome == WriteResult::Cancelled) {
+        EXPECT_EQ(state.FailAddress, c.programmed);
+    }
+    EXPECT_FALSE(state.NoResponse);
+    EXPECT_EQ(progress.position, c.programmed);
+    EXPECT_FALSE(progress.visible);
+    for (std::size_t i = 0; i < data.size(); ++i)
+        EXPECT_EQ(device->flash()[i], i < static_cast<std::size_t>(c.programmed) ? data[i] : 0xFF)
+            << "address " << i;
+
+    // The device was left between commands: the next run starts cleanly.
+    progress.cancelAfter = -1;
+    EXPECT_TRUE(write(mkFlash));
+    EXPECT_TRUE(std::equal(data.begin(), data.end(), device->flash().begin()));
+}
+
+const WriteCancelCase writeCancelCases[] = {
+    {"WhileTheWindowFirstDraws", 0, 0, WriteResult::Cancelled},
+    {"AfterTheFirstByte", 1, 1, WriteResult::Cancelled},
+    {"AfterAMiddleByte", 2, 2, WriteResult::Cancelled},
+    {"AfterTheLastByte", 4, 4, WriteResult::Done},
+};
+
+INSTANTIATE_TEST_SUITE_P(WriteEngine, WriteCancelTest, ::testing::ValuesIn(writeCancelCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(WriteEngineTest, FailureSaysWhere) {
+    insert(AT89C2051, Faults::wrongAck(2, 0x0A));
+    std::fill(buffer.begin(), buffer.begin() + 4, 0x00);
+    const WriteResult result = write(mkFlash);
+    EXPECT_EQ(result.outcome, WriteResult::Failed);
+    EXPECT_EQ(result.address, 2);
 }
 
 TEST_F(WriteEngineTest, WithoutAPortTheRunFailsWithoutClaimingSilence) {

@@ -121,6 +121,12 @@ TEST_F(PosixSerialPortTest, ConfigureSetsTheLineAndKeepsTheRest) {
     EXPECT_EQ(after.c_cflag & (CLOCAL | CRTSCTS | HUPCL), static_cast<tcflag_t>(CLOCAL | CRTSCTS));
 }
 
+// A pseudo-terminal has no low-latency setting: the open goes on without it (SetUp opened and
+// configured the port).
+TEST_F(PosixSerialPortTest, PortWithoutLowLatencyModeStillOpens) {
+    EXPECT_FALSE(port->lowLatency());
+}
+
 TEST_F(PosixSerialPortTest, SecondOpenerIsRefusedUntilTheFirstCloses) {
     PosixSerialPort::OpenResult second = PosixSerialPort::open(pty.slavePath());
     EXPECT_EQ(second.port, nullptr);
@@ -135,7 +141,8 @@ TEST_F(PosixSerialPortTest, SecondOpenerIsRefusedUntilTheFirstCloses) {
 TEST_F(PosixSerialPortTest, ExclusiveFlagIsReleasedOnClose) {
     // A pty server keeps its own descriptor on the line, so the terminal outlives our close;
     // a flag left set would lock every later non-root opener out (root is never refused).
-    int held = ::open(pty.slavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    // A copy of the port's own descriptor, since a non-root open would itself be refused.
+    int held = dup(port->descriptor());
     ASSERT_GE(held, 0);
     int exclusive = 0;
     ASSERT_EQ(ioctl(held, TIOCGEXCL, &exclusive), 0);

@@ -153,6 +153,49 @@ TEST_F(PtyServerTest, PacedLineTakesTheTimeOfItsBytes) {
     EXPECT_GE(Clock::now() - start, std::chrono::nanoseconds(34 * PtyServer::ByteNs));
 }
 
+// Each answer waits out the adapter's latency, so every exchange costs it once.
+TEST_F(PtyServerTest, LatencyHoldsEveryAnswer) {
+    PtyServerOptions options;
+    options.latencyMs = 15;
+    startServer(options);
+    auto port = openPort();
+    ASSERT_NE(port, nullptr);
+
+    auto start = Clock::now();
+    EXPECT_EQ(exchange(*port, {0x09}, 1), Bytes({0x89}));
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(15));
+    EXPECT_EQ(exchange(*port, {0x0A}, 1), Bytes({0x8A}));
+    EXPECT_EQ(exchange(*port, {BlockTrigger}, 33).size(), 33u);
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(3 * 15));
+}
+
+TEST_F(PtyServerTest, PacedLatencyComesOnTopOfTheLineTime) {
+    PtyServerOptions options;
+    options.pace = true;
+    options.latencyMs = 10;
+    startServer(options);
+    auto port = openPort();
+    ASSERT_NE(port, nullptr);
+
+    auto start = Clock::now();
+    EXPECT_EQ(exchange(*port, {BlockTrigger}, 33).size(), 33u);
+    EXPECT_GE(Clock::now() - start,
+              std::chrono::milliseconds(10) + std::chrono::nanoseconds(34 * PtyServer::ByteNs));
+}
+
+// The late answer still comes after the read time-out and ahead of later answers.
+TEST_F(PtyServerTest, LatencyKeepsLateBytesInOrder) {
+    PtyServerOptions options;
+    options.lateDelayMs = 150;
+    options.latencyMs = 10;
+    startServer(options);
+    auto port = openPort(100);
+    ASSERT_NE(port, nullptr);
+
+    EXPECT_EQ(exchange(*port, {LateTrigger}, 2), Bytes({0xB3}));
+    EXPECT_EQ(exchange(*port, {0x09}, 2), Bytes({0xAA, 0x89}));
+}
+
 TEST_F(PtyServerTest, ServesAgainAfterAStop) {
     startServer();
     server->stop();

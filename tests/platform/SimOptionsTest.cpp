@@ -17,6 +17,7 @@ TEST(SimOptions, DefaultsToAnAt89C2051WithItsAdapter) {
     EXPECT_FALSE(result.options->device.signature);
     EXPECT_FALSE(result.options->server.pace);
     EXPECT_TRUE(result.options->server.traceFile.empty());
+    EXPECT_EQ(result.options->server.latencyMs, 0);
 }
 
 TEST(SimOptions, TakesEveryOption) {
@@ -28,7 +29,7 @@ TEST(SimOptions, TakesEveryOption) {
     SimOptionsResult result =
         ParseSimOptions({"--chip", "AT90S2313", "--flash", image, "--eeprom", image, "--adapter",
                          "0", "--signature", "1e 91 0A", "--pace", "--trace", "/tmp/t.txt",
-                         "--fault", "late:3", "--fault", "wrong-ack:0x10=0x0C"});
+                         "--latency", "16", "--fault", "late:3", "--fault", "wrong-ack:0x10=0x0C"});
     std::remove(image.c_str());
     ASSERT_TRUE(result.options) << result.error;
     const SimOptions& o = *result.options;
@@ -39,6 +40,7 @@ TEST(SimOptions, TakesEveryOption) {
     EXPECT_EQ(o.device.signature, (std::array<uint8_t, 3>{0x1E, 0x91, 0x0A}));
     EXPECT_TRUE(o.server.pace);
     EXPECT_EQ(o.server.traceFile, "/tmp/t.txt");
+    EXPECT_EQ(o.server.latencyMs, 16);
     EXPECT_EQ(o.device.faults.lateAnswer, 3u);
     ASSERT_TRUE(o.device.faults.wrongAck);
     EXPECT_EQ(o.device.faults.wrongAck->address, 16);
@@ -70,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCommandLine{"SignatureTooLong", {"--signature", "1E 21 00 00"}},
                       BadCommandLine{"SignatureNotHex", {"--signature", "1E 2G 00"}},
                       BadCommandLine{"SignatureByteTooWide", {"--signature", "1E 021 00"}},
-                      BadCommandLine{"BadFault", {"--fault", "slow:1"}}),
+                      BadCommandLine{"BadFault", {"--fault", "slow:1"}},
+                      BadCommandLine{"LatencyWithUnit", {"--latency", "16ms"}},
+                      BadCommandLine{"LatencyNegative", {"--latency", "-1"}},
+                      BadCommandLine{"LatencyPastTheReadTimeOut", {"--latency", "1000"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SimFaults, EachFormSetsItsFault) {

@@ -1,0 +1,82 @@
+#include "DeviceModel.h"
+#include "Faults.h"
+#include "ReadChipMemory.h"
+#include "SimPort.h"
+#include "TracingPort.h"
+#include "WriteChipMemory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int AT90S2313 = 7;
+
+// The calls of a byte log, time stamps and notes left out, joined as a line record's text.
+std::string loggedCalls(const std::string& path) {
+    std::ifstream file(path);
+    std::string calls;
+    for (std::string line; std::getline(file, line);) {
+        const std::size_t text = line.find_first_not_of(" 0123456789.");
+        if (text == std::string::npos || line[text] == '#')
+            continue;
+        calls += (calls.empty() ? "" : ", ") + line.substr(text);
+    }
+    return calls;
+}
+
+// The engines through a tracing port on the in-process simulator: the log holds exactly
+// the calls the simulated port saw.
+class ByteLogReadTest : public ::testing::Test {
+protected:
+    void insert(DeviceFaults faults = {}) {
+        DeviceConfig config;
+        config.chip = AT90S2313;
+        config.faults = faults;
+        for (int i = 0; i < 128; ++i)
+            config.eeprom.push_back(static_cast<uint8_t>(i * 3));
+        device = std::make_unique<DeviceModel>(config);
+        auto owned = std::make_unique<SimPort>(*device);
+        sim = owned.get();
+        ASSERT_TRUE(log.open(path)) << log.error();
+        port = std::make_unique<TracingPort>(std::move(owned), log);
+        state.CurrentChip = AT90S2313;
+    }
+    void TearDown() override { std::remove(path.c_str()); }
+
+    const std::string path = testing::TempDir() + "tarnix_engine_byte_log.txt";
+    std::unique_ptr<DeviceModel> device;
+    SimPort* sim = nullptr;
+    ByteLog log;
+    std::unique_ptr<TracingPort> port;
+    ProgramState state;
+    NullProgress progress;
+    std::vector<uint8_t> buffer = std::vector<uint8_t>(32769, 0xFF);
+};
+
+TEST_F(ByteLogReadTest, ReadLogsTheCallsTheLineRecordHas) {
+    insert();
+    ASSERT_TRUE(ReadChipMemory(port.get(), state, buffer, mkEeprom, progress).ok());
+    EXPECT_EQ(sim->record().writeCalls(), 1 + 4 + 1);
+    EXPECT_EQ(loggedCalls(path), sim->record().text());
+}
+
+TEST_F(ByteLogReadTest, FailedBlockIsLoggedAsItHappened) {
+    insert(Faults::shortBlock(1, 5));
+    EXPECT_EQ(ReadChipMemory(port.get(), state, buffer, mkEeprom, progress).outcome,
+              ReadResult::Failed);
+    EXPECT_EQ(loggedCalls(path), sim->record().text());
+}
+
+TEST_F(ByteLogReadTest, ProgrammingLogsTheCallsTheLineRecordHas) {
+    insert();
+    std::fill(buffer.begin(), buffer.begin() + 3, 0x00);
+    ASSERT_TRUE(WriteChipMemory(port.get(), state, buffer, mkEeprom, progress));
+    EXPECT_EQ(loggedCalls(path), sim->record().text());
+}
+
+} // namespace
