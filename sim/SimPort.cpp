@@ -64,3 +64,14 @@ int SimPort::write(const uint8_t* data, int count) {
         m_record->add({PortCall::Write, count, std::vector<uint8_t>(data, data + sent)});
     return sent;
 }
+
+bool SimPort::discardInput() {
+    ++m_discardCalls;
+    if (m_device.hungUp())
+        return false;
+    collect();
+    m_input.clear();
+    m_head = 0;
+    m_device.takeLate();
+    return true;
+}

@@ -23,6 +23,11 @@ public:
     bool configure() override;
     int read(uint8_t* data, int count) override;
     int write(const uint8_t* data, int count) override;
+    // Drops the receive queue and whatever the device still holds back: by the time anyone
+    // discards, a late answer has long arrived. Not recorded in the line record, which keeps
+    // what crossed the line; discardCalls() counts the calls.
+    bool discardInput() override;
+    int discardCalls() const { return m_discardCalls; }
 
     const LineRecord& record() const { return *m_record; }
     LineRecord& record() { return *m_record; }
@@ -43,5 +48,6 @@ private:
     std::vector<uint8_t> m_input; // the port's receive queue
     std::size_t m_head = 0;       // bytes of m_input already read
     int m_configureCalls = 0;
+    int m_discardCalls = 0;
     bool m_recording = true;
 };

@@ -8,6 +8,7 @@ struct SimPortOpener::Slot {
     LineRecord record;
     int opens = 0;
     int configures = 0;
+    int discards = 0;
     bool open = false;
 };
 
@@ -29,6 +30,10 @@ public:
     }
     int read(uint8_t* data, int count) override { return m_port.read(data, count); }
     int write(const uint8_t* data, int count) override { return m_port.write(data, count); }
+    bool discardInput() override {
+        ++m_slot->discards;
+        return m_port.discardInput();
+    }
 
 private:
     std::shared_ptr<SimPortOpener::Slot> m_slot;
@@ -89,6 +94,11 @@ int SimPortOpener::openCount(const std::string& portName) const {
 int SimPortOpener::configureCount(const std::string& portName) const {
     const Slot* entry = find(portName);
     return entry ? entry->configures : 0;
+}
+
+int SimPortOpener::discardCount(const std::string& portName) const {
+    const Slot* entry = find(portName);
+    return entry ? entry->discards : 0;
 }
 
 bool SimPortOpener::isOpen(const std::string& portName) const {

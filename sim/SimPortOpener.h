@@ -27,6 +27,7 @@ public:
     LineRecord& line(const std::string& portName);
     int openCount(const std::string& portName) const;      // successful opens
     int configureCount(const std::string& portName) const; // configure() calls on its ports
+    int discardCount(const std::string& portName) const;   // discardInput() calls on its ports
     bool isOpen(const std::string& portName) const;
 
     struct Slot;

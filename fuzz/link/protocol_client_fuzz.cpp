@@ -23,6 +23,7 @@ public:
     InputPort(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
 
     bool configure() override { return true; }
+    bool discardInput() override { return true; }
 
     int read(uint8_t* out, int count) override {
         if (m_pos >= m_size)

@@ -98,6 +98,10 @@ bool PosixSerialPort::configure() {
     return ok && rc == 0;
 }
 
+bool PosixSerialPort::discardInput() {
+    return tcflush(m_fd, TCIFLUSH) == 0;
+}
+
 int PosixSerialPort::waitFor(short events, long long deadlineNs) const {
     for (;;) {
         long long left = deadlineNs - monotonicNs();

@@ -29,6 +29,7 @@ public:
     bool configure() override;
     int read(uint8_t* data, int count) override;
     int write(const uint8_t* data, int count) override;
+    bool discardInput() override;
 
     int descriptor() const { return m_fd; }
 

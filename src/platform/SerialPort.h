@@ -20,6 +20,11 @@ public:
     // many were sent, or -1 when the port failed.
     virtual int write(const uint8_t* data, int count) = 0;
 
+    // Drops every byte that has arrived and not been read: a late answer to an exchange that
+    // is over must not be taken for the answer to the next one. Returns false when the port
+    // refused (callers may ignore it).
+    virtual bool discardInput() = 0;
+
     SerialPort() = default;
     SerialPort(const SerialPort&) = delete;
     SerialPort& operator=(const SerialPort&) = delete;

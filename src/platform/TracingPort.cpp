@@ -34,3 +34,9 @@ int TracingPort::write(const uint8_t* data, int count) {
         m_log.note("the write failed");
     return result;
 }
+
+bool TracingPort::discardInput() {
+    const bool ok = m_port->discardInput();
+    m_log.note(ok ? "discard input" : "discard input: the port refused");
+    return ok;
+}

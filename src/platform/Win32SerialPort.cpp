@@ -73,6 +73,10 @@ bool Win32SerialPort::configure() {
     return applyTimeouts() && ok;
 }
 
+bool Win32SerialPort::discardInput() {
+    return PurgeComm(m_handle, PURGE_RXCLEAR) != 0;
+}
+
 int Win32SerialPort::read(uint8_t* data, int count) {
     if (count <= 0)
         return 0;

@@ -23,6 +23,7 @@ public:
     bool configure() override;
     int read(uint8_t* data, int count) override;
     int write(const uint8_t* data, int count) override;
+    bool discardInput() override;
 
 private:
     explicit Win32SerialPort(void* handle);

@@ -24,6 +24,7 @@ public:
     }
     int read(uint8_t*, int) override { return 0; }
     int write(const uint8_t*, int count) override { return count; }
+    bool discardInput() override { return true; }
 
 private:
     std::string m_name;

@@ -90,6 +90,14 @@ TEST_F(PosixSerialPortTest, UnreadBytesStayForTheNextRead) {
     EXPECT_EQ(readFromPort(4), Bytes({0x81, 0x05}));
 }
 
+TEST_F(PosixSerialPortTest, DiscardDropsWhatWaitsAndKeepsWhatComesAfter) {
+    pty.send({0x8A, 0x81, 0x05});
+    EXPECT_EQ(readFromPort(1), Bytes({0x8A}));
+    EXPECT_TRUE(port->discardInput());
+    pty.send({0x89});
+    EXPECT_EQ(readFromPort(2), Bytes({0x89}));
+}
+
 TEST_F(PosixSerialPortTest, WrittenBytesReachTheLineUnchanged) {
     const Bytes bytes{0x09, 0x0A, 0x0D, 0x11, 0x13, 0x00, 0xFF};
     EXPECT_EQ(port->write(bytes.data(), static_cast<int>(bytes.size())),

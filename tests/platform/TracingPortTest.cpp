@@ -22,6 +22,7 @@ public:
     };
 
     bool configure() override { return configureOk; }
+    bool discardInput() override { return discardOk; }
     int read(uint8_t* data, int count) override {
         Answer answer = next();
         std::copy(answer.bytes.begin(), answer.bytes.end(), data);
@@ -36,6 +37,7 @@ public:
     std::deque<Answer> script;
     Bytes written;
     bool configureOk = true;
+    bool discardOk = true;
 
 private:
     Answer next() {
@@ -106,6 +108,14 @@ TEST_F(TracingPortTest, PassesEveryCallThroughAndLogsIt) {
               (std::vector<std::string>{"# configure: the port refused a setting", "W 09",
                                         "R2 89 01", "R4 81 1E", "R1 -", "R33 -",
                                         "# the read failed", "W -", "W -", "# the write failed"}));
+}
+
+TEST_F(TracingPortTest, DiscardIsPassedOnAndNoted) {
+    EXPECT_TRUE(port->discardInput());
+    inner->discardOk = false;
+    EXPECT_FALSE(port->discardInput());
+    EXPECT_EQ(logLines(path),
+              (std::vector<std::string>{"# discard input", "# discard input: the port refused"}));
 }
 
 TEST_F(TracingPortTest, LogReadsBackAsTheBytesThatCrossed) {

@@ -52,6 +52,25 @@ TEST(SimPortTest, LateBytesArriveOnlyAfterAReadTimesOut) {
     EXPECT_EQ(data[1], 0x8E);
 }
 
+TEST(SimPortTest, DiscardDropsQueuedReadyAndLateBytesAlike) {
+    ScriptedDevice device;
+    SimPort port(device);
+    device.ready = {1, 2, 3};
+    uint8_t data[4] = {};
+    EXPECT_EQ(port.read(data, 1), 1); // 2 and 3 wait in the queue
+    device.ready = {4};
+    device.late = {5};
+
+    EXPECT_TRUE(port.discardInput());
+    EXPECT_EQ(port.pending(), 0u);
+    device.ready = {6};
+    EXPECT_EQ(port.read(data, 4), 1);
+    EXPECT_EQ(data[0], 6);
+    EXPECT_EQ(port.read(data, 1), 0); // nothing late comes after the discard
+    EXPECT_EQ(port.discardCalls(), 1);
+    EXPECT_EQ(port.record().text(), "R1 01, R4 06, R1 -"); // a discard moves nothing
+}
+
 TEST(SimPortTest, WritesReachTheDeviceAndAreRecorded) {
     ScriptedDevice device;
     SimPort port(device);

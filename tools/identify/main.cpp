@@ -27,6 +27,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     opened.port->configure();
+    // What an earlier program left unread on the line is no answer to this identification.
+    opened.port->discardInput();
 
     ProgramState state;
     IdBuffer id{};
