@@ -890,6 +890,11 @@ void TMainForm::chipIdentified(const IdBuffer& id, bool showReport) {
     cbChipNameChange();
 }
 
+void TMainForm::voltageChanged() {
+    const QSignalBlocker quiet(m_cbUPP);
+    m_cbUPP->setCurrentIndex(UppIndexForVoltage(m_state.ProgVoltage));
+}
+
 void TMainForm::setCaptionFile(const std::string& fileName) {
     const std::string caption = fileName.empty()
                                     ? AppTexts::MainCaption

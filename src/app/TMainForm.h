@@ -61,6 +61,7 @@ public:
     LockFuseBits lockFuseBits() const override;
     void setLockFuseBits(const LockFuseBits& bits) override;
     void chipIdentified(const IdBuffer& id, bool showReport) override;
+    void voltageChanged() override;
     void setCaptionFile(const std::string& fileName) override;
     TransferProgress& progress(Transfer kind) override;
     FileDialogs& fileDialogs() override { return m_fileDialogs; }

@@ -27,3 +27,11 @@ std::optional<VoltageChoice> VoltageAfterChipChoice(int row) {
         return VoltageChoice{12, 1, UppEnabled::Disable};
     return std::nullopt;
 }
+
+uint8_t VoltageAfterErase(const IdBuffer& id, uint8_t before) {
+    const int row = MatchSignature(id);
+    if (row < 0)
+        return before;
+    // The automatic mode only decides the list's enabled state, which an erase leaves alone.
+    return VoltageAfterIdentification(row, id[3], false).voltage;
+}

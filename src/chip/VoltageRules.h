@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ChipTable.h"
+
 #include <cstdint>
 #include <optional>
 
@@ -28,3 +30,8 @@ VoltageChoice VoltageAfterIdentification(int row, uint8_t variant, bool autoMode
 // After the user picks `row` in the chip list: a chip always programmed at 12 V forces 12 V;
 // any other chip leaves voltage and list as they are (nullopt).
 std::optional<VoltageChoice> VoltageAfterChipChoice(int row);
+
+// The voltage in force after an erase. The erase itself runs at the variant byte's voltage;
+// afterwards the chip the signature names sets it as an identification would (a chip always
+// programmed at 12 V stays at 12 V), and a signature no row takes leaves `before` in force.
+uint8_t VoltageAfterErase(const IdBuffer& id, uint8_t before);

@@ -219,10 +219,10 @@ void EraseCommand(CommandHost& host) {
     static constexpr AutoIdRule rule{AdapterOrManufacturerRead, nullptr, OpsTexts::MessageCaption,
                                      false};
     IdBuffer id{};
+    bool identified = false;
     switch (AutoIdentify(host, rule, id)) {
     case AutoIdResult::Identified:
-        // The chip's own variant byte says which voltage it takes; the chip list stays as is.
-        state.ProgVoltage = VoltageForVariant(id[3]);
+        identified = true;
         break;
     case AutoIdResult::GoOn:
         break;
@@ -231,8 +231,19 @@ void EraseCommand(CommandHost& host) {
         return;
     }
 
+    // The erase itself runs at the voltage of the chip's own variant byte; the chip list
+    // stays as is.
+    const uint8_t before = state.ProgVoltage;
+    if (identified)
+        state.ProgVoltage = VoltageForVariant(id[3]);
     if (!SetChipType(port, state, host.selectedChip()) || !EraseChip(port, state))
         Tell(prompts, OpsTexts::MessageCaption, OpsTexts::EraseError, MessageIcon::Warning);
+    // Afterwards the voltage is the one the chip takes, and the voltage list shows it: the
+    // erase's variant voltage would program a 12 V-only chip with variant 00 at 5 V.
+    if (identified) {
+        state.ProgVoltage = VoltageAfterErase(id, before);
+        host.voltageChanged();
+    }
 
     if (state.ReadAfterErase)
         readChip(host);

@@ -46,6 +46,9 @@ public:
     // An identification read these signature bytes: select the chip and voltage they name as
     // the identification rules say, and show the report when `showReport` is set.
     virtual void chipIdentified(const IdBuffer& id, bool showReport) = 0;
+    // ProgVoltage changed without a chip being selected (after an erase): the voltage list,
+    // where the host has one, shows it.
+    virtual void voltageChanged() {}
 
     // The caption names this Flash file; empty for none.
     virtual void setCaptionFile(const std::string& fileName) = 0;

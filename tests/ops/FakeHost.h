@@ -61,6 +61,7 @@ public:
         if (showReport && onReport)
             onReport();
     }
+    void voltageChanged() override { shownVoltage = m_state.ProgVoltage; }
     void setCaptionFile(const std::string& fileName) override { caption = fileName; }
     TransferProgress& progress(Transfer kind) override {
         return kind == Transfer::Read ? readProgress : writeProgress;
@@ -83,6 +84,7 @@ public:
     int chipRow = 0;
     LockFuseBits bits;
     std::string caption = "(not set)";
+    int shownVoltage = 0; // what the voltage list was last told; 0 until voltageChanged()
     FakeProgress readProgress;
     FakeProgress writeProgress;
     FileDialogs dialogs;

@@ -6,6 +6,7 @@
 #include "OpsTexts.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -285,39 +286,77 @@ class Erase : public CommandFixture {};
 
 struct EraseVoltageCase {
     const char* name;
-    uint8_t variant;
-    uint8_t before;
-    uint8_t voltage;
+    int socket; // chip in the socket
+    std::array<uint8_t, 3> signature;
+    int selected;      // chip chosen in the list
+    uint8_t before;    // voltage in force before the erase
+    uint8_t eraseByte; // voltage the erase is sent
+    uint8_t after;     // voltage in force, and shown, afterwards
 };
 
 class EraseVoltage : public CommandFixture, public testing::WithParamInterface<EraseVoltageCase> {};
 
-TEST_P(EraseVoltage, FollowsTheChipsOwnSignature) {
+TEST_P(EraseVoltage, ErasesAtTheVariantsVoltageThenKeepsTheChipsOwn) {
+    const EraseVoltageCase& c = GetParam();
     DeviceConfig config;
-    config.chip = AT89C51;
-    config.signature = {{0x1E, 0x51, GetParam().variant}};
+    config.chip = c.socket;
+    config.signature = c.signature;
     config.flash = pattern(64);
-    create(config, AT89C51);
-    state.ProgVoltage = GetParam().before;
+    create(config, c.selected);
+    state.ProgVoltage = c.before;
     answer({MessageAnswer::Yes});
 
     EraseCommand(*host);
 
-    EXPECT_EQ(state.ProgVoltage, GetParam().voltage);
-    EXPECT_EQ(device->lastVoltage(), GetParam().voltage);
+    EXPECT_EQ(device->lastVoltage(), c.eraseByte);
     EXPECT_EQ(device->eraseCount(), 1);
+    EXPECT_EQ(state.ProgVoltage, c.after);
+    EXPECT_EQ(host->shownVoltage, c.after);
+    EXPECT_EQ(host->chipRow, c.selected); // the selection is not touched
+    EXPECT_EQ(state.CurrentChip, c.selected);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, OpsTexts::EraseConfirmCaption);
     EXPECT_EQ(prompts.messages[0].text, OpsTexts::EraseConfirm);
     EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::YesNo);
-    EXPECT_EQ(host->chipRow, AT89C51);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signatures, EraseVoltage,
-                         testing::Values(EraseVoltageCase{"VariantFF", 0xFF, 5, 12},
-                                         EraseVoltageCase{"Variant05", 0x05, 12, 5}),
-                         CaseName<EraseVoltageCase>);
+INSTANTIATE_TEST_SUITE_P(
+    Signatures, EraseVoltage,
+    testing::Values(
+        EraseVoltageCase{"At89c51VariantFF", AT89C51, {0x1E, 0x51, 0xFF}, AT89C51, 5, 12, 12},
+        EraseVoltageCase{"At89c51Variant05", AT89C51, {0x1E, 0x51, 0x05}, AT89C51, 12, 5, 5},
+        EraseVoltageCase{"At89c2051StaysAt12", AT89C2051, {0x1E, 0x21, 0x00}, AT89C2051, 12, 5, 12},
+        EraseVoltageCase{"At90s2313StaysAt12", AT90S2313, {0x1E, 0x91, 0x01}, AT90S2313, 12, 5, 12},
+        // The list shows an AT89C51 while a 12 V-only chip sits in the socket: the chip read
+        // sets the voltage, the selection stays.
+        EraseVoltageCase{"SocketNotSelection", AT89C1051, {0x1E, 0x11, 0x00}, AT89C51, 5, 5, 12},
+        EraseVoltageCase{
+            "FortyPinFiveVoltUnderA2051", AT89C52, {0x1E, 0x52, 0x05}, AT89C2051, 12, 5, 5},
+        // No row: what was in force stays.
+        EraseVoltageCase{"At87KeepsTheVoltage", AT89C51, {0x1E, 0x87, 0x03}, AT89C51, 12, 5, 12}),
+    CaseName<EraseVoltageCase>);
+
+TEST_F(Erase, A2051ErasedThenProgrammedGetsTwelveVolts) {
+    DeviceConfig config;
+    config.chip = AT89C2051; // signature 1E 21 00
+    config.flash = pattern(64);
+    create(config, AT89C2051);
+    load(flash(), {0x12});
+    answer({MessageAnswer::Yes});
+
+    EraseCommand(*host);
+    ProgramCommand(*host);
+
+    EXPECT_EQ(line().text(), "W 09, R2 89 01, W 01, R4 81 1E 21 00, " // signature
+                             "W 0A, R1 8A, W 01, R1 81, "             // chip type
+                             "W 06, R1 86, W 05, R1 85, R1 05, "      // erase at the 5 V byte
+                             "W 0A, R1 8A, W 01, R1 81, "             // program: chip type
+                             "W 07, R1 87, W 0C, R1 8C, "             // Flash run at 12 V
+                             "R1 03, W 04, W 12, R1 0B, R1 03, W 05");
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(device->flash()[0], 0x12);
+}
 
 TEST_F(Erase, NoAtTheConfirmationSendsNothing) {
     create(DeviceConfig{}, AT89C2051);
