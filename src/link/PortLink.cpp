@@ -14,6 +14,8 @@ bool PortLink::open(const std::string& portName) {
         return false;
     }
     m_port = std::move(result.port);
+    // Bytes a device sent while nobody listened belong to no exchange of ours.
+    m_port->discardInput();
     return true;
 }
 
@@ -42,6 +44,11 @@ bool PortLink::ExchangePort(const std::string& portName) {
 
 void PortLink::close() {
     m_port.reset();
+}
+
+void PortLink::discardInput() {
+    if (m_port)
+        m_port->discardInput();
 }
 
 void ShowNoAnswer(Prompts& prompts, const std::string& caption) {

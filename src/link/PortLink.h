@@ -13,8 +13,8 @@ class PortLink {
 public:
     PortLink(PortOpener& opener, ProgramState& state, Prompts& prompts);
 
-    // Opens the named port; on failure there is no port (every exchange then fails at its
-    // first write). Does not touch PortName.
+    // Opens the named port and drops what waited in its input; on failure there is no port
+    // (every exchange then fails at its first write). Does not touch PortName.
     bool open(const std::string& portName);
 
     // Applies the programmer's line settings to the open port; the result is not examined.
@@ -25,6 +25,11 @@ public:
     bool ExchangePort(const std::string& portName);
 
     void close();
+
+    // Drops whatever the device sent that nobody read (a late answer to an earlier command),
+    // so that the next exchange starts clean. Commands do this once, before their first
+    // exchange; never in the middle of one.
+    void discardInput();
 
     // The open port, or null when none is open.
     SerialPort* port() const { return m_port.get(); }

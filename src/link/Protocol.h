@@ -33,8 +33,9 @@ inline constexpr uint8_t cmdWriteFuse = 15;
 // nothing at all at a step where silence means "no programmer there". A false result with
 // NoResponse clear means the device answered wrongly, too briefly, or the port refused.
 // Each byte goes out in its own write call and each answer comes in one read call for
-// exactly the bytes expected; pending input is never discarded, so a late byte is what the
-// next read returns.
+// exactly the bytes expected. The transactions never discard pending input, so within one
+// command a late byte is what the next read returns; each command drops what is pending once,
+// before its first exchange (PortLink::discardInput).
 
 // Adapter byte into id[0], then the three signature bytes into id[1..3]. When the second
 // step fails, id[0] already holds the adapter byte and id[1..3] are unchanged.

@@ -49,10 +49,10 @@ WriteResult WriteChipMemory(SerialPort* port, ProgramState& state, std::span<con
 
     const int chip = state.CurrentChip;
     if (chip < 0 || chip >= ChipCount)
-        return {};
+        return {WriteResult::StartFailed, 0};
     const int size = MemorySize(chip, kind);
     if (static_cast<std::size_t>(size) > buffer.size())
-        return {};
+        return {WriteResult::StartFailed, 0};
     const int count = ProgrammedCount(buffer, size);
 
     progress.show(kind == mkEeprom ? LinkTexts::ProgrammingEeprom : LinkTexts::ProgrammingFlash, 0,
@@ -62,7 +62,7 @@ WriteResult WriteChipMemory(SerialPort* port, ProgramState& state, std::span<con
 
     if (!startRun(port, state, kind)) {
         progress.hide();
-        return {};
+        return {WriteResult::StartFailed, 0};
     }
 
     for (int address = 0; address < count; ++address) {

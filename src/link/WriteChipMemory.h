@@ -15,13 +15,15 @@ int ProgrammedCount(std::span<const uint8_t> buffer, int size);
 
 struct WriteResult {
     enum Outcome {
-        Done,      // every byte acknowledged and the run ended with cmdEnd
-        Failed,    // the start or a byte went wrong; no cmdEnd was sent
-        Cancelled, // the user stopped it at a ready code; cmdEnd was sent
+        Done,        // every byte acknowledged and the run ended with cmdEnd
+        StartFailed, // the start command or the voltage went wrong; no byte was sent
+        Failed,      // a byte of the run went wrong; no cmdEnd was sent, so the device may
+                     // still be inside the run, taking what comes next for data
+        Cancelled,   // the user stopped it at a ready code; cmdEnd was sent
     };
-    Outcome outcome = Failed;
+    Outcome outcome = StartFailed;
     // Failed: the address being programmed; Cancelled: the first address not programmed;
-    // Done: the number of bytes programmed.
+    // Done: the number of bytes programmed; StartFailed: 0.
     int address = 0;
 
     bool ok() const { return outcome == Done; }

@@ -108,6 +108,7 @@ ReadEnd readChip(CommandHost& host) {
 } // namespace
 
 void ReadCommand(CommandHost& host) {
+    host.link().discardInput();
     readChip(host);
 }
 
@@ -120,6 +121,7 @@ void CompareCommand(CommandHost& host) {
     // larger size, and every byte compared must have been kept.
     const std::vector<uint8_t> mine(image->bytes().begin(), image->bytes().end());
 
+    host.link().discardInput();
     if (readChip(host) == ReadEnd::Stopped)
         return;
 
@@ -141,6 +143,7 @@ void IdentifyCommand(CommandHost& host) {
     ProgramState& state = host.state();
     Prompts& prompts = host.prompts();
     IdBuffer id{};
+    host.link().discardInput();
     if (!ReadSignature(host.link().port(), state, id)) {
         if (state.NoResponse)
             ShowNoAnswer(prompts, LinkTexts::CaptionReadSignature);
@@ -150,7 +153,7 @@ void IdentifyCommand(CommandHost& host) {
         return;
     }
     if (CurrentIsAt90s(state) && (id[2] == 0x90 || id[2] == 0x91))
-        ReadBitsCommand(host);
+        ReadBits(host);
     host.chipIdentified(id, true);
 }
 
@@ -159,6 +162,7 @@ void ProgramCommand(CommandHost& host) {
     Prompts& prompts = host.prompts();
     SerialPort* port = host.link().port();
     state.NoResponse = false;
+    host.link().discardInput();
 
     if (host.autoIdentify()) {
         static constexpr AutoIdRule rule{SignatureRead, LinkTexts::CaptionProgramChip,
@@ -194,10 +198,17 @@ void ProgramCommand(CommandHost& host) {
     TransferProgress& progress = host.progress(Transfer::Program);
 
     if (eepromShown || both) {
-        if (!WriteChipMemory(port, state, eeprom->bytes(), mkEeprom, progress))
+        const WriteResult result =
+            WriteChipMemory(port, state, eeprom->bytes(), mkEeprom, progress);
+        if (!result)
             Tell(prompts, OpsTexts::ProgramEepromCaption,
                  OpsTexts::ProgramEepromError + std::to_string(state.FailAddress),
                  MessageIcon::Warning);
+        // A run that broke off inside its bytes leaves the device somewhere in that run,
+        // its answers possibly still on the way: the Flash run's bytes could be taken for
+        // EEPROM data or a voltage. Stop here.
+        if (result.outcome == WriteResult::Failed)
+            return;
     }
     if (!eepromShown || both) {
         if (!WriteChipMemory(port, state, flash->bytes(), mkFlash, progress))
@@ -214,6 +225,9 @@ void EraseCommand(CommandHost& host) {
     if (!AskYes(prompts, OpsTexts::EraseConfirmCaption, OpsTexts::EraseConfirm,
                 MessageIcon::Information))
         return;
+    // After the question, which may have taken the user a while: what came late by then is
+    // dropped now.
+    host.link().discardInput();
 
     // Silence is not told apart here: it reads as an unreadable signature.
     static constexpr AutoIdRule rule{AdapterOrManufacturerRead, nullptr, OpsTexts::MessageCaption,

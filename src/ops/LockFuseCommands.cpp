@@ -27,6 +27,7 @@ void ProgramBitsCommand(CommandHost& host) {
     ProgramState& state = host.state();
     Prompts& prompts = host.prompts();
     SerialPort* port = host.link().port();
+    host.link().discardInput();
 
     const bool typeSet = SetChipType(port, state, host.selectedChip());
     if (state.NoResponse) {
@@ -51,6 +52,11 @@ void ProgramBitsCommand(CommandHost& host) {
 }
 
 void ReadBitsCommand(CommandHost& host) {
+    host.link().discardInput();
+    ReadBits(host);
+}
+
+void ReadBits(CommandHost& host) {
     ProgramState& state = host.state();
     Prompts& prompts = host.prompts();
     bool cannot = false;

@@ -17,5 +17,9 @@ void ProgramBitsCommand(CommandHost& host);
 // identifying the chip first when the host says so.
 void ReadBitsCommand(CommandHost& host);
 
+// The same read as a step of another command (identify), which has already dropped what
+// waited on the line before its first exchange.
+void ReadBits(CommandHost& host);
+
 // The AT90S chips are the ones with EEPROM; only they have fuse bits.
 bool CurrentIsAt90s(const ProgramState& state);

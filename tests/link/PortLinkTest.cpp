@@ -45,6 +45,22 @@ TEST_F(ExchangePortTest, SwitchToThePortInUseReopensAndConfiguresIt) {
     EXPECT_TRUE(identifies());
 }
 
+// Answers that waited on the line while the port was closed belong to no exchange of the
+// reopened port.
+TEST_F(ExchangePortTest, ReopeningDropsWhatWaitedOnTheLine) {
+    const uint8_t readAdapter = cmdReadAdapter;
+    ASSERT_EQ(link.port()->write(&readAdapter, 1), 1); // its answer is never read
+    EXPECT_TRUE(link.ExchangePort("COM1"));
+    EXPECT_EQ(opener.discardCount("COM1"), 2); // one per open
+    EXPECT_TRUE(identifies());
+}
+
+TEST_F(ExchangePortTest, DiscardWithoutAPortDoesNothing) {
+    link.close();
+    link.discardInput();
+    EXPECT_EQ(opener.discardCount("COM1"), 1);
+}
+
 TEST_F(ExchangePortTest, SwitchToAnotherPortClosesTheOldOne) {
     EXPECT_TRUE(link.ExchangePort("COM2"));
     EXPECT_EQ(state.PortName, "COM2");

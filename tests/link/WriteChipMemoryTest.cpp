@@ -166,7 +166,7 @@ TEST_F(WriteEngineTest, WrongReadyCodeFailsAtItsAddress) {
 TEST_F(WriteEngineTest, DeviceGoingSilentMidRunDoesNotClaimNoAnswer) {
     insert(AT89C2051, Faults::silentFrom(6)); // start, voltage, two bytes
     std::fill(buffer.begin(), buffer.begin() + 20, 0x00);
-    EXPECT_FALSE(write(mkFlash));
+    EXPECT_EQ(write(mkFlash).outcome, WriteResult::Failed);
     EXPECT_EQ(state.FailAddress, 1);
     EXPECT_FALSE(state.NoResponse);
     EXPECT_FALSE(endSent());
@@ -177,7 +177,7 @@ TEST_F(WriteEngineTest, WrongVoltageEchoFailsAtTheStart) {
     state.ProgVoltage = 5;
     state.FailAddress = 40;
     buffer[0] = 0x00;
-    EXPECT_FALSE(write(mkFlash));
+    EXPECT_EQ(write(mkFlash).outcome, WriteResult::StartFailed);
     EXPECT_EQ(line(), "W 07, R1 87, W 05, R1 05");
     EXPECT_EQ(state.FailAddress, 0);
     EXPECT_FALSE(state.NoResponse);
@@ -186,7 +186,7 @@ TEST_F(WriteEngineTest, WrongVoltageEchoFailsAtTheStart) {
 
 TEST_F(WriteEngineTest, UnansweredStartSetsNoResponse) {
     insert(AT90S2313, Faults::silentFrom(1));
-    EXPECT_FALSE(write(mkEeprom));
+    EXPECT_EQ(write(mkEeprom).outcome, WriteResult::StartFailed);
     EXPECT_EQ(line(), "W 0C, R1 -");
     EXPECT_TRUE(state.NoResponse);
     EXPECT_EQ(state.FailAddress, 0);
