@@ -92,6 +92,8 @@ std::optional<FileDialogResult> QtPrompts::saveFile(const FileDialogRequest& req
 std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& current) {
     QFont font(QString::fromStdString(current.family));
     font.setPixelSize(current.pixelSize > 0 ? current.pixelSize : 16);
+    font.setBold(current.bold);
+    font.setItalic(current.italic);
     bool ok = false;
     const QFont chosen =
         QFontDialog::getFont(&ok, font, nullptr, QString(), QFontDialog::MonospacedFonts);
@@ -100,5 +102,7 @@ std::optional<FontChoice> QtPrompts::chooseFont(const FontChoice& current) {
     FontChoice choice;
     choice.family = chosen.family().toStdString();
     choice.pixelSize = chosen.pixelSize() > 0 ? chosen.pixelSize() : QFontInfo(chosen).pixelSize();
+    choice.bold = chosen.bold();
+    choice.italic = chosen.italic();
     return choice;
 }

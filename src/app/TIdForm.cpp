@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 TIdForm::TIdForm(QWidget* parent) : QDialog(parent) {
     setObjectName("IdForm");
@@ -51,6 +52,8 @@ TIdForm::TIdForm(QWidget* parent) : QDialog(parent) {
             labelFont.setBold(true);
             labelFont.setPixelSize(13);
             colours.setColor(QPalette::WindowText, QColor(0, 0, 128));
+        } else if (i == 1) {
+            labelFont.setPixelSize(13); // the lead-in sentence, as high as the heading
         } else if (i >= 8) {
             labelFont.setBold(true);
             colours.setColor(QPalette::WindowText, Qt::blue);
@@ -71,4 +74,14 @@ TIdForm::TIdForm(QWidget* parent) : QDialog(parent) {
     m_close->setGeometry(173, 172, 89, 27);
     m_close->setDefault(true);
     connect(m_close, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+void TIdForm::showEvent(QShowEvent* event) {
+    // A dialog with a parent opens over it; this one belongs in the middle of the desktop.
+    if (const QScreen* desktop = screen()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(desktop->availableGeometry().center());
+        move(frame.topLeft());
+    }
+    QDialog::showEvent(event);
 }

@@ -17,6 +17,10 @@ public:
     // Label1 to Label11, by their number.
     QLabel* label(int number) const { return m_labels[static_cast<size_t>(number - 1)]; }
 
+protected:
+    // Centred on the desktop, wherever the main window stands.
+    void showEvent(QShowEvent* event) override;
+
 private:
     std::array<QLabel*, 11> m_labels{};
     QPushButton* m_close = nullptr;

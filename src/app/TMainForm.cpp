@@ -390,14 +390,20 @@ void TMainForm::FormCreate() {
         view->setScrollBars(THexDump::ScrollStyle::Vertical);
         connect(view, &THexDump::cursorMoved, this, &TMainForm::CursorMoved);
         // The font dialog is a question to the user like any other: it goes through the prompts.
+        // It starts on the face actually drawn (the family asked for may not exist here) and
+        // keeps the style the user picks.
         view->setFontChooser([this](const QFont& current) -> std::optional<QFont> {
-            const int pixels =
-                current.pixelSize() > 0 ? current.pixelSize() : QFontInfo(current).pixelSize();
-            const auto chosen = m_prompts.chooseFont({current.family().toStdString(), pixels});
+            const QFontInfo drawn(current);
+            const int pixels = current.pixelSize() > 0 ? current.pixelSize() : drawn.pixelSize();
+            const auto chosen = m_prompts.chooseFont(
+                {drawn.family().toStdString(), pixels, drawn.bold(), drawn.italic()});
             if (!chosen)
                 return std::nullopt;
-            QFont font(QString::fromStdString(chosen->family));
+            QFont font = current;
+            font.setFamily(QString::fromStdString(chosen->family));
             font.setPixelSize(chosen->pixelSize);
+            font.setBold(chosen->bold);
+            font.setItalic(chosen->italic);
             return font;
         });
         // A first placement; FormPaint places the views for good.

@@ -34,6 +34,8 @@ struct FileDialogResult {
 struct FontChoice {
     std::string family;
     int pixelSize = 16;
+    bool bold = false;
+    bool italic = false;
 };
 
 // Everything that asks the user something goes through here, so that tests can record the

@@ -5,6 +5,7 @@
 #include "TIdForm.h"
 
 #include <QPushButton>
+#include <QScreen>
 
 #include <algorithm>
 #include <cstdio>
@@ -139,6 +140,22 @@ TEST_F(IdReportWindow, FormHasItsDesignedControls) {
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(close->text().toStdString(), AppTexts::IdClose);
     EXPECT_EQ(close->geometry(), QRect(173, 172, 89, 27));
+    // The heading and the lead-in sentence are both 13 pixels high; only the heading is bold.
+    EXPECT_EQ(report.label(1)->font().pixelSize(), 13);
+    EXPECT_EQ(report.label(2)->font().pixelSize(), 13);
+    EXPECT_TRUE(report.label(1)->font().bold());
+    EXPECT_FALSE(report.label(2)->font().bold());
+}
+
+TEST_F(IdReportWindow, OpensCentredOnTheDesktopNotOverTheMainWindow) {
+    create();
+    form->show();
+    form->move(0, 0);
+    TIdForm& report = form->idForm();
+    report.show();
+    const QPoint middle = report.screen()->availableGeometry().center();
+    EXPECT_LE((report.frameGeometry().center() - middle).manhattanLength(), 1);
+    report.hide();
 }
 
 TEST(IdReportText, At87PartsSelectTheMatchingAt89Row) {

@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -466,16 +467,26 @@ TEST_F(MainForm, ViewFontDialogGoesThroughThePrompts) {
     auto* fontItem = view->findChild<QAction*>("FontItem");
     ASSERT_NE(fontItem, nullptr);
 
-    // Cancelled: the font stays.
+    // Cancelled: the font stays. The dialog starts on the face the view draws with, which
+    // need not be the family it asked for.
     const QString before = view->viewFont().family();
     fontItem->trigger();
     ASSERT_EQ(prompts.fontRequests.size(), 1u);
-    EXPECT_EQ(prompts.fontRequests[0].family, before.toStdString());
+    EXPECT_EQ(prompts.fontRequests[0].family, QFontInfo(view->viewFont()).family().toStdString());
+    EXPECT_EQ(prompts.fontRequests[0].pixelSize, view->viewFont().pixelSize());
+    EXPECT_FALSE(prompts.fontRequests[0].bold);
     EXPECT_EQ(view->viewFont().family(), before);
 
-    // Chosen: the view takes the family and size.
-    prompts.fontAnswers.push_back(FontChoice{"DejaVu Sans Mono", 20});
+    // Chosen: the view takes the family, size and style, and the next dialog starts there.
+    prompts.fontAnswers.push_back(FontChoice{"DejaVu Sans Mono", 20, true, false});
     fontItem->trigger();
     ASSERT_EQ(prompts.fontRequests.size(), 2u);
     EXPECT_EQ(view->viewFont().family(), QString("DejaVu Sans Mono"));
+    EXPECT_EQ(view->viewFont().pixelSize(), 20);
+    EXPECT_TRUE(view->viewFont().bold());
+
+    fontItem->trigger();
+    ASSERT_EQ(prompts.fontRequests.size(), 3u);
+    EXPECT_EQ(prompts.fontRequests[2].pixelSize, 20);
+    EXPECT_TRUE(prompts.fontRequests[2].bold);
 }
