@@ -120,3 +120,55 @@ int HexCursor::key(const HexLayout& layout, int maxAdres, CursorKey key) {
     snap(layout, maxAdres);
     return scroll;
 }
+
+int HexCursor::pageLines(const HexLayout& layout) {
+    const int textBottom = layout.textBottom();
+    const int lastWholeRow =
+        textBottom > layout.topMargin ? (textBottom - 1 - layout.topMargin) / layout.charHeight : 0;
+    return std::max(lastWholeRow, 0) + 1;
+}
+
+int HexCursor::place(const HexLayout& layout, int maxAdres, int address, int topLine) {
+    const int highest = std::max(maxAdres - 1, 0);
+    const int target = std::clamp(address, 0, highest);
+    const int line = target / HexLayout::BytesPerLine;
+    const int lines = pageLines(layout);
+    int top = std::clamp(topLine, 0, std::max(layout.lastLine, 0));
+    if (line < top)
+        top = line;
+    else if (line > top + lines - 1)
+        top = line - lines + 1;
+    HexLayout scrolled = layout;
+    scrolled.topLine = top;
+    moveTo(scrolled, maxAdres, target % HexLayout::BytesPerLine, line - top);
+    return top;
+}
+
+int HexCursor::goTo(const HexLayout& layout, int maxAdres, int address) {
+    return place(layout, maxAdres, address, layout.topLine);
+}
+
+int HexCursor::page(const HexLayout& layout, int maxAdres, PageKey key) {
+    const int from = address(layout, maxAdres);
+    const int lines = pageLines(layout);
+    const int step = lines * HexLayout::BytesPerLine;
+    const int lastImageLine = std::max(maxAdres / HexLayout::BytesPerLine - 1, 0);
+    // The lowest top line that still fills the view, unless the view already stands lower.
+    const int fullTop = std::max(lastImageLine - lines + 1, 0);
+    switch (key) {
+    case PageKey::PageUp:
+        return place(layout, maxAdres, from >= step ? from - step : from % HexLayout::BytesPerLine,
+                     layout.topLine - lines);
+    case PageKey::PageDown: {
+        const int lastLineStart = lastImageLine * HexLayout::BytesPerLine;
+        const int to = std::min(from + step, lastLineStart + from % HexLayout::BytesPerLine);
+        return place(layout, maxAdres, to,
+                     std::min(layout.topLine + lines, std::max(fullTop, layout.topLine)));
+    }
+    case PageKey::First:
+        return place(layout, maxAdres, 0, 0);
+    case PageKey::Last:
+        return place(layout, maxAdres, maxAdres - 1, layout.topLine);
+    }
+    return layout.topLine;
+}

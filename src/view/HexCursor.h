@@ -4,6 +4,10 @@
 
 enum class CursorKey { Left, Right, Up, Down };
 
+// Keys that move by more than a byte or a line: a page up or down (the column kept), the first
+// byte, the last byte.
+enum class PageKey { PageUp, PageDown, First, Last };
+
 // Frame rectangle of the cursor: left, top, width, height in pixels.
 struct CursorFrame {
     int x = 0;
@@ -31,6 +35,18 @@ public:
     // scrolls (within the scroll bar's range) and the frame keeps its place on screen.
     int key(const HexLayout& layout, int maxAdres, CursorKey key);
 
+    // A page key. Returns the top line to scroll to (the caller sets the scroll bar); the frame
+    // already stands on its byte for that top line. Works on an unplaced cursor too, from the
+    // first byte of the top line.
+    int page(const HexLayout& layout, int maxAdres, PageKey key);
+
+    // Puts the frame on `address` (kept within the image) and returns the top line to scroll to:
+    // the view scrolls only as far as it must to show that line.
+    int goTo(const HexLayout& layout, int maxAdres, int address);
+
+    // Whole lines the view shows at once: the size of a page.
+    static int pageLines(const HexLayout& layout);
+
     // Address of the byte under the frame, within 0..maxAdres-1; the first byte of the top line
     // while the cursor is not placed.
     int address(const HexLayout& layout, int maxAdres) const;
@@ -48,6 +64,9 @@ public:
     int row(const HexLayout& layout) const;
 
 private:
+    // Puts the frame on `address` with `topLine` at the top, moved no further than needed to
+    // show the address's line; returns that top line.
+    int place(const HexLayout& layout, int maxAdres, int address, int topLine);
     static int columnLeft(const HexLayout& layout, int column);
     static int lastRow(const HexLayout& layout, int maxAdres);
 };

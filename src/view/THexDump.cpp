@@ -1,6 +1,8 @@
 #include "THexDump.h"
 
+#include "GoToAddressDialog.h"
 #include "ParseHexByte.h"
+#include "ViewTexts.h"
 
 #include <QApplication>
 #include <QFontDialog>
@@ -53,6 +55,28 @@ std::optional<CursorKey> cursorKeyOf(int key, Qt::KeyboardModifiers modifiers) {
     }
 }
 
+// The keys that move by more than a line. PageUp and PageDown take any modifier, as the
+// cursor keys do; Home and End only with Ctrl.
+std::optional<PageKey> pageKeyOf(int key, Qt::KeyboardModifiers modifiers) {
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    switch (key) {
+    case Qt::Key_PageUp:
+        return PageKey::PageUp;
+    case Qt::Key_PageDown:
+        return PageKey::PageDown;
+    case Qt::Key_Home:
+        return ctrl ? std::optional(PageKey::First) : std::nullopt;
+    case Qt::Key_End:
+        return ctrl ? std::optional(PageKey::Last) : std::nullopt;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool isGoToKey(int key, Qt::KeyboardModifiers modifiers) {
+    return key == Qt::Key_G && modifiers.testFlag(Qt::ControlModifier);
+}
+
 bool isEnter(int key) {
     return key == Qt::Key_Return || key == Qt::Key_Enter;
 }
@@ -87,7 +111,7 @@ THexDump::THexDump(QWidget* parent) : QWidget(parent) {
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu"));
-    m_fontItem = m_popupMenu->addAction(QStringLiteral("Шрифт"));
+    m_fontItem = m_popupMenu->addAction(QString::fromUtf8(ViewTexts::FontItem));
     m_fontItem->setObjectName(QStringLiteral("FontItem"));
     connect(m_fontItem, &QAction::triggered, this, &THexDump::fontItemClick);
 
@@ -401,12 +425,16 @@ bool THexDump::eventFilter(QObject* watched, QEvent* event) {
 
     auto* keyEvent = static_cast<QKeyEvent*>(event);
     const std::optional<CursorKey> key = cursorKeyOf(keyEvent->key(), keyEvent->modifiers());
+    const std::optional<PageKey> page = pageKeyOf(keyEvent->key(), keyEvent->modifiers());
     const bool boxKey =
         target == m_editBox && (isEnter(keyEvent->key()) || keyEvent->key() == Qt::Key_Escape);
+    // Not while a byte is being edited: the window would take the focus from the box.
+    const bool goToKey =
+        isGoToKey(keyEvent->key(), keyEvent->modifiers()) && !m_editBox->isVisible();
 
     if (type == QEvent::ShortcutOverride) {
         // Keep the window's shortcuts off the keys the view handles itself.
-        if (key || boxKey) {
+        if (key || page || goToKey || boxKey) {
             event->accept();
             return true;
         }
@@ -419,16 +447,47 @@ bool THexDump::eventFilter(QObject* watched, QEvent* event) {
         if (scroll != 0)
             m_vertBar->setValue(m_vertBar->value() + scroll);
         drawCursor();
+    } else if (page) {
+        pageKey(*page);
     }
     notifyCursor(); // after every key press, moved or not
 
-    if (key)
+    if (key || page)
         return true;
+    if (goToKey) {
+        goToAddress();
+        return true;
+    }
     if (boxKey) {
         closeEditBox(isEnter(keyEvent->key()));
         return true;
     }
     return false;
+}
+
+void THexDump::showTopLine(int topLine) {
+    // The scroll bar moves the view; the cursor already stands where it belongs for that line.
+    if (topLine != m_vertBar->value())
+        m_vertBar->setValue(topLine);
+}
+
+void THexDump::pageKey(PageKey key) {
+    eraseCursor();
+    showTopLine(m_cursor.page(m_layout, m_maxAdres, key));
+    drawCursor();
+}
+
+void THexDump::goToAddress() {
+    const int current = CursorAddr();
+    const std::optional<int> address =
+        m_addressAsker ? m_addressAsker(current) : GoToAddressDialog::ask(current, this);
+    if (!address)
+        return;
+    eraseCursor();
+    showTopLine(m_cursor.goTo(m_layout, m_maxAdres, *address));
+    setFocus(Qt::OtherFocusReason);
+    drawCursor();
+    notifyCursor();
 }
 
 void THexDump::keyPressEvent(QKeyEvent* event) {

@@ -25,6 +25,10 @@ class QScrollBar;
 //
 // Children, found by objectName: "HorzBar", "VertBar" (QScrollBar), "EditBox" (QLineEdit,
 // hidden unless a byte is being edited), "PopupMenu" (QMenu) with the action "FontItem".
+//
+// Keys while the focus is in the view: the arrows and keypad 2, 4, 6, 8 move the cursor a byte
+// or a line; PageUp and PageDown a page; Ctrl+Home and Ctrl+End to the first and last byte;
+// Enter or Backspace opens the edit box; Ctrl+G asks for an address to go to.
 class THexDump : public QWidget, public MemoryImage {
     Q_OBJECT
 
@@ -33,6 +37,8 @@ public:
 
     // Answers the font dialog: the chosen font, or nothing when cancelled.
     using FontChooser = std::function<std::optional<QFont>(const QFont& current)>;
+    // Answers the go-to-address window: the address typed, or nothing when cancelled.
+    using AddressAsker = std::function<std::optional<int>(int current)>;
 
     static constexpr int BufferSize = ImageSize + 1; // indexes 0..ImageSize-1 hold the image
 
@@ -73,6 +79,9 @@ public:
     // Replaces the font dialog (the application routes it through its prompts; tests script it).
     // The default is QFontDialog restricted to fixed-pitch fonts.
     void setFontChooser(FontChooser chooser) { m_fontChooser = std::move(chooser); }
+    // Replaces the go-to-address window of Ctrl+G (tests script it). The default is
+    // GoToAddressDialog.
+    void setAddressAsker(AddressAsker asker) { m_addressAsker = std::move(asker); }
 
     QScrollBar* horzBar() const { return m_horzBar; }
     QScrollBar* vertBar() const { return m_vertBar; }
@@ -109,6 +118,9 @@ private:
     void openEditBox();
     void closeEditBox(bool store);
     void fontItemClick();
+    void pageKey(PageKey key);
+    void goToAddress();
+    void showTopLine(int topLine);
     void notifyCursor();
     bool isInView(const QWidget* widget) const;
     void rebuildGlyphs();
@@ -129,6 +141,7 @@ private:
     QMenu* m_popupMenu = nullptr;
     QAction* m_fontItem = nullptr;
     FontChooser m_fontChooser;
+    AddressAsker m_addressAsker;
 
     // Every cell pre-drawn once per font: two-digit hex and character cells, black and red.
     QImage m_hexGlyphs;

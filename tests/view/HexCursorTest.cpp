@@ -128,6 +128,90 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"MaxAdres64At0020", 64, 0, 0, 2, CursorKey::Down, 0, 3, 0}),
     caseName<KeyCase>);
 
+// Page keys in the fixture's view of 18 whole rows. The view scrolls to the top line the
+// cursor returns; the frame stays on its screen row where the image allows.
+struct PageCase {
+    const char* name;
+    int maxAdres;
+    int topLine;
+    int column; // -1: the cursor has not been placed
+    int row;
+    PageKey key;
+    int address;
+    int newTopLine;
+};
+
+struct Pages : CursorFixture, testing::WithParamInterface<PageCase> {};
+
+TEST_P(Pages, PageKeyMovesTheCursorAndTheView) {
+    const PageCase& c = GetParam();
+    setMaxAdres(c.maxAdres);
+    layout.topLine = c.topLine;
+    if (c.column >= 0)
+        cursor.moveTo(layout, maxAdres, c.column, c.row);
+    layout.topLine = cursor.page(layout, maxAdres, c.key);
+    cursor.snap(layout, maxAdres);
+    EXPECT_EQ(layout.topLine, c.newTopLine);
+    EXPECT_EQ(addr(), c.address);
+    EXPECT_TRUE(cursor.placed());
+    EXPECT_EQ(cursor.row(layout), c.address / 16 - c.newTopLine);
+    EXPECT_EQ(cursor.column(layout), c.address % 16);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, Pages,
+    testing::Values(
+        PageCase{"PageDownKeepsTheRow", 20480, 0, 4, 3, PageKey::PageDown, 21 * 16 + 4, 18},
+        PageCase{"PageUpKeepsTheRow", 20480, 40, 4, 3, PageKey::PageUp, 25 * 16 + 4, 22},
+        PageCase{"PageUpNearTheTopStopsOnLine0", 20480, 5, 4, 3, PageKey::PageUp, 4, 0},
+        PageCase{"PageUpOnLine0StaysThere", 20480, 0, 9, 0, PageKey::PageUp, 9, 0},
+        PageCase{"PageDownOnTheLastPageGoesToTheLastLine", 20480, 1262, 4, 10, PageKey::PageDown,
+                 1279 * 16 + 4, 1262},
+        PageCase{"PageDownStopsAtTheLastFullPage", 20480, 1250, 4, 2, PageKey::PageDown,
+                 1270 * 16 + 4, 1262},
+        PageCase{"PageDownScrolledPastTheLastFullPageStays", 20480, 1275, 4, 1, PageKey::PageDown,
+                 1279 * 16 + 4, 1275},
+        PageCase{"PageDownInAnImageShorterThanThePage", 64, 0, 2, 1, PageKey::PageDown, 0x32, 0},
+        PageCase{"PageUpInAnImageShorterThanThePage", 64, 0, 2, 3, PageKey::PageUp, 0x02, 0},
+        PageCase{"FirstByte", 20480, 300, 7, 5, PageKey::First, 0, 0},
+        PageCase{"LastByte", 20480, 0, 7, 5, PageKey::Last, 20479, 1262},
+        PageCase{"LastByteAlreadyShown", 20480, 1270, 7, 5, PageKey::Last, 20479, 1270},
+        PageCase{"LastByteOfA2048Image", 2048, 0, 0, 0, PageKey::Last, 2047, 110},
+        PageCase{"UnplacedPageDownStartsFromTheTopLine", 20480, 7, -1, 0, PageKey::PageDown,
+                 25 * 16, 25}),
+    caseName<PageCase>);
+
+struct GoToCase {
+    const char* name;
+    int maxAdres;
+    int topLine;
+    int address;
+    int reached;
+    int newTopLine;
+};
+
+struct GoTos : CursorFixture, testing::WithParamInterface<GoToCase> {};
+
+TEST_P(GoTos, ScrollsOnlyAsFarAsItMust) {
+    const GoToCase& c = GetParam();
+    setMaxAdres(c.maxAdres);
+    layout.topLine = c.topLine;
+    cursor.moveTo(layout, maxAdres, 3, 3);
+    layout.topLine = cursor.goTo(layout, maxAdres, c.address);
+    cursor.snap(layout, maxAdres);
+    EXPECT_EQ(layout.topLine, c.newTopLine);
+    EXPECT_EQ(addr(), c.reached);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Addresses, GoTos,
+    testing::Values(GoToCase{"OnScreen", 20480, 0, 0x45, 0x45, 0},
+                    GoToCase{"BelowShowsItOnTheLowestRow", 20480, 0, 0x1234, 0x1234, 0x123 - 17},
+                    GoToCase{"AboveShowsItOnTheTopRow", 20480, 500, 0x100, 0x100, 0x10},
+                    GoToCase{"PastTheEndGoesToTheLastByte", 2048, 0, 0x7FFF, 0x7FF, 127 - 17},
+                    GoToCase{"LastByteOfTheBuffer", 32768, 0, 0x7FFF, 0x7FFF, 2047 - 17}),
+    caseName<GoToCase>);
+
 TEST_F(CursorFixture, RightStopsBeforeAFrameReachingPastTheRightEdge) {
     // Column 6's frame would end at 168 + 48 = 216.
     layout.rightEdge = 215;

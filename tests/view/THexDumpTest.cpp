@@ -1,12 +1,15 @@
 #include "THexDump.h"
+#include "GoToAddressDialog.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
 #include <QWheelEvent>
@@ -392,6 +395,104 @@ TEST_F(ViewFixture, DownOnTheLowestRowScrollsAndUpOnTheTopRowScrollsBack) {
     EXPECT_EQ(view->CursorAddr(), 0);
     key(Qt::Key_Up);
     EXPECT_EQ(view->vertBar()->value(), 0);
+}
+
+TEST_F(ViewFixture, PageKeysMoveAPageAndCtrlHomeEndToTheEnds) {
+    view->setMaxAdres(4096);
+    const int rows = (view->layout().textBottom() - 4) / h();
+    click(3, 2);
+    notified.clear();
+
+    key(Qt::Key_PageDown);
+    EXPECT_EQ(view->CursorAddr(), (2 + rows) * 16 + 3);
+    EXPECT_EQ(view->vertBar()->value(), rows);
+    EXPECT_TRUE(view->cursorShown());
+    key(Qt::Key_PageUp, Qt::ShiftModifier);
+    EXPECT_EQ(view->CursorAddr(), 0x23);
+    EXPECT_EQ(view->vertBar()->value(), 0);
+    key(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(view->CursorAddr(), 4095);
+    EXPECT_EQ(view->vertBar()->value(), 255 - (rows - 1));
+    key(Qt::Key_End); // without Ctrl not a key of the view
+    key(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(view->CursorAddr(), 0);
+    EXPECT_EQ(view->vertBar()->value(), 0);
+    // Every press is reported, Ctrl and Shift among them.
+    EXPECT_EQ(notified, (std::vector<int>{(2 + rows) * 16 + 3, (2 + rows) * 16 + 3, 0x23, 0x23,
+                                          4095, 4095, 4095, 0}));
+}
+
+TEST_F(ViewFixture, NewKeysGoToTheViewBeforeTheWindowsShortcuts) {
+    int fired = 0;
+    QAction pageDown(&window);
+    pageDown.setShortcut(QKeySequence(Qt::Key_PageDown));
+    QAction goTo(&window);
+    goTo.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    for (QAction* action : {&pageDown, &goTo}) {
+        window.addAction(action);
+        QObject::connect(action, &QAction::triggered, [&fired] { ++fired; });
+    }
+    view->setAddressAsker([](int) { return std::optional<int>(); });
+
+    view->setMaxAdres(4096);
+    click(0, 0);
+    key(Qt::Key_PageDown);
+    key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(fired, 0);
+
+    outside->setFocus();
+    key(Qt::Key_PageDown);
+    key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(fired, 2);
+}
+
+TEST_F(ViewFixture, CtrlGAsksForAnAddressAndGoesThere) {
+    std::vector<int> asked;
+    std::optional<int> answer = 0x7F5;
+    view->setAddressAsker([&](int current) {
+        asked.push_back(current);
+        return answer;
+    });
+    view->setMaxAdres(4096);
+    click(1, 1);
+    notified.clear();
+
+    key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(asked, std::vector<int>{0x11});
+    EXPECT_EQ(view->CursorAddr(), 0x7F5);
+    EXPECT_EQ(view->layout().topLine, view->vertBar()->value());
+    EXPECT_TRUE(view->cursorShown());
+    EXPECT_EQ(notified.back(), 0x7F5);
+
+    answer = std::nullopt; // cancelled: the cursor stays
+    key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(view->CursorAddr(), 0x7F5);
+
+    answer = 0x7FFF; // past the image: its last byte
+    key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(view->CursorAddr(), 4095);
+
+    // While a byte is being edited the key is the box's: no question.
+    key(Qt::Key_Return);
+    ASSERT_TRUE(view->editBox()->isVisible());
+    key(Qt::Key_G, Qt::ControlModifier);
+    EXPECT_EQ(asked.size(), 3u);
+}
+
+TEST(GoToAddressDialogTest, StartsOnTheCursorAndTakesOnlyAnAddress) {
+    GoToAddressDialog dialog(0x123);
+    QPushButton* ok = dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+    EXPECT_EQ(dialog.edit()->text(), QStringLiteral("0123"));
+    EXPECT_EQ(dialog.edit()->selectedText(), QStringLiteral("0123"));
+    EXPECT_EQ(dialog.address(), 0x123);
+
+    dialog.edit()->clear();
+    EXPECT_FALSE(ok->isEnabled());
+    EXPECT_EQ(dialog.address(), std::nullopt);
+    QTest::keyClicks(dialog.edit(), QStringLiteral("7g f0z1"));
+    EXPECT_EQ(dialog.edit()->text(), QStringLiteral("7f01"));
+    EXPECT_TRUE(ok->isEnabled());
+    EXPECT_EQ(dialog.address(), 0x7F01);
 }
 
 TEST_F(ViewFixture, DraggingTheScrollBarRemovesTheFrameUntilTheNextKey) {
