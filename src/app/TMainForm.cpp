@@ -3,6 +3,7 @@
 #include "AppTexts.h"
 #include "Bevel.h"
 #include "ChipCommands.h"
+#include "DroppedFile.h"
 #include "FileCommands.h"
 #include "HintText.h"
 #include "LinkTexts.h"
@@ -28,14 +29,18 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QCursor>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QToolButton>
+#include <QUrl>
 
 #include <algorithm>
 #include <vector>
@@ -113,6 +118,7 @@ TMainForm::TMainForm(ProgramState& state, PortLink& link, Prompts& prompts,
     buildMenu();
 
     m_client->installEventFilter(this);
+    setAcceptDrops(true);
     FormCreate();
 }
 
@@ -378,7 +384,7 @@ void TMainForm::buildMenu() {
 
     QMenu* help = menu("N13", AppTexts::MenuHelp);
     item(help, "N14", AppTexts::MenuAbout, {}, &TMainForm::N14Click);
-    item(help, "N17", AppTexts::MenuContents, {}, &TMainForm::N17Click);
+    item(help, "N17", AppTexts::MenuContents, QKeySequence(Qt::Key_F1), &TMainForm::N17Click);
 }
 
 void TMainForm::FormCreate() {
@@ -924,6 +930,27 @@ TransferProgress& TMainForm::progress(Transfer kind) {
     if (kind == Transfer::Read)
         return readForm();
     return writeForm();
+}
+
+namespace {
+// The local file of a drag that carries exactly one, or empty.
+QString draggedFile(const QMimeData* data) {
+    if (!data || !data->hasUrls() || data->urls().size() != 1 || !data->urls()[0].isLocalFile())
+        return {};
+    return data->urls()[0].toLocalFile();
+}
+} // namespace
+
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    const QString file = draggedFile(event->mimeData());
+    if (!file.isEmpty() && DroppedFileFilter(shownMemory(), file.toStdString()))
+        event->acceptProposedAction();
+}
+
+void TMainForm::dropEvent(QDropEvent* event) {
+    const QString file = draggedFile(event->mimeData());
+    if (!file.isEmpty() && OpenDroppedCommand(*this, file.toStdString()))
+        event->acceptProposedAction();
 }
 
 void TMainForm::recentFilesChanged() {

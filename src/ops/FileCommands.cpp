@@ -9,13 +9,16 @@
 #include "RecentFiles.h"
 
 void OpenCommand(CommandHost& host) {
+    OpenCommand(host, host.prompts());
+}
+
+void OpenCommand(CommandHost& host, Prompts& prompts) {
     ProgramState& state = host.state();
     const MemoryKind memory = host.shownMemory();
     MemoryImage* image = host.image(memory);
     if (!image)
         return;
-    const bool loaded =
-        host.fileDialogs().OpenFileDialog(host.prompts(), state, memory, image->bytes());
+    const bool loaded = host.fileDialogs().OpenFileDialog(prompts, state, memory, image->bytes());
     if (memory == mkFlash && loaded) {
         host.setCaptionFile(state.FlashFileName);
         image->showChanged();

@@ -1,12 +1,16 @@
 #pragma once
 
 class CommandHost;
+class Prompts;
 
 // Open, save, save as and the recent files. The shown memory picks the image: the EEPROM
 // works on its own image, anything else on the Flash image.
 
 // Asks for a file and loads it into the shown memory's image.
 void OpenCommand(CommandHost& host);
+// The same with another source of answers for its questions (a dropped file answers the
+// dialog).
+void OpenCommand(CommandHost& host, Prompts& prompts);
 
 // Writes the Flash image to the file it came from, in its format; asks for a name (as Save
 // As) on the EEPROM or when there is no file.

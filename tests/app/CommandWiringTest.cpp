@@ -5,8 +5,12 @@
 #include "SimWindowFixture.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QImage>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 
 namespace {
 
@@ -146,6 +150,103 @@ TEST_F(Wiring, FailedOpenLeavesTheScreenAsItWas) {
     EXPECT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(flashView().grab().toImage(), before);
     EXPECT_EQ(title(), titleBefore);
+}
+
+// Files dragged onto the window from a file manager.
+struct DropCase {
+    const char* name;
+    int tab;
+    const char* file;
+    const char* text;
+    bool taken;
+    std::vector<uint8_t> head; // of the shown image afterwards
+};
+
+class Drops : public Wiring, public testing::WithParamInterface<DropCase> {
+protected:
+    // Sends the drag's entry and, when the window takes it, the drop; true when both were
+    // accepted.
+    bool drag(const std::vector<std::string>& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const std::string& path : paths)
+            urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+        data.setUrls(urls);
+        const QPoint at = form->rect().center();
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        enter.ignore();
+        QApplication::sendEvent(form.get(), &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        drop.ignore();
+        QApplication::sendEvent(form.get(), &drop);
+        return drop.isAccepted();
+    }
+};
+
+TEST_P(Drops, OpenAsTheOpenCommandWould) {
+    const DropCase& c = GetParam();
+    create(DeviceConfig{}, AT90S2313);
+    chooseTab(c.tab);
+    THexDump& view = c.tab == 1 ? eepromView() : flashView();
+    std::fill(view.Buffer.begin(), view.Buffer.end() - 1, uint8_t{0xA5});
+    const std::string path = dir.write(c.file, c.text);
+
+    EXPECT_EQ(drag({path}), c.taken);
+
+    EXPECT_EQ(std::vector<uint8_t>(view.Buffer.begin(), view.Buffer.begin() + 3), c.head);
+    EXPECT_TRUE(prompts.openRequests.empty()); // no dialog
+    EXPECT_TRUE(prompts.messages.empty());
+    const bool flashFile = c.taken && c.tab == 0;
+    EXPECT_EQ(title() == "Программатор AT89C51/52/55 - " + path, flashFile);
+    EXPECT_EQ(state.RecentFiles == std::vector<std::string>{path}, flashFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Drops,
+    testing::Values(
+        DropCase{"HexOnFlash", 0, "drop.hex", SmallHex, true, {0x02, 0x00, 0x30}},
+        DropCase{"UpperCaseName", 0, "DROP.HEX", SmallHex, true, {0x02, 0x00, 0x30}},
+        DropCase{"BinOnFlash", 0, "drop.bin", "\x01\x02", true, {0x01, 0x02, 0xFF}},
+        DropCase{"EepOnEeprom", 1, "drop.eep", "0000:12\r\n0001:34\r\n", true, {0x12, 0x34, 0xFF}},
+        DropCase{"HexOnEeprom", 1, "drop.hex", SmallHex, true, {0x02, 0x00, 0x30}},
+        DropCase{"EepOnFlashIsNotTaken", 0, "drop.eep", "0000:12\r\n", false, {0xA5, 0xA5, 0xA5}},
+        DropCase{"OtherExtensionIsNotTaken", 0, "notes.txt", SmallHex, false, {0xA5, 0xA5, 0xA5}}),
+    CaseName<DropCase>);
+
+TEST_F(Drops, SeveralFilesAtOnceAreNotTaken) {
+    create();
+    EXPECT_FALSE(drag({dir.write("a.hex", SmallHex), dir.write("b.hex", SmallHex)}));
+    EXPECT_EQ(flashView().Buffer[0], 0xFF);
+}
+
+TEST_F(Drops, BadFileIsReportedAsOpenReportsIt) {
+    create();
+    // A record type the reader does not take.
+    EXPECT_TRUE(drag({dir.write("bad.hex", ":03000000020030CB\r\n:020000040000FA\r\n")}));
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(flashView().Buffer[0], 0xFF);
+}
+
+// After an erase the voltage list shows the voltage in force, and the chip list is untouched.
+TEST_F(Wiring, EraseShowsTheChipsVoltage) {
+    DeviceConfig socket;
+    socket.chip = AT89C2051; // 12 V only, variant byte 00
+    create(socket, AT89C51);
+    QComboBox* upp = find<QComboBox>("cbUPP");
+    upp->setCurrentIndex(0);
+    emit upp->activated(0);
+    ASSERT_EQ(state.ProgVoltage, 5);
+    prompts.messageAnswers = {MessageAnswer::Yes};
+
+    find<QAction>("mnErase")->trigger();
+
+    EXPECT_EQ(device->lastVoltage(), 5); // the erase at its variant byte's voltage
+    EXPECT_EQ(state.ProgVoltage, 12);
+    EXPECT_EQ(upp->currentText(), QStringLiteral("12"));
+    EXPECT_EQ(chipList()->currentIndex(), AT89C51);
+    EXPECT_EQ(state.CurrentChip, AT89C51);
 }
 
 TEST_F(Wiring, ReadingShowsTheProgressWindowOfItsKind) {

@@ -90,7 +90,7 @@ TEST_F(MainForm, MenuItemsCarryTheirCaptionsAndShortCuts) {
         {"N7", MenuWrite, "Ctrl+W"},      {"N8", MenuRead, "Ctrl+R"},
         {"mnErase", MenuErase, "Ctrl+E"}, {"mnCompare", MenuCompare, "Ctrl+C"},
         {"N16", MenuIdentify, "Ctrl+I"},  {"mnOption", MenuOption, ""},
-        {"N14", MenuAbout, ""},           {"N17", MenuContents, ""},
+        {"N14", MenuAbout, ""},           {"N17", MenuContents, "F1"},
         {"N378H1", "COM1", ""},           {"N278H1", "COM2", ""},
         {"N3C2h1", "COM3", ""},           {"COM41", "COM4", ""},
     };
