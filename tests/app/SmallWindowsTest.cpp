@@ -192,6 +192,22 @@ TEST(Help, PortPageTellsHowPortsMapOnLinux) {
         EXPECT_TRUE(page.contains(needle)) << needle;
 }
 
+TEST(Help, ContentsTellTheKeysAndWhereTheSettingsLive) {
+    const QString contents = helpText(":/help/index.html");
+    const char* needles[] = {
+        "нажмите Enter",     // editing a byte starts with Enter
+        "~/.config/tarnix/", // Tarnix.ini of an installed program
+        "Содержание (F1)",   // F1 opens this page
+        "PageUp",
+        "Ctrl+Home",
+        "Ctrl+End",
+        "Ctrl+G",             // the dump's keys
+        "перетащенный мышью", // dropping a file
+    };
+    for (const char* needle : needles)
+        EXPECT_TRUE(contents.contains(QString::fromUtf8(needle))) << needle;
+}
+
 TEST(QtPromptsText, LineBreaksAndFilters) {
     EXPECT_EQ(DisplayText("a\r\nb\r\n\r\nc"), "a\nb\n\nc");
     EXPECT_EQ(NameFilters("Файлы HEX|*.hex|Все файлы|*.*"),
