@@ -7,6 +7,7 @@
 #include "FileTexts.h"
 #include "OpenFileByName.h"
 #include "RecentFiles.h"
+#include "Tell.h"
 
 void OpenCommand(CommandHost& host) {
     ProgramState& state = host.state();
@@ -36,8 +37,16 @@ void SaveCommand(CommandHost& host) {
     if (!flash)
         return;
     const ImageFormat format = state.FileKind == fkHex ? ImageFormat::Hex : ImageFormat::Binary;
-    const FileResult result = WriteImage(format, flash->bytes(), state.FlashFileName,
-                                         MemorySize(state.CurrentChip, mkFlash), 0);
+    // A file loaded larger than the chip keeps its length unless the user says otherwise.
+    int32_t length = MemorySize(state.CurrentChip, mkFlash);
+    if (state.FlashFileLength > length) {
+        if (!AskYes(host.prompts(), FileTexts::SaveCaption,
+                    FileTexts::SaveWouldShrink(state.FlashFileName, state.FlashFileLength, length),
+                    MessageIcon::Question))
+            return;
+        length = state.FlashFileLength;
+    }
+    const FileResult result = WriteImage(format, flash->bytes(), state.FlashFileName, length, 0);
     if (!result.ok())
         ShowWriteFailure(host.prompts(), state.FlashFileName, result.error);
 }
@@ -65,6 +74,8 @@ void OpenRecentCommand(CommandHost& host, int entry) {
     });
     if (result.ok()) {
         host.setCaptionFile(name);
+        WarnIfLargerThanChip(host.prompts(), mkFlash, ChipName(state.CurrentChip),
+                             MemorySize(state.CurrentChip, mkFlash), result.extent);
     } else if (result.status == FileStatus::IoError) {
         ShowReadFailure(host.prompts(), name, result.error);
     } else {

@@ -19,8 +19,7 @@ FileResult LoadThroughScratch(std::span<uint8_t> buffer,
     return result;
 }
 
-FileResult ReadImage(ImageFormat format, std::span<uint8_t> buffer, const std::string& fileName,
-                     int32_t flashSize) {
+FileResult ReadImage(ImageFormat format, std::span<uint8_t> buffer, const std::string& fileName) {
     return LoadThroughScratch(buffer, [&](std::span<uint8_t> scratch) {
         switch (format) {
         case ImageFormat::Hex:
@@ -30,7 +29,7 @@ FileResult ReadImage(ImageFormat format, std::span<uint8_t> buffer, const std::s
         case ImageFormat::Binary:
             break;
         }
-        return LoadBinFile(scratch, fileName, flashSize);
+        return LoadBinFile(scratch, fileName);
     });
 }
 
@@ -66,6 +65,14 @@ void ShowReadFailure(Prompts& prompts, const std::string& fileName, const std::s
 
 void ShowWriteFailure(Prompts& prompts, const std::string& fileName, const std::string& reason) {
     ShowIoFailure(prompts, FileTexts::SaveCaption, FileTexts::CannotWrite, fileName, reason);
+}
+
+void WarnIfLargerThanChip(Prompts& prompts, MemoryKind memory, const std::string& chipName,
+                          int32_t chipSize, std::uint64_t extent) {
+    if (chipSize <= 0 || extent <= static_cast<std::uint64_t>(chipSize))
+        return;
+    ShowOpenWarning(prompts, FileTexts::LargerThanChip(memory == mkEeprom, chipName, extent,
+                                                       chipSize, FileImageSize));
 }
 
 void ShowOpenWarning(Prompts& prompts, const std::string& text) {

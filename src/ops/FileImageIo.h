@@ -2,6 +2,7 @@
 
 #include "FileFilters.h"
 #include "FileResult.h"
+#include "MemoryKind.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,10 +18,14 @@ class Prompts;
 FileResult LoadThroughScratch(std::span<uint8_t> buffer,
                               const std::function<FileResult(std::span<uint8_t>)>& load);
 
-// Reads the file in the format into the buffer, through a scratch copy. A binary image is
-// `flashSize` bytes long.
-FileResult ReadImage(ImageFormat format, std::span<uint8_t> buffer, const std::string& fileName,
-                     int32_t flashSize);
+// Reads the file in the format into the buffer, through a scratch copy; a binary image up to
+// the buffer's size, whatever the chip.
+FileResult ReadImage(ImageFormat format, std::span<uint8_t> buffer, const std::string& fileName);
+
+// After a successful load: warns when the file held more than the chip's memory (its extent
+// beyond `chipSize`, a chip without the memory excepted).
+void WarnIfLargerThanChip(Prompts& prompts, MemoryKind memory, const std::string& chipName,
+                          int32_t chipSize, std::uint64_t extent);
 
 // Writes the buffer in the format: binary `flashSize` bytes, HEX up to `flashSize`, EEP
 // `eepLines` lines. The file replaced is kept intact when the write fails.
