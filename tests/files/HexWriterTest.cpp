@@ -193,7 +193,7 @@ TEST(HexSaveFile, FailedWriteLeavesTheOldFileAndNoLeftovers) {
         result = SaveHexFile(buffer, path, 20480);
     }
     EXPECT_EQ(result.status, FileStatus::IoError);
-    EXPECT_EQ(result.error, "File too large");
+    EXPECT_EQ(result.error, "Файл слишком велик");
     EXPECT_EQ(TempDir::read(path), old);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
