@@ -274,7 +274,13 @@ FileReadResult ReadRegular(const std::string& path, std::size_t limit, bool whol
     const int fd = OpenFileDescriptor(path, O_RDONLY | O_NONBLOCK);
 #endif
     if (fd < 0) {
-        const int code = errno;
+        int code = errno;
+#ifdef _WIN32
+        // Windows refuses to open a folder as "access denied".
+        FileStat st{};
+        if (code == EACCES && StatPath(path, st) == 0 && IsDirectory(st))
+            code = EISDIR;
+#endif
         // A path through a plain file names nothing either.
         return {false, code == ENOENT || code == ENOTDIR, {}, SystemReason(code), 0};
     }

@@ -82,7 +82,7 @@ TEST(FileWrite, ReadsBackWhatItWrote) {
 
 TEST(FileWrite, NamesWithCyrillicLettersAndSpacesWriteAndRead) {
     TempDir dir;
-    std::filesystem::create_directory(dir.file("Папка с пробелом"));
+    std::filesystem::create_directory(PathFromUtf8(dir.file("Папка с пробелом")));
     const std::string path = dir.file("Папка с пробелом/образ прошивки.hex");
     ASSERT_TRUE(WriteFileReplacing(path, "first").ok);
     ASSERT_TRUE(WriteFileReplacing(path, "second").ok);

@@ -147,7 +147,7 @@ TEST_F(LargeImage, OpenRefusesDirectoriesDevicesAndPipes) {
 }
 
 TEST_F(LargeImage, CyrillicNamesWithSpacesOpenAndSave) {
-    std::filesystem::create_directory(dir.file("Мои прошивки"));
+    std::filesystem::create_directory(PathFromUtf8(dir.file("Мои прошивки")));
     const std::string path = dir.write("Мои прошивки/мигалка 2.hex", SmallHex);
     answerOpen(path, 1);
     open();
