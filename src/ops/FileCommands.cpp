@@ -7,7 +7,6 @@
 #include "FileTexts.h"
 #include "OpenFileByName.h"
 #include "RecentFiles.h"
-#include "Tell.h"
 
 void OpenCommand(CommandHost& host) {
     ProgramState& state = host.state();
@@ -37,16 +36,11 @@ void SaveCommand(CommandHost& host) {
     if (!flash)
         return;
     const ImageFormat format = state.FileKind == fkHex ? ImageFormat::Hex : ImageFormat::Binary;
-    // A file loaded larger than the chip keeps its length unless the user says otherwise.
-    int32_t length = MemorySize(state.CurrentChip, mkFlash);
-    if (state.FlashFileLength > length) {
-        if (!AskYes(host.prompts(), FileTexts::SaveCaption,
-                    FileTexts::SaveWouldShrink(state.FlashFileName, state.FlashFileLength, length),
-                    MessageIcon::Question))
-            return;
-        length = state.FlashFileLength;
-    }
-    const FileResult result = WriteImage(format, flash->bytes(), state.FlashFileName, length, 0);
+    const std::optional<int32_t> length =
+        FlashSaveLength(host.prompts(), state, state.FlashFileName);
+    if (!length)
+        return;
+    const FileResult result = WriteImage(format, flash->bytes(), state.FlashFileName, *length, 0);
     if (!result.ok())
         ShowWriteFailure(host.prompts(), state.FlashFileName, result.error);
 }

@@ -84,8 +84,12 @@ void FileDialogs::SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
     }
     m_save.defaultExtension = DefaultExtension(format);
 
-    const FileResult result =
-        WriteImage(format, buffer, chosen->fileName, FlashSizeOf(state), eepLines);
+    const std::optional<int32_t> length =
+        memory == mkFlash ? FlashSaveLength(prompts, state, chosen->fileName) : FlashSizeOf(state);
+    if (!length) {
+        return;
+    }
+    const FileResult result = WriteImage(format, buffer, chosen->fileName, *length, eepLines);
     if (!result.ok()) {
         ShowWriteFailure(prompts, chosen->fileName, result.error);
         return;
@@ -93,6 +97,6 @@ void FileDialogs::SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
     if (memory == mkFlash) {
         state.FileKind = format == ImageFormat::Hex ? fkHex : fkBin;
         state.FlashFileName = chosen->fileName;
-        state.FlashFileLength = FlashSizeOf(state);
+        state.FlashFileLength = *length;
     }
 }

@@ -1,10 +1,12 @@
 #include "FileImageIo.h"
 
 #include "BinaryImage.h"
+#include "ChipTable.h"
 #include "EepFile.h"
 #include "FileTexts.h"
 #include "IntelHex.h"
 #include "Prompts.h"
+#include "Tell.h"
 
 #include <algorithm>
 #include <vector>
@@ -44,6 +46,19 @@ FileResult WriteImage(ImageFormat format, std::span<const uint8_t> buffer,
         break;
     }
     return SaveBinFile(buffer, fileName, flashSize);
+}
+
+std::optional<int32_t> FlashSaveLength(Prompts& prompts, const ProgramState& state,
+                                       const std::string& fileName) {
+    const int32_t chipSize = MemorySize(state.CurrentChip, mkFlash);
+    if (fileName != state.FlashFileName || state.FlashFileLength <= chipSize)
+        return chipSize;
+    // A file loaded larger than the chip keeps its length unless the user says otherwise.
+    if (!AskYes(prompts, FileTexts::SaveCaption,
+                FileTexts::SaveWouldShrink(fileName, state.FlashFileLength, chipSize),
+                MessageIcon::Question))
+        return std::nullopt;
+    return state.FlashFileLength;
 }
 
 namespace {

@@ -3,9 +3,11 @@
 #include "FileFilters.h"
 #include "FileResult.h"
 #include "MemoryKind.h"
+#include "ProgramState.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -31,6 +33,12 @@ void WarnIfLargerThanChip(Prompts& prompts, MemoryKind memory, const std::string
 // `eepLines` lines. The file replaced is kept intact when the write fails.
 FileResult WriteImage(ImageFormat format, std::span<const uint8_t> buffer,
                       const std::string& fileName, int32_t flashSize, int32_t eepLines);
+
+// How many bytes of the Flash image a save to `fileName` writes: the chip's FlashSize, or all
+// the file gave at its load when it is the file the image came from, it held more and the
+// user agrees. nullopt when the user said no: nothing is to be written.
+std::optional<int32_t> FlashSaveLength(Prompts& prompts, const ProgramState& state,
+                                       const std::string& fileName);
 
 // The message box of a failed read or write, with the system's reason; the command ends there
 // and the program goes on.

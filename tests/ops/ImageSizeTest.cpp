@@ -116,6 +116,25 @@ TEST_F(LargeImage, SaveAsksBeforeMakingTheFileShorterThanItWasLoaded) {
     }
 }
 
+TEST_F(LargeImage, SaveAsOverTheSameFileAsksToo) {
+    const std::string original = Pattern(5000);
+    const std::string path = dir.write("big.bin", original);
+    answerOpen(path, 1);
+    open();
+    prompts.messages.clear();
+
+    answerSave(path, 1);
+    saveAs(); // no answer scripted: No
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text, FileTexts::SaveWouldShrink(path, 5000, 2048));
+    EXPECT_EQ(TempDir::read(path), original);
+
+    answerSave(dir.file("other.bin"), 1);
+    saveAs(); // another file: the chip's size, nothing asked
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(TempDir::read(dir.file("other.bin")), original.substr(0, 2048));
+}
+
 TEST_F(LargeImage, SaveOfAFileThatFitsAsksNothing) {
     const std::string path = dir.write("fits.bin", Pattern(2048));
     answerOpen(path, 1);
