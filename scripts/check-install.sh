@@ -4,6 +4,11 @@
 # ~/.config/tarnix (HOME is a fresh directory) and, started again, reads it back.
 # Usage: bash scripts/check-install.sh [prefix]
 set -euo pipefail
+# The window titles are Russian: xdotool matches them only under a UTF-8 locale, so a machine
+# with none set (LANG and LC_ALL empty: the C locale) gets C.UTF-8, which every glibc has.
+if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
+  export LC_ALL=C.UTF-8
+fi
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNIX_BUILD_DIR:-$root/build}
 

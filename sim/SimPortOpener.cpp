@@ -1,10 +1,13 @@
 #include "SimPortOpener.h"
 
 #include "SimPort.h"
+#include "SystemReason.h"
+
+#include <cerrno>
 
 struct SimPortOpener::Slot {
     ByteDevice* device = nullptr;
-    std::string error = "No such file or directory";
+    std::string error = PortReason(ENOENT);
     LineRecord record;
     int opens = 0;
     int configures = 0;
@@ -75,7 +78,7 @@ PortOpenResult SimPortOpener::open(const std::string& portName) {
         return result;
     }
     if (it->second->open) {
-        result.error = "Device or resource busy";
+        result.error = PortReason(EBUSY);
         return result;
     }
     result.port = std::make_unique<OpenedSimPort>(it->second);

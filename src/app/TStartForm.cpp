@@ -43,6 +43,12 @@ TStartForm::TStartForm(ProgramState& state, PortOpener& opener, StartServices se
     m_label2->setAlignment(Qt::AlignCenter);
     m_label2->setGeometry(8, 48, 411, 20);
 
+    m_reasons = new QLabel(this);
+    m_reasons->setObjectName("Reasons");
+    m_reasons->setWordWrap(true);
+    m_reasons->setAlignment(Qt::AlignCenter);
+    m_reasons->hide();
+
     auto button = [this](const char* name, const char* text, int left) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
@@ -89,11 +95,21 @@ void TStartForm::FormShow() {
         m_button2->move(left.help, m_button2->y());
     }
 
-    // Why each port failed, for the user who hovers over the message.
+    // Why each port failed, shown under the message: the window grows by its lines.
     const QString reasons = QString::fromStdString(DescribeFailures(m_probe.failures));
     m_label1->setToolTip(reasons);
     m_label2->setToolTip(reasons);
     setToolTip(reasons);
+    if (!reasons.isEmpty()) {
+        m_reasons->setText(reasons);
+        const int height = m_reasons->heightForWidth(m_label2->width());
+        m_reasons->setGeometry(m_label2->x(), 74, m_label2->width(), height);
+        m_reasons->show();
+        const int shift = height + 6;
+        for (QPushButton* b : {m_button1, m_button2, m_button3})
+            b->move(b->x(), b->y() + shift);
+        setFixedSize(width(), 118 + shift);
+    }
     show();
 }
 

@@ -50,6 +50,7 @@ private:
     SystemInfoTool m_systemInfo;
     QLabel* m_label1 = nullptr;
     QLabel* m_label2 = nullptr;
+    QLabel* m_reasons = nullptr; // why each port failed
     QPushButton* m_button1 = nullptr;
     QPushButton* m_button2 = nullptr;
     QPushButton* m_button3 = nullptr;

@@ -31,6 +31,7 @@ struct ProgramState {
     uint8_t FuseByte = 0xFF;          // AT90S: bit 5 SPIEN, bit 0 RCEN, 0 = program
     std::string FlashFileName = "noname";
     ::FileKind FileKind = fkBin; // format of FlashFileName
+    int32_t FlashFileLength = 0; // bytes of image FlashFileName gave at its last load or save
     std::string WorkDirectory;   // initial directory of the file dialogs
     std::string ProgramDir;      // where the configuration file lies, with trailing separator
     bool NotEndMessage = false;

@@ -2,6 +2,7 @@
 
 #include "ConfigTexts.h"
 #include "IniProfile.h"
+#include "Utf8File.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -154,7 +155,7 @@ std::string ConfigDirectoryForThisRun(const std::string& executableDir) {
 #endif
     std::error_code ignored;
     if (!dir.empty()) {
-        std::filesystem::create_directories(dir, ignored);
+        std::filesystem::create_directories(PathFromUtf8(dir), ignored);
     }
     return dir;
 }
@@ -166,6 +167,8 @@ std::string ConfigFilePath(const std::string& programDir) {
 ConfigResult LoadConfiguration(ProgramState& state, WindowSettings& windows) {
     Writer ini(ConfigFilePath(state.ProgramDir));
     IniProfile& profile = ini.profile();
+    // An unreadable file gives the defaults below and refuses every write.
+    const FileIoResult readable = profile.checkReadable();
 
     state.WorkDirectory = StringOrDefault(ini, "Location", "WorkDirectory", state.ProgramDir, "");
     state.NotEndMessage = profile.readBool("Options", "NotEndMessage", false);
@@ -196,7 +199,13 @@ ConfigResult LoadConfiguration(ProgramState& state, WindowSettings& windows) {
             state.RecentFiles.push_back(std::move(path));
         }
     }
-    return ini.result();
+    ConfigResult result = ini.result();
+    if (!readable.ok) {
+        result.readable = false;
+        result.written = false;
+        result.reason = readable.error;
+    }
+    return result;
 }
 
 ConfigResult SaveConfiguration(const ProgramState& state, const WindowSettings& windows) {
@@ -239,14 +248,17 @@ ConfigResult SaveConfiguration(const ProgramState& state, const WindowSettings& 
 }
 
 std::optional<MessageRequest> ConfigFailureNotice::check(const ConfigResult& result) {
-    if (result.written || m_told) {
+    if ((result.written && result.readable) || m_told) {
         return std::nullopt;
     }
     m_told = true;
     MessageRequest message;
     message.caption = ConfigTexts::WriteFailedCaption;
-    message.text = std::string(ConfigTexts::WriteFailedText) + result.fileName + "\r\n" +
-                   result.reason + "\r\n\r\n" + ConfigTexts::WriteFailedConsequence;
+    message.text =
+        std::string(result.readable ? ConfigTexts::WriteFailedText : ConfigTexts::ReadFailedText) +
+        result.fileName + "\r\n" + result.reason + "\r\n\r\n" +
+        (result.readable ? ConfigTexts::WriteFailedConsequence
+                         : ConfigTexts::ReadFailedConsequence);
     message.icon = MessageIcon::Warning;
     return message;
 }

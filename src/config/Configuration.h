@@ -36,8 +36,9 @@ struct WindowSettings {
 // only means the file did not get them.
 struct ConfigResult {
     bool written = true;  // every write reached the file
+    bool readable = true; // the file is missing or could be read
     std::string fileName; // the configuration file
-    std::string reason;   // the system's reason for the first write that failed
+    std::string reason;   // the reason the file could not be read, else of the first failed write
 };
 
 // Directory of the configuration file, with a trailing separator: the environment value
@@ -80,7 +81,7 @@ ConfigResult LoadConfiguration(ProgramState& state, WindowSettings& windows);
 // Writes every setting into Tarnix.ini in state.ProgramDir.
 ConfigResult SaveConfiguration(const ProgramState& state, const WindowSettings& windows);
 
-// Tells the user once per run that the configuration file cannot be written. The main
+// Tells the user once per run that the configuration file cannot be read or written. The main
 // window keeps one and hands it every ConfigResult; show the message when one comes back.
 class ConfigFailureNotice {
 public:

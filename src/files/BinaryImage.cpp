@@ -14,14 +14,15 @@ std::size_t Usable(std::size_t bufferSize, int32_t size) {
 
 } // namespace
 
-FileResult LoadBinFile(std::span<uint8_t> buffer, const std::string& fileName, int32_t size) {
-    std::fill_n(buffer.begin(), std::min(buffer.size(), FileImageSize), uint8_t{0xFF});
-    FileReadResult file = ReadFileForUpdate(fileName, Usable(buffer.size(), size));
+FileResult LoadBinFile(std::span<uint8_t> buffer, const std::string& fileName) {
+    const std::size_t room = std::min(buffer.size(), FileImageSize);
+    std::fill_n(buffer.begin(), room, uint8_t{0xFF});
+    FileReadResult file = ReadFileStart(fileName, room);
     if (!file.ok) {
         return FileResult::ioError(file.error);
     }
     std::copy(file.data.begin(), file.data.end(), buffer.begin());
-    return FileResult::success();
+    return FileResult::success(file.fileSize);
 }
 
 FileResult SaveBinFile(std::span<const uint8_t> buffer, const std::string& fileName, int32_t size) {

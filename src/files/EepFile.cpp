@@ -6,7 +6,14 @@
 
 #include <algorithm>
 
-bool ReadEepText(std::string_view text, std::span<uint8_t> buffer) {
+bool ReadEepText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t* extent) {
+    std::uint64_t top = 0;
+    const auto report = [&](bool good) {
+        if (extent) {
+            *extent = top;
+        }
+        return good;
+    };
     const std::size_t limit = std::min(buffer.size(), FileImageSize);
     std::fill_n(buffer.begin(), limit, uint8_t{0xFF});
 
@@ -14,13 +21,13 @@ bool ReadEepText(std::string_view text, std::span<uint8_t> buffer) {
     std::string_view line;
     while (lines.next(line)) {
         if (line.size() < 5 || line[4] != ':') {
-            return false;
+            return report(false);
         }
         std::size_t address = 0;
         for (std::size_t i = 0; i < 4; ++i) {
             std::optional<uint8_t> digit = HexDigit(line[i]);
             if (!digit) {
-                return false;
+                return report(false);
             }
             address = address * 16 + *digit;
         }
@@ -28,21 +35,24 @@ bool ReadEepText(std::string_view text, std::span<uint8_t> buffer) {
                                            ? HexDigit(line[5])
                                            : HexToByte(line.substr(5, 2)); // 5: nothing, fails
         if (!value) {
-            return false;
+            return report(false);
         }
         if (address < limit) {
             buffer[address] = *value;
         }
+        top = std::max<std::uint64_t>(top, address + 1);
     }
-    return true;
+    return report(true);
 }
 
 FileResult LoadEepFile(std::span<uint8_t> buffer, const std::string& fileName) {
-    FileReadResult file = ReadWholeFile(fileName);
+    FileReadResult file = ReadWholeFile(fileName, MaxTextImageSize);
     if (!file.ok) {
         return FileResult::ioError(file.error);
     }
-    return ReadEepText(file.data, buffer) ? FileResult::success() : FileResult::formatError();
+    std::uint64_t extent = 0;
+    return ReadEepText(file.data, buffer, &extent) ? FileResult::success(extent)
+                                                   : FileResult::formatError();
 }
 
 std::string FormatEepText(std::span<const uint8_t> buffer, int32_t count) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 // Texts the file commands show to the user.
@@ -12,12 +14,50 @@ inline constexpr const char* OpenByNameError = "Ошибка при открыт
 // File dialog filters: description and pattern pairs.
 inline constexpr const char* FilterBinHex = "Двоичные файлы *.bin|*.bin|HEX - файлы *.hex|*.hex";
 inline constexpr const char* FilterEep = "|Файлы EEPROM *.eep|*.eep";
+#ifdef _WIN32
 inline constexpr const char* FilterAll = "|Все файлы *.*|*.*";
+#else
+// Names without a dot are files too.
+inline constexpr const char* FilterAll = "|Все файлы *.*|*";
+#endif
 
 inline constexpr const char* SaveCaption = "Сохранение файла";
 // + file name + "\r\n" + the system's reason
 inline constexpr const char* CannotRead = "Не удалось прочитать файл ";
 inline constexpr const char* CannotWrite = "Не удалось записать файл ";
+
+// The name says EEP, the Flash is shown.
+inline constexpr const char* EepNotForFlash =
+    "Файл EEP содержит данные EEPROM.\r\nОткройте его на вкладке EEPROM.";
+inline constexpr const char* FlashNotAsEep =
+    "В формате EEP сохраняется только EEPROM.\r\nДля FLASH выберите имя *.bin или *.hex.";
+
+// "FLASH" or "EEPROM", as the messages name the memories.
+inline const char* MemoryName(bool eeprom) {
+    return eeprom ? "EEPROM" : "FLASH";
+}
+
+// A file larger than the chip's memory was loaded.
+inline std::string LargerThanChip(bool eeprom, const std::string& chip, uint64_t extent,
+                                  int32_t chipSize, std::size_t bufferSize) {
+    const std::string size = std::to_string(chipSize);
+    std::string text = "Данные файла занимают " + std::to_string(extent) + " байт, а память " +
+                       MemoryName(eeprom) + " микросхемы " + chip + " - " + size + " байт.\r\n";
+    if (extent > bufferSize) {
+        text += "Загружены первые " + std::to_string(bufferSize) + " байт, но в микросхему";
+    } else {
+        text += "Данные загружены полностью, но в микросхему";
+    }
+    return text + " будут записаны только первые " + size + " байт.";
+}
+
+// Save would write fewer bytes than the file gave at its load. Yes writes them all.
+inline std::string SaveWouldShrink(const std::string& fileName, int32_t loaded, int32_t chipSize) {
+    return "В файле " + fileName + " было " + std::to_string(loaded) +
+           " байт образа, а в памяти FLASH микросхемы - " + std::to_string(chipSize) +
+           " байт.\r\nСохранить все " + std::to_string(loaded) +
+           " байт?\r\n(\"Нет\" - файл не сохраняется.)";
+}
 
 inline std::string OpenByNameFailed(const std::string& fileName) {
     return OpenByNameError + fileName;

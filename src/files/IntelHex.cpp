@@ -26,7 +26,14 @@ void AppendHexByte(std::string& out, unsigned value) {
 
 } // namespace
 
-bool ReadHexText(std::string_view text, std::span<uint8_t> buffer) {
+bool ReadHexText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t* extent) {
+    std::uint64_t top = 0;
+    const auto report = [&](bool good) {
+        if (extent) {
+            *extent = top;
+        }
+        return good;
+    };
     const std::size_t limit = std::min(buffer.size(), FileImageSize);
     std::fill_n(buffer.begin(), limit, uint8_t{0xFF});
 
@@ -38,7 +45,7 @@ bool ReadHexText(std::string_view text, std::span<uint8_t> buffer) {
         }
         std::optional<uint8_t> count = HexToByte(Field(line, 1, 2));
         if (!count) {
-            return false;
+            return report(false);
         }
         if (*count == 0) {
             continue; // whatever its address and type, the end record included
@@ -46,10 +53,10 @@ bool ReadHexText(std::string_view text, std::span<uint8_t> buffer) {
         std::optional<uint8_t> high = HexToByte(Field(line, 3, 2));
         std::optional<uint8_t> low = HexToByte(Field(line, 5, 2));
         if (!high || !low) {
-            return false;
+            return report(false);
         }
         if (Field(line, 7, 1) != "0" || Field(line, 8, 1) != "0") {
-            return false;
+            return report(false);
         }
         const std::size_t start = std::size_t{*high} * 256 + *low;
         for (std::size_t k = 0; k < *count; ++k) {
@@ -60,18 +67,21 @@ bool ReadHexText(std::string_view text, std::span<uint8_t> buffer) {
             if (start + k < limit) {
                 buffer[start + k] = *value;
             }
+            top = std::max<std::uint64_t>(top, start + k + 1);
         }
     }
-    return true;
+    return report(true);
 }
 
 FileResult LoadHexFile(std::span<uint8_t> buffer, const std::string& fileName) {
     std::fill_n(buffer.begin(), std::min(buffer.size(), FileImageSize), uint8_t{0xFF});
-    FileReadResult file = ReadWholeFile(fileName);
+    FileReadResult file = ReadWholeFile(fileName, MaxTextImageSize);
     if (!file.ok) {
         return FileResult::ioError(file.error);
     }
-    return ReadHexText(file.data, buffer) ? FileResult::success() : FileResult::formatError();
+    std::uint64_t extent = 0;
+    return ReadHexText(file.data, buffer, &extent) ? FileResult::success(extent)
+                                                   : FileResult::formatError();
 }
 
 std::string FormatHexText(std::span<const uint8_t> buffer, int32_t size) {

@@ -16,11 +16,13 @@
 // leaves what earlier lines stored. A data pair that is not hexadecimal, or is missing, only
 // cuts its record short. Checksums are not checked. Bytes addressed at 32768 or above (a
 // record may reach 0xFFFF + 255) are dropped: the buffer only holds 32 KB and no chip has more
-// Flash than that, so they could never be programmed anyway.
-bool ReadHexText(std::string_view text, std::span<uint8_t> buffer);
+// Flash than that, so they could never be programmed anyway. `extent`, when given, receives
+// one past the highest address a data byte was given for, dropped ones included.
+bool ReadHexText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t* extent = nullptr);
 
-// Reads the file into the buffer. The buffer is erased before the file is opened. To keep the
-// user's buffer when the load fails, pass a scratch copy and take it over on success.
+// Reads the file into the buffer; the result's extent is ReadHexText's. The buffer is erased
+// before the file is opened. A file longer than MaxTextImageSize is refused unread. To keep
+// the user's buffer when the load fails, pass a scratch copy and take it over on success.
 FileResult LoadHexFile(std::span<uint8_t> buffer, const std::string& fileName);
 
 // The records covering addresses 0 up to the last byte other than 0xFF below `size` (address 0

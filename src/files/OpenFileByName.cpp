@@ -4,6 +4,8 @@
 #include "ChipTable.h"
 #include "IntelHex.h"
 
+#include <algorithm>
+
 std::optional<FileKind> FileKindByName(std::string_view name) {
     // Characters, not bytes: a path may hold Cyrillic letters in UTF-8.
     std::size_t start = name.size();
@@ -20,7 +22,15 @@ std::optional<FileKind> FileKindByName(std::string_view name) {
         return std::nullopt;
     }
     tail.remove_prefix(1);
-    return tail == "hex" || tail == "HEX" ? fkHex : fkBin;
+    const auto is = [tail](std::string_view lower) {
+        return tail.size() == lower.size() &&
+               std::equal(tail.begin(), tail.end(), lower.begin(),
+                          [](char a, char b) { return (a | 0x20) == b; });
+    };
+    if (is("eep")) {
+        return std::nullopt;
+    }
+    return is("hex") ? std::optional<FileKind>(fkHex) : std::optional<FileKind>(fkBin);
 }
 
 FileResult OpenFileByName(const std::string& name, std::span<uint8_t> buffer, ProgramState& state) {
@@ -28,12 +38,11 @@ FileResult OpenFileByName(const std::string& name, std::span<uint8_t> buffer, Pr
     if (!kind) {
         return FileResult::formatError();
     }
-    FileResult result = *kind == fkHex
-                            ? LoadHexFile(buffer, name)
-                            : LoadBinFile(buffer, name, MemorySize(state.CurrentChip, mkFlash));
+    FileResult result = *kind == fkHex ? LoadHexFile(buffer, name) : LoadBinFile(buffer, name);
     if (result.ok()) {
         state.FileKind = *kind;
         state.FlashFileName = name;
+        state.FlashFileLength = LoadedLength(result.extent);
     }
     return result;
 }

@@ -3,6 +3,7 @@
 #include "AutoIdentify.h"
 #include "ChipTable.h"
 #include "CommandHost.h"
+#include "ImageSizeCheck.h"
 #include "LinkTexts.h"
 #include "LockFuseCommands.h"
 #include "OpsTexts.h"
@@ -172,6 +173,8 @@ void ProgramCommand(CommandHost& host) {
         if (identified == AutoIdResult::NoAnswer || identified == AutoIdResult::Declined)
             return;
     }
+    if (!ProgramImageFitsOrGoOn(host))
+        return;
 
     if (!SetChipType(port, state, host.selectedChip())) {
         if (state.NoResponse)

@@ -39,8 +39,11 @@ void SaveCommand(CommandHost& host) {
     if (!flash)
         return;
     const ImageFormat format = state.FileKind == fkHex ? ImageFormat::Hex : ImageFormat::Binary;
-    const FileResult result = WriteImage(format, flash->bytes(), state.FlashFileName,
-                                         MemorySize(state.CurrentChip, mkFlash), 0);
+    const std::optional<int32_t> length =
+        FlashSaveLength(host.prompts(), state, state.FlashFileName);
+    if (!length)
+        return;
+    const FileResult result = WriteImage(format, flash->bytes(), state.FlashFileName, *length, 0);
     if (!result.ok())
         ShowWriteFailure(host.prompts(), state.FlashFileName, result.error);
 }
@@ -68,6 +71,8 @@ void OpenRecentCommand(CommandHost& host, int entry) {
     });
     if (result.ok()) {
         host.setCaptionFile(name);
+        WarnIfLargerThanChip(host.prompts(), mkFlash, ChipName(state.CurrentChip),
+                             MemorySize(state.CurrentChip, mkFlash), result.extent);
     } else if (result.status == FileStatus::IoError) {
         ShowReadFailure(host.prompts(), name, result.error);
     } else {

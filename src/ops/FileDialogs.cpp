@@ -36,8 +36,12 @@ bool FileDialogs::OpenFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
     m_open.fileName = chosen->fileName;
     state.WorkDirectory = DirectoryOf(chosen->fileName);
 
-    const ImageFormat format = FormatForFilter(memory, chosen->filterIndex);
-    const FileResult result = ReadImage(format, buffer, chosen->fileName, FlashSizeOf(state));
+    const ImageFormat format = FormatFor(chosen->fileName, memory, chosen->filterIndex);
+    if (memory == mkFlash && format == ImageFormat::Eep) {
+        ShowOpenWarning(prompts, FileTexts::EepNotForFlash);
+        return false;
+    }
+    const FileResult result = ReadImage(format, buffer, chosen->fileName);
     if (result.status == FileStatus::IoError) {
         ShowReadFailure(prompts, chosen->fileName, result.error);
         return false;
@@ -50,7 +54,10 @@ bool FileDialogs::OpenFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
     if (memory == mkFlash) {
         state.FileKind = format == ImageFormat::Hex ? fkHex : fkBin;
         state.FlashFileName = chosen->fileName;
+        state.FlashFileLength = LoadedLength(result.extent);
     }
+    WarnIfLargerThanChip(prompts, memory, ChipName(state.CurrentChip),
+                         MemorySize(state.CurrentChip, memory), result.extent);
     return true;
 }
 
@@ -66,11 +73,23 @@ void FileDialogs::SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
     state.WorkDirectory = DirectoryOf(chosen->fileName);
 
     // Takes effect at the dialog's next use, for a name typed without an extension.
-    const ImageFormat format = FormatForFilter(memory, chosen->filterIndex);
+    const ImageFormat format = FormatFor(chosen->fileName, memory, chosen->filterIndex);
+    if (memory == mkFlash && format == ImageFormat::Eep) {
+        MessageRequest message;
+        message.caption = FileTexts::SaveCaption;
+        message.text = FileTexts::FlashNotAsEep;
+        message.icon = MessageIcon::Warning;
+        prompts.showMessage(message);
+        return;
+    }
     m_save.defaultExtension = DefaultExtension(format);
 
-    const FileResult result =
-        WriteImage(format, buffer, chosen->fileName, FlashSizeOf(state), eepLines);
+    const std::optional<int32_t> length =
+        memory == mkFlash ? FlashSaveLength(prompts, state, chosen->fileName) : FlashSizeOf(state);
+    if (!length) {
+        return;
+    }
+    const FileResult result = WriteImage(format, buffer, chosen->fileName, *length, eepLines);
     if (!result.ok()) {
         ShowWriteFailure(prompts, chosen->fileName, result.error);
         return;
@@ -78,5 +97,6 @@ void FileDialogs::SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
     if (memory == mkFlash) {
         state.FileKind = format == ImageFormat::Hex ? fkHex : fkBin;
         state.FlashFileName = chosen->fileName;
+        state.FlashFileLength = *length;
     }
 }

@@ -21,14 +21,17 @@ struct FileDialogMemory {
 // read leaves the buffer as it was; I/O failures are reported with the system's reason.
 class FileDialogs {
 public:
-    // Asks for a file and loads it into the buffer in the format of the chosen filter. A Flash
-    // load also sets FlashFileName and FileKind. True when a file was loaded; false when the
-    // user cancelled or the load failed (the failure has been reported).
+    // Asks for a file and loads it into the buffer in the format its extension names, else
+    // the chosen filter's (an EEP file is refused for the Flash). A Flash load also sets
+    // FlashFileName, FileKind and FlashFileLength. A file larger than the chip's memory loads
+    // with a warning. True when a file was loaded; false when the user cancelled or the load
+    // failed (the failure has been reported).
     bool OpenFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,
                         std::span<uint8_t> buffer);
 
-    // Asks for a name and writes the buffer in the format of the chosen filter; `eepLines` is
-    // the line count of an EEP file. A Flash save also sets FlashFileName and FileKind.
+    // Asks for a name and writes the buffer in the format its extension names, else the chosen
+    // filter's (the Flash is never written as EEP); `eepLines` is the line count of an EEP
+    // file. A Flash save also sets FlashFileName, FileKind and FlashFileLength.
     void SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,
                         std::span<const uint8_t> buffer, int32_t eepLines = 0);
 

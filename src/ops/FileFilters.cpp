@@ -45,6 +45,30 @@ ImageFormat FormatForFilter(MemoryKind memory, int filterIndex) {
     return ImageFormat::Binary;
 }
 
+std::optional<ImageFormat> FormatByName(std::string_view name) {
+    if (name.size() < 4 || name[name.size() - 4] != '.') {
+        return std::nullopt;
+    }
+    std::string extension;
+    for (char c : name.substr(name.size() - 3)) {
+        extension += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    if (extension == "hex") {
+        return ImageFormat::Hex;
+    }
+    if (extension == "bin") {
+        return ImageFormat::Binary;
+    }
+    if (extension == "eep") {
+        return ImageFormat::Eep;
+    }
+    return std::nullopt;
+}
+
+ImageFormat FormatFor(std::string_view name, MemoryKind memory, int filterIndex) {
+    return FormatByName(name).value_or(FormatForFilter(memory, filterIndex));
+}
+
 const char* DefaultExtension(ImageFormat format) {
     switch (format) {
     case ImageFormat::Hex:

@@ -2,11 +2,12 @@
 
 #include "MemoryKind.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
-// Which filters the open and save dialogs offer, and which format the filter the user left
-// selected stands for. The format always follows the filter, never the file's extension.
+// Which filters the open and save dialogs offer, and which format a file is read or written
+// in: the one its extension names, else the one of the filter the user left selected.
 
 enum class ImageFormat { Binary, Hex, Eep };
 
@@ -25,6 +26,13 @@ int PreselectedIndex(int keptIndex, int count);
 // The same for both dialogs: index 2 is HEX; index 3 is EEP for the EEPROM only; everything
 // else (all files included) is binary, so the Flash buffer is never read or written as EEP.
 ImageFormat FormatForFilter(MemoryKind memory, int filterIndex);
+
+// The format ".hex", ".bin" or ".eep" (any letter case) at the end of the name names; nullopt
+// for any other name.
+std::optional<ImageFormat> FormatByName(std::string_view name);
+
+// FormatByName, else FormatForFilter. May be EEP for the Flash: the caller refuses that.
+ImageFormat FormatFor(std::string_view name, MemoryKind memory, int filterIndex);
 
 // Extension the save dialog adds at its next use to a name typed without one.
 const char* DefaultExtension(ImageFormat format);

@@ -1,10 +1,12 @@
 #include "FileImageIo.h"
 
 #include "BinaryImage.h"
+#include "ChipTable.h"
 #include "EepFile.h"
 #include "FileTexts.h"
 #include "IntelHex.h"
 #include "Prompts.h"
+#include "Tell.h"
 
 #include <algorithm>
 #include <vector>
@@ -19,8 +21,7 @@ FileResult LoadThroughScratch(std::span<uint8_t> buffer,
     return result;
 }
 
-FileResult ReadImage(ImageFormat format, std::span<uint8_t> buffer, const std::string& fileName,
-                     int32_t flashSize) {
+FileResult ReadImage(ImageFormat format, std::span<uint8_t> buffer, const std::string& fileName) {
     return LoadThroughScratch(buffer, [&](std::span<uint8_t> scratch) {
         switch (format) {
         case ImageFormat::Hex:
@@ -30,7 +31,7 @@ FileResult ReadImage(ImageFormat format, std::span<uint8_t> buffer, const std::s
         case ImageFormat::Binary:
             break;
         }
-        return LoadBinFile(scratch, fileName, flashSize);
+        return LoadBinFile(scratch, fileName);
     });
 }
 
@@ -45,6 +46,19 @@ FileResult WriteImage(ImageFormat format, std::span<const uint8_t> buffer,
         break;
     }
     return SaveBinFile(buffer, fileName, flashSize);
+}
+
+std::optional<int32_t> FlashSaveLength(Prompts& prompts, const ProgramState& state,
+                                       const std::string& fileName) {
+    const int32_t chipSize = MemorySize(state.CurrentChip, mkFlash);
+    if (fileName != state.FlashFileName || state.FlashFileLength <= chipSize)
+        return chipSize;
+    // A file loaded larger than the chip keeps its length unless the user says otherwise.
+    if (!AskYes(prompts, FileTexts::SaveCaption,
+                FileTexts::SaveWouldShrink(fileName, state.FlashFileLength, chipSize),
+                MessageIcon::Question))
+        return std::nullopt;
+    return state.FlashFileLength;
 }
 
 namespace {
@@ -66,6 +80,14 @@ void ShowReadFailure(Prompts& prompts, const std::string& fileName, const std::s
 
 void ShowWriteFailure(Prompts& prompts, const std::string& fileName, const std::string& reason) {
     ShowIoFailure(prompts, FileTexts::SaveCaption, FileTexts::CannotWrite, fileName, reason);
+}
+
+void WarnIfLargerThanChip(Prompts& prompts, MemoryKind memory, const std::string& chipName,
+                          int32_t chipSize, std::uint64_t extent) {
+    if (chipSize <= 0 || extent <= static_cast<std::uint64_t>(chipSize))
+        return;
+    ShowOpenWarning(prompts, FileTexts::LargerThanChip(memory == mkEeprom, chipName, extent,
+                                                       chipSize, FileImageSize));
 }
 
 void ShowOpenWarning(Prompts& prompts, const std::string& text) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 // Texts the chip commands and their progress windows show to the user.
 namespace OpsTexts {
 
@@ -25,6 +28,16 @@ inline constexpr const char* ProgramChipCaption = "Программирован�
 // The device refused the chip type: nothing was programmed.
 inline constexpr const char* SetChipTypeError =
     "Ошибка при установке типа микросхемы !\r\nМикросхема не запрограммирована.";
+// An image to be programmed holds data beyond the chip's memory: one line per memory, then
+// the question.
+inline std::string ImageLargerThanChip(bool eeprom, int32_t extent, const std::string& chip,
+                                       int32_t size) {
+    return std::string("Образ ") + (eeprom ? "EEPROM" : "FLASH") + " занимает " +
+           std::to_string(extent) + " байт, а память микросхемы " + chip + " - " +
+           std::to_string(size) + " байт.\r\n";
+}
+inline constexpr const char* ProgramWhatFits =
+    "Будет записано только то, что помещается в микросхему. Продолжить?";
 inline constexpr const char* EraseConfirm =
     "Внимание !\r\nПри очистке микросхемы все находящиеся\r\nв ней данные будут потеряны.\r\n"
     "Вы уверены, что хотите выполнить очистку?";

@@ -1,5 +1,8 @@
 #include "ByteLog.h"
 
+#include "SystemReason.h"
+#include "Utf8File.h"
+
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -21,9 +24,9 @@ ByteLog::~ByteLog() {
 bool ByteLog::open(const std::string& path) {
     close();
     m_error.clear();
-    m_file = std::fopen(path.c_str(), "w");
+    m_file = OpenFile(path, "wb");
     if (!m_file) {
-        m_error = std::strerror(errno);
+        m_error = SystemReason(errno);
         return false;
     }
     m_startNs = monotonicNs();

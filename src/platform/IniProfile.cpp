@@ -1,5 +1,7 @@
 #include "IniProfile.h"
 
+#include "SystemReason.h"
+
 #include <cerrno>
 #include <charconv>
 #include <system_error>
@@ -210,8 +212,16 @@ std::optional<int32_t> IniParseInteger(std::string_view text) {
 
 IniProfile::IniProfile(std::string path) : m_path(std::move(path)) {}
 
+FileIoResult IniProfile::checkReadable() const {
+    FileReadResult file = ReadWholeFile(m_path, MaxSize);
+    if (!file.ok && !file.missing) {
+        return {false, file.error};
+    }
+    return {};
+}
+
 std::optional<std::string> IniProfile::find(std::string_view section, std::string_view key) const {
-    FileReadResult file = ReadWholeFile(m_path);
+    FileReadResult file = ReadWholeFile(m_path, MaxSize);
     if (!file.ok) {
         return std::nullopt;
     }
@@ -238,13 +248,13 @@ bool IniProfile::readBool(std::string_view section, std::string_view key, bool f
 
 FileIoResult IniProfile::writeString(std::string_view section, std::string_view key,
                                      std::string_view value) {
-    FileReadResult file = ReadWholeFile(m_path);
+    FileReadResult file = ReadWholeFile(m_path, MaxSize);
     if (!file.ok && !file.missing) {
         return {false, file.error}; // never overwrite a file we could not read
     }
     std::optional<std::string> text = IniSetValue(file.data, section, key, value);
     if (!text) {
-        return {false, std::generic_category().message(EINVAL)};
+        return {false, SystemReason(EINVAL)};
     }
     if (file.ok && *text == file.data) {
         return {}; // already there: saving unchanged settings touches nothing

@@ -2,6 +2,7 @@
 
 #include "FileWrite.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,9 +16,15 @@
 // holds nothing but its name.
 class IniProfile {
 public:
+    // No configuration file is larger; a bigger one is not read.
+    static constexpr std::size_t MaxSize = 1 << 20;
+
     explicit IniProfile(std::string path);
 
     const std::string& path() const { return m_path; }
+
+    // Fails with the reason when the file exists but cannot be read; a missing file is fine.
+    FileIoResult checkReadable() const;
 
     // The stored value, or nullopt when the file, the section or the key is missing.
     std::optional<std::string> find(std::string_view section, std::string_view key) const;

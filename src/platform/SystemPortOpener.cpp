@@ -4,10 +4,8 @@
 #include "Win32SerialPort.h"
 #else
 #include "PosixSerialPort.h"
-
-#include <cerrno>
-#include <cstring>
 #endif
+#include "SystemReason.h"
 
 #include <utility>
 
@@ -27,10 +25,7 @@ PortOpenResult SystemPortOpener::open(const std::string& portName) {
         result.port = std::move(opened.port);
         return result;
     }
-    result.error = std::strerror(opened.error);
-    if (opened.error == EACCES)
-        result.error += " (the user needs to be in the group that owns the device, usually"
-                        " \"dialout\": sudo usermod -aG dialout $USER, then log in again)";
+    result.error = PortReason(opened.error);
 #endif
     return result;
 }

@@ -1,5 +1,7 @@
 #include "Win32SerialPort.h"
 
+#include "SystemReason.h"
+
 #ifdef _WIN32
 
 #ifndef WIN32_LEAN_AND_MEAN
@@ -7,26 +9,11 @@
 #endif
 #include <windows.h>
 
-namespace {
-
-std::string systemMessage(DWORD code) {
-    char buffer[512] = {};
-    DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, code, 0, buffer, sizeof buffer, nullptr);
-    while (length > 0 && (buffer[length - 1] == '\r' || buffer[length - 1] == '\n'))
-        --length;
-    if (length == 0)
-        return "error " + std::to_string(code);
-    return std::string(buffer, length);
-}
-
-} // namespace
-
 Win32SerialPort::OpenResult Win32SerialPort::open(const std::string& path) {
     HANDLE handle = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                 OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
-        return {nullptr, systemMessage(GetLastError())};
+        return {nullptr, PortReasonWin32(GetLastError())};
     std::unique_ptr<Win32SerialPort> port(new Win32SerialPort(handle));
     // Bounded reads even on a port nobody configures (the fall-back re-open): the driver's
     // own defaults may block for ever.

@@ -33,6 +33,11 @@ protected:
         log.clear(); // the probe's opens are tested elsewhere
         return form;
     }
+    // The buttons sit under the list of reasons, which grows the window.
+    int buttonTop(TStartForm& form) {
+        const QLabel* reasons = form.findChild<QLabel*>("Reasons");
+        return reasons->isVisible() ? 85 + reasons->height() + 6 : 85;
+    }
     QPushButton* button(TStartForm& form, const char* name) {
         return form.findChild<QPushButton*>(name);
     }
@@ -56,8 +61,8 @@ TEST_F(StartForm, NoPortAndNoToolCentresTwoButtons) {
     form->FormShow();
     EXPECT_FALSE(form->isHidden());
     EXPECT_TRUE(button(*form, "Button3")->isHidden());
-    EXPECT_EQ(button(*form, "Button1")->geometry(), QRect(109, 85, 102, 25));
-    EXPECT_EQ(button(*form, "Button2")->geometry(), QRect(216, 85, 102, 25));
+    EXPECT_EQ(button(*form, "Button1")->geometry(), QRect(109, buttonTop(*form), 102, 25));
+    EXPECT_EQ(button(*form, "Button2")->geometry(), QRect(216, buttonTop(*form), 102, 25));
     EXPECT_TRUE(log.empty());
     form->close();
 }
@@ -66,9 +71,9 @@ TEST_F(StartForm, NoPortWithToolKeepsDesignedPlacesAndStartsTheTool) {
     auto form = create({}, "/usr/bin/hardinfo");
     form->FormShow();
     EXPECT_FALSE(button(*form, "Button3")->isHidden());
-    EXPECT_EQ(button(*form, "Button3")->geometry(), QRect(59, 85, 102, 25));
-    EXPECT_EQ(button(*form, "Button1")->geometry(), QRect(167, 85, 102, 25));
-    EXPECT_EQ(button(*form, "Button2")->geometry(), QRect(275, 85, 102, 25));
+    EXPECT_EQ(button(*form, "Button3")->geometry(), QRect(59, buttonTop(*form), 102, 25));
+    EXPECT_EQ(button(*form, "Button1")->geometry(), QRect(167, buttonTop(*form), 102, 25));
+    EXPECT_EQ(button(*form, "Button2")->geometry(), QRect(275, buttonTop(*form), 102, 25));
     button(*form, "Button3")->click();
     button(*form, "Button2")->click();
     EXPECT_EQ(log, (EventLog{"start /usr/bin/hardinfo", "help 110"}));
@@ -89,6 +94,14 @@ TEST_F(StartForm, TextsStayAndReasonsGoToTheTooltip) {
     EXPECT_EQ(button(*form, "Button2")->text().toStdString(), AppTexts::Help);
     EXPECT_TRUE(label1->toolTip().contains("COM1: /dev/fake-COM1: Permission denied"));
     EXPECT_TRUE(label1->toolTip().contains("COM4: /dev/fake-COM4: Permission denied"));
+    // The reasons are on the window itself, above the buttons, not only in a tooltip.
+    auto* reasons = form->findChild<QLabel*>("Reasons");
+    ASSERT_NE(reasons, nullptr);
+    EXPECT_TRUE(reasons->isVisible());
+    EXPECT_TRUE(reasons->text().contains("COM4: /dev/fake-COM4: Permission denied"));
+    EXPECT_GE(reasons->geometry().top(), label2->geometry().bottom());
+    EXPECT_LT(reasons->geometry().bottom(), buttonTop(*form));
+    EXPECT_LE(form->findChild<QPushButton*>("Button1")->geometry().bottom(), form->height());
     form->close();
 }
 

@@ -1,12 +1,15 @@
 #include "Configuration.h"
 #include "ConfigTexts.h"
 #include "FileSizeLimit.h"
+#include "IniProfile.h"
 #include "TempDir.h"
+#include "Utf8File.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -274,7 +277,7 @@ TEST_F(Config, UnwritableDirectoryKeepsTheSettingsInMemoryAndTellsOnce) {
     ConfigResult loaded = load();
     EXPECT_FALSE(loaded.written);
     EXPECT_EQ(loaded.fileName, state.ProgramDir + "Tarnix.ini");
-    EXPECT_EQ(loaded.reason, "Not a directory");
+    EXPECT_EQ(loaded.reason, "Часть пути не является папкой");
     EXPECT_EQ(state.SavedPlacement, (WindowPlacement{14, 49, 540, 495, false}));
     EXPECT_EQ(state.WorkDirectory, state.ProgramDir);
 
@@ -284,7 +287,8 @@ TEST_F(Config, UnwritableDirectoryKeepsTheSettingsInMemoryAndTellsOnce) {
     EXPECT_EQ(message->caption, ConfigTexts::WriteFailedCaption);
     EXPECT_EQ(message->icon, MessageIcon::Warning);
     EXPECT_NE(message->text.find(loaded.fileName), std::string::npos);
-    EXPECT_NE(message->text.find("Not a directory"), std::string::npos);
+    EXPECT_NE(message->text.find("Часть пути не является папкой"), std::string::npos);
+    EXPECT_NE(message->text.find(ConfigTexts::WriteFailedText), std::string::npos);
 
     state.PortName = "COM1";
     ConfigResult saved = SaveConfiguration(state, windows);
@@ -303,13 +307,72 @@ TEST_F(Config, FileThatCannotBeWrittenKeepsEverySettingItHolds) {
         result = load();
     }
     EXPECT_FALSE(result.written);
-    EXPECT_EQ(result.reason, "File too large");
+    EXPECT_EQ(result.reason, "Файл слишком велик");
     EXPECT_EQ(ini(), file);
     EXPECT_EQ(state.WorkDirectory, "/home/u/work/");
     EXPECT_EQ(state.ConfiguredPort, "COM2");
     EXPECT_EQ(state.SavedPlacement, (WindowPlacement{14, 200, 640, 480, false}));
     EXPECT_EQ(windows.FlashFont, (ViewFont{"Courier", 10}));
     EXPECT_EQ(state.RecentFiles, std::vector<std::string>{"/w/a.hex"});
+}
+
+// A file that is there but cannot be read is told as unreadable, and nothing overwrites it.
+TEST_F(Config, UnreadableFileIsToldAsUnreadableAndKeptAsItIs) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::string& path)> make;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {"a folder", [](const std::string& path) { std::filesystem::create_directory(path); },
+         "Это папка, а не файл"},
+        {"far too large",
+         [](const std::string& path) {
+             std::ofstream(path) << "[Options]\r\nPort=COM2\r\n";
+             std::filesystem::resize_file(path, IniProfile::MaxSize + 1);
+         },
+         "Файл слишком велик: больше 1048576 байт"},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove_all(iniPath());
+        c.make(iniPath());
+        const auto before = std::filesystem::last_write_time(iniPath());
+        state = ProgramState{};
+        state.ProgramDir = dir.path() + "/";
+        ConfigResult loaded = load();
+        EXPECT_FALSE(loaded.readable) << c.name;
+        EXPECT_EQ(loaded.reason, c.reason) << c.name;
+        EXPECT_EQ(state.ConfiguredPort, "x") << c.name;
+
+        ConfigFailureNotice notice;
+        std::optional<MessageRequest> message = notice.check(loaded);
+        ASSERT_TRUE(message) << c.name;
+        EXPECT_EQ(message->text, ConfigTexts::ReadFailedText + iniPath() + "\r\n" + c.reason +
+                                     "\r\n\r\n" + ConfigTexts::ReadFailedConsequence);
+        state.PortName = "COM1";
+        EXPECT_FALSE(notice.check(SaveConfiguration(state, windows)));
+        EXPECT_EQ(std::filesystem::last_write_time(iniPath()), before) << c.name;
+    }
+}
+
+TEST(ConfigFolder, CyrillicLettersAndSpacesInThePath) {
+    TempDir dir;
+    ProgramState state;
+    state.ProgramDir = dir.path() + "/Настройки Ивана/";
+    std::filesystem::create_directory(PathFromUtf8(state.ProgramDir));
+    WindowSettings windows;
+    ASSERT_TRUE(LoadConfiguration(state, windows).written);
+    state.PortName = "COM3";
+    state.RecentFiles = {dir.path() + "/Мои образы/мигалка 1.hex"};
+    ASSERT_TRUE(SaveConfiguration(state, windows).written);
+
+    ProgramState again;
+    again.ProgramDir = state.ProgramDir;
+    ConfigResult loaded = LoadConfiguration(again, windows);
+    EXPECT_TRUE(loaded.written && loaded.readable) << loaded.reason;
+    EXPECT_EQ(again.ConfiguredPort, "COM3");
+    EXPECT_EQ(again.RecentFiles, state.RecentFiles);
+    EXPECT_EQ(PortsLookup(ConfigFilePath(state.ProgramDir))("COM1"), std::nullopt);
 }
 
 TEST(ConfigLocation, EnvironmentOverridesTheExecutableDirectory) {

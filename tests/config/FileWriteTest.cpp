@@ -1,12 +1,18 @@
 #include "FileWrite.h"
+#include "FileSizeLimit.h"
 #include "TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+const std::string Old6k(6 * 1024, 'o');
+const std::string New20k(20 * 1024, 'n');
 
 // A directory the user may not create files in, e.g. beside an installed executable.
 class LockedDirectory : public testing::Test {
@@ -33,20 +39,121 @@ TEST_F(LockedDirectory, WritableFileIsWrittenInPlace) {
 TEST_F(LockedDirectory, NewFileFailsWithTheSystemsReason) {
     FileIoResult result = WriteFileReplacing(dir.file("new.ini"), "x");
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "Permission denied");
+    EXPECT_EQ(result.error, "Доступ запрещён");
+}
+
+TEST_F(LockedDirectory, FullDiskKeepsTheOldFile) {
+    chmod(dir.path().c_str(), 0755);
+    const std::string image = dir.write("image.bin", Old6k);
+    chmod(dir.path().c_str(), 0555);
+    FileSizeLimit full(8 * 1024);
+    EXPECT_FALSE(WriteFileReplacing(image, New20k).ok);
+    EXPECT_EQ(TempDir::read(image), Old6k);
+}
+
+// The in-place write on its own, as any user: the reservation fails before a byte is written.
+TEST(FileWriteInPlace, FullDiskKeepsTheOldFileAndShorterDataStillFits) {
+    TempDir dir;
+    const std::string image = dir.write("image.bin", Old6k);
+    FileSizeLimit full(8 * 1024);
+    FileIoResult result = WriteFileInPlace(image, New20k);
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "Файл слишком велик");
+    EXPECT_EQ(TempDir::read(image), Old6k);
+
+    ASSERT_TRUE(WriteFileInPlace(image, "short").ok);
+    EXPECT_EQ(TempDir::read(image), "short");
 }
 
 TEST(FileWrite, ReadsBackWhatItWrote) {
     TempDir dir;
     const std::string bytes("a\0b\r\n\xFF", 6);
     ASSERT_TRUE(WriteFileReplacing(dir.file("f"), bytes).ok);
-    FileReadResult read = ReadWholeFile(dir.file("f"));
+    FileReadResult read = ReadWholeFile(dir.file("f"), 100);
     EXPECT_TRUE(read.ok);
     EXPECT_EQ(read.data, bytes);
-    EXPECT_EQ(ReadFileForUpdate(dir.file("f"), 3).data, std::string("a\0b", 3));
-    FileReadResult missing = ReadWholeFile(dir.file("none"));
+    FileReadResult start = ReadFileStart(dir.file("f"), 3);
+    EXPECT_EQ(start.data, std::string("a\0b", 3));
+    EXPECT_EQ(start.fileSize, 6u);
+    FileReadResult missing = ReadWholeFile(dir.file("none"), 100);
     EXPECT_FALSE(missing.ok);
     EXPECT_TRUE(missing.missing);
+}
+
+TEST(FileWrite, NamesWithCyrillicLettersAndSpacesWriteAndRead) {
+    TempDir dir;
+    std::filesystem::create_directory(PathFromUtf8(dir.file("Папка с пробелом")));
+    const std::string path = dir.file("Папка с пробелом/образ прошивки.hex");
+    ASSERT_TRUE(WriteFileReplacing(path, "first").ok);
+    ASSERT_TRUE(WriteFileReplacing(path, "second").ok);
+    EXPECT_EQ(ReadWholeFile(path, 100).data, "second");
+    EXPECT_EQ(TempDir::read(path), "second");
+}
+
+TEST(FileWrite, LongestLegalNameSaves) {
+    TempDir dir;
+    const std::string path = dir.file(std::string(246, 'x') + ".hex"); // 250 bytes
+    ASSERT_TRUE(WriteFileReplacing(path, "first").ok);
+    FileIoResult again = WriteFileReplacing(path, "second");
+    EXPECT_TRUE(again.ok) << again.error;
+    EXPECT_EQ(TempDir::read(path), "second");
+}
+
+TEST(FileWrite, ReplacingKeepsModeOwnerAndGroup) {
+    TempDir dir;
+    const std::string path = dir.write("image.bin", "old");
+    ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+    const bool root = geteuid() == 0;
+    // Root may give the file away, as a program run with sudo meets a user's file.
+    const uid_t owner = root ? 4321 : geteuid();
+    const gid_t group = root ? 8765 : getegid();
+    ASSERT_EQ(chown(path.c_str(), owner, group), 0);
+    ASSERT_TRUE(WriteFileReplacing(path, "new").ok);
+    struct stat st {};
+    ASSERT_EQ(stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    EXPECT_EQ(st.st_uid, owner);
+    EXPECT_EQ(st.st_gid, group);
+    EXPECT_EQ(TempDir::read(path), "new");
+    // No temporary file is left beside it.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+// What is not a regular file is neither read nor replaced, and nothing waits on a pipe.
+TEST(FileWrite, DirectoriesDevicesAndPipesAreRefused) {
+    TempDir dir;
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {fifo, FileRefusal::NotRegular},
+        {"/dev/null", FileRefusal::NotRegular},
+        {dir.path(), "Это папка, а не файл"},
+    };
+    for (const Case& c : cases) {
+        FileReadResult whole = ReadWholeFile(c.path, 100);
+        EXPECT_FALSE(whole.ok) << c.path;
+        EXPECT_EQ(whole.error, c.reason) << c.path;
+        EXPECT_EQ(ReadFileStart(c.path, 100).error, c.reason) << c.path;
+    }
+    EXPECT_EQ(WriteFileReplacing(fifo, "x").error, FileRefusal::NotRegular);
+    EXPECT_EQ(WriteFileReplacing(dir.path(), "x").error, "Это папка, а не файл");
+    struct stat st {};
+    ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(FileWrite, WholeReadStopsAtItsLimit) {
+    TempDir dir;
+    const std::string path = dir.write("f", "12345");
+    EXPECT_TRUE(ReadWholeFile(path, 5).ok);
+    FileReadResult over = ReadWholeFile(path, 4);
+    EXPECT_FALSE(over.ok);
+    EXPECT_EQ(over.error, "Файл слишком велик: больше 4 байт");
+    EXPECT_TRUE(over.data.empty());
 }
 
 } // namespace

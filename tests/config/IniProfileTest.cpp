@@ -145,7 +145,7 @@ TEST(IniProfileFile, WriteIntoAPlaceThatCannotHoldAFileFailsWithTheReason) {
     IniProfile ini(notADir + "/Tarnix.ini");
     FileIoResult result = ini.writeString("Options", "Port", "COM1");
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "Not a directory");
+    EXPECT_EQ(result.error, "Часть пути не является папкой");
     EXPECT_EQ(ini.readString("Options", "Port", "x"), "x");
 }
 

@@ -38,18 +38,18 @@ protected:
     ViewBuffer buffer = Filled(0x00);
 };
 
-TEST_F(BinFile, LoadTakesAtMostFlashSizeBytesAndLeavesTheRest0xFF) {
-    const std::vector<std::pair<std::size_t, int32_t>> cases = {
-        {0, 2048}, {100, 2048}, {2048, 2048}, {5000, 2048}, {40000, 20480}};
-    for (const auto& [length, size] : cases) {
+TEST_F(BinFile, LoadKeepsEverythingTheBufferHoldsWhateverTheChipAndTellsTheLength) {
+    for (const std::size_t length :
+         {std::size_t{0}, std::size_t{100}, std::size_t{5000}, FileImageSize, std::size_t{40000}}) {
         std::string bytes = Pattern(length);
         std::string path = dir.write("image.bin", bytes);
         buffer = Filled(0x00);
         buffer[FileImageSize] = Sentinel;
-        ASSERT_TRUE(LoadBinFile(buffer, path, size).ok());
+        FileResult result = LoadBinFile(buffer, path);
+        ASSERT_TRUE(result.ok());
+        EXPECT_EQ(result.extent, length);
         for (std::size_t a = 0; a < FileImageSize; ++a) {
-            const bool loaded = a < length && a < static_cast<std::size_t>(size);
-            ASSERT_EQ(buffer[a], loaded ? static_cast<uint8_t>(bytes[a]) : 0xFF)
+            ASSERT_EQ(buffer[a], a < length ? static_cast<uint8_t>(bytes[a]) : 0xFF)
                 << length << " bytes, address " << a;
         }
         EXPECT_EQ(buffer[FileImageSize], Sentinel);
@@ -57,19 +57,17 @@ TEST_F(BinFile, LoadTakesAtMostFlashSizeBytesAndLeavesTheRest0xFF) {
 }
 
 TEST_F(BinFile, MissingFileIsAnIoErrorAfterTheBufferWasErased) {
-    FileResult result = LoadBinFile(buffer, dir.file("missing.bin"), 2048);
+    FileResult result = LoadBinFile(buffer, dir.file("missing.bin"));
     EXPECT_EQ(result.status, FileStatus::IoError);
-    EXPECT_EQ(result.error, "No such file or directory");
+    EXPECT_EQ(result.error, "Нет такого файла или папки");
     EXPECT_EQ(buffer[0], 0xFF);
 }
 
-TEST_F(BinFile, ReadOnlyFileFailsToOpen) {
-    if (geteuid() == 0) {
-        GTEST_SKIP() << "root may write any file";
-    }
+TEST_F(BinFile, ReadOnlyFileOpens) {
     std::string path = dir.write("ro.bin", "abc");
     chmod(path.c_str(), 0444);
-    EXPECT_EQ(LoadBinFile(buffer, path, 2048).status, FileStatus::IoError);
+    ASSERT_TRUE(LoadBinFile(buffer, path).ok());
+    EXPECT_EQ(buffer[2], 'c');
 }
 
 TEST_F(BinFile, SaveWritesFlashSizeBytesUntrimmedEvenForTheEepromBuffer) {
@@ -147,7 +145,7 @@ TEST(EepFile, MissingFileLeavesTheBufferUntouched) {
     ViewBuffer buffer = Filled(0x00);
     FileResult result = LoadEepFile(buffer, dir.file("missing.eep"));
     EXPECT_EQ(result.status, FileStatus::IoError);
-    EXPECT_EQ(result.error, "No such file or directory");
+    EXPECT_EQ(result.error, "Нет такого файла или папки");
     EXPECT_EQ(buffer[0], 0x00);
 }
 

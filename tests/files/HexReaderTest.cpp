@@ -170,7 +170,7 @@ TEST(HexReadFile, MissingFileIsAnIoErrorWithTheSystemsReasonAndTheBufferErased) 
     buffer.fill(0x00);
     FileResult result = LoadHexFile(buffer, dir.file("missing.hex"));
     EXPECT_EQ(result.status, FileStatus::IoError);
-    EXPECT_EQ(result.error, "No such file or directory");
+    EXPECT_EQ(result.error, "Нет такого файла или папки");
     EXPECT_EQ(buffer[0], 0xFF);
     EXPECT_EQ(buffer[FileImageSize - 1], 0xFF);
     EXPECT_EQ(buffer[FileImageSize], 0x00);

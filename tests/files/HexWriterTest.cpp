@@ -158,7 +158,7 @@ TEST(HexSaveFile, ReadOnlyFileIsNotReplaced) {
     ViewBuffer buffer = Erased();
     FileResult result = SaveHexFile(buffer, path, 2048);
     EXPECT_EQ(result.status, FileStatus::IoError);
-    EXPECT_EQ(result.error, "Permission denied");
+    EXPECT_EQ(result.error, "Доступ запрещён");
     EXPECT_EQ(TempDir::read(path), "old");
 }
 
@@ -178,7 +178,7 @@ TEST(HexSaveFile, MissingDirectoryIsAnIoErrorWithTheSystemsReason) {
     ViewBuffer buffer = Erased();
     FileResult result = SaveHexFile(buffer, dir.file("no/such/dir/out.hex"), 2048);
     EXPECT_EQ(result.status, FileStatus::IoError);
-    EXPECT_EQ(result.error, "No such file or directory");
+    EXPECT_EQ(result.error, "Нет такого файла или папки");
 }
 
 TEST(HexSaveFile, FailedWriteLeavesTheOldFileAndNoLeftovers) {
@@ -193,7 +193,7 @@ TEST(HexSaveFile, FailedWriteLeavesTheOldFileAndNoLeftovers) {
         result = SaveHexFile(buffer, path, 20480);
     }
     EXPECT_EQ(result.status, FileStatus::IoError);
-    EXPECT_EQ(result.error, "File too large");
+    EXPECT_EQ(result.error, "Файл слишком велик");
     EXPECT_EQ(TempDir::read(path), old);
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {

@@ -68,21 +68,15 @@ TEST(RecentFiles, PathWithALineBreakNeverEntersTheList) {
 
 TEST(OpenFileByName, FormatFollowsTheLastFourCharacters) {
     const std::vector<std::pair<std::string, std::optional<FileKind>>> cases = {
-        {"/w/prog.hex", fkHex},
-        {"/w/PROG.HEX", fkHex},
-        {"/w/prog.Hex", fkBin},
-        {"/w/prog.hEX", fkBin},
-        {"/w/prog.bin", fkBin},
-        {"/w/data.eep", fkBin},
-        {".hex", fkHex},
-        {"/w/файл.hex", fkHex},
-        {"/w/a.бвг", fkBin},
-        {"/w/prog.he", std::nullopt},
-        {"/w/prog", std::nullopt},
-        {"hex", std::nullopt},
-        {"", std::nullopt},
-        {"/w/prog.hex ", std::nullopt},
-        {"/w/x.абвг", std::nullopt},
+        {"/w/prog.hex", fkHex},         {"/w/PROG.HEX", fkHex},
+        {"/w/prog.Hex", fkHex},         {"/w/prog.hEX", fkHex},
+        {"/w/prog.bin", fkBin},         {"/w/prog.BiN", fkBin},
+        {"/w/data.eep", std::nullopt},  {"/w/data.EEP", std::nullopt},
+        {"/w/prog.he1", fkBin},         {".hex", fkHex},
+        {"/w/файл.hex", fkHex},         {"/w/a.бвг", fkBin},
+        {"/w/prog.he", std::nullopt},   {"/w/prog", std::nullopt},
+        {"hex", std::nullopt},          {"", std::nullopt},
+        {"/w/prog.hex ", std::nullopt}, {"/w/x.абвг", std::nullopt},
     };
     for (const auto& [name, kind] : cases) {
         EXPECT_EQ(FileKindByName(name), kind) << name;
@@ -108,14 +102,17 @@ TEST_F(OpenByName, HexFileSetsKindAndName) {
     EXPECT_EQ(state.FlashFileName, path);
 }
 
-TEST_F(OpenByName, OtherExtensionsLoadAsFlashSizeBinary) {
-    std::string path = dir.write("d.Hex", std::string(3000, '\x01'));
+TEST_F(OpenByName, OtherExtensionsLoadAsBinaryLargerThanTheChip) {
+    std::string path = dir.write("d.img", std::string(3000, '\x01'));
     state.FileKind = fkHex;
-    ASSERT_TRUE(OpenFileByName(path, buffer, state).ok());
-    EXPECT_EQ(buffer[2047], 0x01);
-    EXPECT_EQ(buffer[2048], 0xFF);
+    FileResult result = OpenFileByName(path, buffer, state);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.extent, 3000u);
+    EXPECT_EQ(buffer[2999], 0x01);
+    EXPECT_EQ(buffer[3000], 0xFF);
     EXPECT_EQ(state.FileKind, fkBin);
     EXPECT_EQ(state.FlashFileName, path);
+    EXPECT_EQ(state.FlashFileLength, 3000);
 }
 
 TEST_F(OpenByName, FailuresLeaveKindAndNameAlone) {
@@ -126,7 +123,7 @@ TEST_F(OpenByName, FailuresLeaveKindAndNameAlone) {
     EXPECT_EQ(OpenFileByName(badHex, buffer, state).status, FileStatus::FormatError);
     FileResult missing = OpenFileByName(dir.file("gone.hex"), buffer, state);
     EXPECT_EQ(missing.status, FileStatus::IoError);
-    EXPECT_EQ(missing.error, "No such file or directory");
+    EXPECT_EQ(missing.error, "Нет такого файла или папки");
     EXPECT_EQ(state.FlashFileName, "/w/before.bin");
     EXPECT_EQ(state.FileKind, fkBin);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Utf8File.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +11,7 @@
 #include <string_view>
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
+// Names are UTF-8, as the program's own paths are.
 class TempDir {
 public:
     TempDir() {
@@ -28,18 +31,20 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    std::string path() const { return m_path.string(); }
-    std::string file(std::string_view name) const { return (m_path / name).string(); }
+    std::string path() const { return Utf8FromPath(m_path); }
+    std::string file(std::string_view name) const {
+        return Utf8FromPath(m_path / PathFromUtf8(name));
+    }
 
     std::string write(std::string_view name, std::string_view contents) const {
         std::string full = file(name);
-        std::ofstream(full, std::ios::binary)
+        std::ofstream(PathFromUtf8(full), std::ios::binary)
             .write(contents.data(), static_cast<std::streamsize>(contents.size()));
         return full;
     }
 
     static std::string read(const std::string& full) {
-        std::ifstream in(full, std::ios::binary);
+        std::ifstream in(PathFromUtf8(full), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
 

@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(FileCommands, OpenFormatFollowsTheFilterIndexNeverTheExtension) {
+TEST_F(FileCommands, OpenFormatFollowsAKnownExtensionElseTheFilter) {
     const std::string hexText = SmallHex;
     const std::string eepText = "0000:12\r\n0001:34\r\n";
     struct Case {
@@ -43,13 +43,17 @@ TEST_F(FileCommands, OpenFormatFollowsTheFilterIndexNeverTheExtension) {
         Bytes head;
     };
     const Case cases[] = {
-        {0, "prog.hex", hexText, 1, {':', '0', '3'}}, // binary
-        {0, "prog.bin", hexText, 2, {0x02, 0x00, 0x30}},
-        {0, "prog.hex", hexText, 3, {':', '0', '3'}}, // all files: binary
-        {1, "e.bin", hexText, 2, {0x02, 0x00, 0x30}},
-        {1, "e.hex", eepText, 3, {0x12, 0x34, 0xFF}},
-        {1, "e.eep", eepText, 4, {'0', '0', '0'}}, // all files: binary
-        {1, "e.eep", eepText, 1, {'0', '0', '0'}},
+        {0, "prog.hex", hexText, 1, {0x02, 0x00, 0x30}}, // the binary filter: the name wins
+        {0, "prog.HEX", hexText, 3, {0x02, 0x00, 0x30}}, // all files
+        {0, "prog.bin", hexText, 2, {':', '0', '3'}},    // the HEX filter: the name wins
+        {0, "prog.img", hexText, 2, {0x02, 0x00, 0x30}}, // other names follow the filter
+        {0, "prog.img", hexText, 1, {':', '0', '3'}},
+        {0, "prog", hexText, 3, {':', '0', '3'}}, // no dot, all files: binary
+        {1, "e.bin", hexText, 2, {':', '0', '3'}},
+        {1, "e.Eep", eepText, 1, {0x12, 0x34, 0xFF}},
+        {1, "e.eep", eepText, 4, {0x12, 0x34, 0xFF}},
+        {1, "e.txt", eepText, 3, {0x12, 0x34, 0xFF}},
+        {1, "e.txt", eepText, 4, {'0', '0', '0'}}, // all files: binary
     };
     chooseChip(7); // AT90S2313, with EEPROM
     for (const Case& c : cases) {
@@ -58,42 +62,53 @@ TEST_F(FileCommands, OpenFormatFollowsTheFilterIndexNeverTheExtension) {
         open();
         MemoryImage& view = c.tab == 1 ? eeprom() : flash();
         EXPECT_EQ(Head(view, 3), c.head) << c.name << " index " << c.index;
+        if (c.tab == 0)
+            EXPECT_EQ(state.FileKind, c.head[0] == 0x02 ? fkHex : fkBin) << c.name;
     }
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-TEST_F(FileCommands, SaveFormatFollowsTheFilterIndex) {
+TEST_F(FileCommands, SaveFormatFollowsAKnownExtensionElseTheFilter) {
     chooseChip(7); // Flash 2048 bytes, EEPROM 128
     std::ranges::fill(flash().bytes(), uint8_t{0xFF});
     flash().bytes()[0] = 0x02;
     std::ranges::fill(eeprom().bytes(), uint8_t{0xFF});
     eeprom().bytes()[1] = 0xA5;
-
-    answerSave(dir.file("flash.bin"), 2);
-    saveAs();
-    EXPECT_EQ(TempDir::read(dir.file("flash.bin")), ":0100000002FD\r\n:00000001FF\r\n");
-    EXPECT_EQ(state.FileKind, fkHex);
-
-    answerSave(dir.file("flash.hex"), 1);
-    saveAs();
-    EXPECT_EQ(TempDir::read(dir.file("flash.hex")).size(), 2048u);
+    const std::string flashHex = ":0100000002FD\r\n:00000001FF\r\n";
+    const std::string eepromHex = ":02000000FFA55A\r\n:00000001FF\r\n";
+    struct Case {
+        int tab;
+        const char* name;
+        int index;
+        std::string head; // the file's first bytes
+        std::size_t size;
+    };
+    const Case cases[] = {
+        {0, "flash.hex", 1, flashHex, flashHex.size()}, // the binary filter: the name wins
+        {0, "flash.BIN", 2, "\x02\xFF", 2048},
+        {0, "flash.img", 2, flashHex, flashHex.size()}, // other names follow the filter
+        {0, "flash.img", 1, "\x02\xFF", 2048},
+        {1, "e.eep", 1, "0000:FF\r\n0001:A5\r\n", 128 * 9},
+        {1, "e.hex", 3, eepromHex, eepromHex.size()},
+        {1, "e.bin", 3, "\xFF\xA5", 2048},
+        {1, "e.txt", 3, "0000:FF\r\n0001:A5\r\n", 128 * 9},
+    };
+    for (const Case& c : cases) {
+        chooseTab(c.tab);
+        answerSave(dir.file(c.name), c.index);
+        saveAs();
+        const std::string written = TempDir::read(dir.file(c.name));
+        EXPECT_EQ(written.substr(0, c.head.size()), c.head) << c.name << " index " << c.index;
+        EXPECT_EQ(written.size(), c.size) << c.name << " index " << c.index;
+    }
+    EXPECT_EQ(state.FlashFileName, dir.file("flash.img")); // EEPROM saves leave it
     EXPECT_EQ(state.FileKind, fkBin);
-
-    chooseTab(1);
-    answerSave(dir.file("e.bin"), 3);
-    saveAs();
-    const std::string eep = TempDir::read(dir.file("e.bin"));
-    EXPECT_EQ(std::count(eep.begin(), eep.end(), '\n'), 128);
-    EXPECT_EQ(eep.substr(0, 18), "0000:FF\r\n0001:A5\r\n");
-
-    answerSave(dir.file("e.hex"), 2);
-    saveAs();
-    EXPECT_EQ(TempDir::read(dir.file("e.hex")), ":02000000FFA55A\r\n:00000001FF\r\n");
-    EXPECT_EQ(state.FlashFileName, dir.file("flash.hex")); // EEPROM saves leave it
     EXPECT_TRUE(prompts.messages.empty());
 }
 
-TEST_F(FileCommands, FlashBufferIsNeverWrittenAsEep) {
+// EEP holds EEPROM data: the Flash image is never read or written as EEP, nor as anything else
+// under an EEP name.
+TEST_F(FileCommands, FlashRefusesEepFilesAndNames) {
     chooseChip(7);
     chooseTab(1);
     answerSave(dir.file("e.eep"), 3);
@@ -104,8 +119,18 @@ TEST_F(FileCommands, FlashBufferIsNeverWrittenAsEep) {
     saveAs();
     ASSERT_EQ(prompts.saveRequests.size(), 2u);
     EXPECT_EQ(prompts.saveRequests[1].filterIndex, 2); // within the two entries offered
-    EXPECT_EQ(TempDir::read(dir.file("f.eep")), std::string(2048, '\x11'));
-    EXPECT_EQ(state.FileKind, fkBin);
+    EXPECT_FALSE(std::filesystem::exists(dir.file("f.eep")));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, FileTexts::SaveCaption);
+    EXPECT_EQ(prompts.messages[0].text, FileTexts::FlashNotAsEep);
+
+    answerOpen(dir.file("e.eep"), 1);
+    open();
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[1].caption, FileTexts::OpenCaption);
+    EXPECT_EQ(prompts.messages[1].text, FileTexts::EepNotForFlash);
+    EXPECT_EQ(Head(flash(), 2), (Bytes{0x11, 0x11}));
+    EXPECT_EQ(state.FlashFileName, "noname");
 }
 
 TEST_F(FileCommands, DialogsKeepIndexNameAndExtensionFromTheirLastUse) {
@@ -280,7 +305,7 @@ TEST_F(FailedOpen, MissingFileReportsTheSystemsReasonAndLeavesBufferAndScreen) {
         EXPECT_EQ(prompts.messages[0].caption, FileTexts::OpenCaption);
         EXPECT_EQ(prompts.messages[0].text, std::string(FileTexts::CannotRead) +
                                                 dir.file("gone.hex") +
-                                                "\r\nNo such file or directory");
+                                                "\r\nНет такого файла или папки");
         EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
         expectUnchanged();
     }
@@ -333,7 +358,7 @@ TEST_F(FailedSave, WriteFailingPartWayKeepsTheOldFile) {
         FileSizeLimit limit(4096);
         save();
     }
-    expectReasonAndOldFile("File too large");
+    expectReasonAndOldFile("Файл слишком велик");
 }
 
 TEST_F(FailedSave, SaveAsFailingKeepsTheOldFileAndTheFlashFileName) {
@@ -343,7 +368,7 @@ TEST_F(FailedSave, SaveAsFailingKeepsTheOldFileAndTheFlashFileName) {
         FileSizeLimit limit(4096);
         saveAs();
     }
-    expectReasonAndOldFile("File too large");
+    expectReasonAndOldFile("Файл слишком велик");
     EXPECT_EQ(state.FlashFileName, before);
     EXPECT_EQ(state.FileKind, fkBin);
 }
@@ -354,7 +379,7 @@ TEST_F(FailedSave, ReadOnlyTargetReportsPermissionDenied) {
     chmod(target.c_str(), 0444);
     state.FlashFileName = target;
     save();
-    expectReasonAndOldFile("Permission denied");
+    expectReasonAndOldFile("Доступ запрещён");
 }
 
 TEST_F(FileCommands, SaveIntoAMissingDirectoryReportsAndTheProgramGoesOn) {
@@ -363,7 +388,7 @@ TEST_F(FileCommands, SaveIntoAMissingDirectoryReportsAndTheProgramGoesOn) {
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, std::string(FileTexts::CannotWrite) +
                                             dir.file("no/such/dir/a.bin") +
-                                            "\r\nNo such file or directory");
+                                            "\r\nНет такого файла или папки");
     EXPECT_EQ(state.FlashFileName, "noname");
     answerSave(dir.file("a.bin"), 1);
     saveAs();

@@ -4,11 +4,12 @@
 
 namespace {
 
+// "Все файлы" matches names without a dot too: "*" outside Windows.
 TEST(FileFilters, ListsOfferTheirEntriesInOrder) {
     EXPECT_EQ(OpenFilter(mkFlash),
-              "Двоичные файлы *.bin|*.bin|HEX - файлы *.hex|*.hex|Все файлы *.*|*.*");
+              "Двоичные файлы *.bin|*.bin|HEX - файлы *.hex|*.hex|Все файлы *.*|*");
     EXPECT_EQ(OpenFilter(mkEeprom), "Двоичные файлы *.bin|*.bin|HEX - файлы *.hex|*.hex"
-                                    "|Файлы EEPROM *.eep|*.eep|Все файлы *.*|*.*");
+                                    "|Файлы EEPROM *.eep|*.eep|Все файлы *.*|*");
     EXPECT_EQ(SaveFilter(mkFlash), "Двоичные файлы *.bin|*.bin|HEX - файлы *.hex|*.hex");
     EXPECT_EQ(SaveFilter(mkEeprom),
               "Двоичные файлы *.bin|*.bin|HEX - файлы *.hex|*.hex|Файлы EEPROM *.eep|*.eep");
@@ -33,6 +34,28 @@ TEST(FileFilters, FormatFollowsTheIndexAndFlashIsNeverEep) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(FormatForFilter(c.memory, c.index), c.format) << c.memory << " " << c.index;
+}
+
+TEST(FileFilters, KnownExtensionsNameTheirFormatInAnyLetterCase) {
+    const std::pair<const char*, std::optional<ImageFormat>> cases[] = {
+        {"/w/a.hex", ImageFormat::Hex},
+        {"/w/a.HeX", ImageFormat::Hex},
+        {"/w/a.bin", ImageFormat::Binary},
+        {"/w/a.BIN", ImageFormat::Binary},
+        {"/w/a.eep", ImageFormat::Eep},
+        {"/w/a.EEP", ImageFormat::Eep},
+        {"/w/a.img", std::nullopt},
+        {"/w/a.hex.txt", std::nullopt},
+        {"/w/ahex", std::nullopt},
+        {"/w/a.hexx", std::nullopt},
+        {".hex", ImageFormat::Hex},
+        {"hex", std::nullopt},
+        {"/w/прошивка.hex", ImageFormat::Hex},
+    };
+    for (const auto& [name, format] : cases)
+        EXPECT_EQ(FormatByName(name), format) << name;
+    EXPECT_EQ(FormatFor("/w/a.img", mkEeprom, 3), ImageFormat::Eep);
+    EXPECT_EQ(FormatFor("/w/a.hex", mkEeprom, 3), ImageFormat::Hex);
 }
 
 TEST(FileFilters, KeptIndexBeyondTheListPreselectsItsLastEntry) {

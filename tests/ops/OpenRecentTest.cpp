@@ -46,8 +46,8 @@ TEST_F(OpenRecent, ExtensionDecidesHowAnEntryLoads) {
         FileKind kind;
     };
     const Case cases[] = {
-        {"p.hex", 0x02, fkHex}, {"p.HEX", 0x02, fkHex}, {"p.Hex", ':', fkBin},
-        {"p.eep", ':', fkBin},  {"p.bin", ':', fkBin},
+        {"p.hex", 0x02, fkHex}, {"p.HEX", 0x02, fkHex}, {"p.Hex", 0x02, fkHex},
+        {"p.img", ':', fkBin},  {"p.bin", ':', fkBin},
     };
     Texts list;
     for (const Case& c : cases)
@@ -92,7 +92,7 @@ TEST_P(FailingRecentEntry, ReportsAndLeavesBufferTitleAndList) {
     EXPECT_EQ(message.caption, FileTexts::OpenCaption);
     if (entry.ioFailure) {
         EXPECT_EQ(message.text,
-                  std::string(FileTexts::CannotRead) + path + "\r\nNo such file or directory");
+                  std::string(FileTexts::CannotRead) + path + "\r\nНет такого файла или папки");
         EXPECT_EQ(message.icon, MessageIcon::Error);
     } else {
         EXPECT_EQ(message.text, "Ошибка при открытии файла " + path);
@@ -109,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
     Entries, FailingRecentEntry,
     testing::Values(FailingEntry{"two.hx", SmallHex, false}, FailingEntry{"none", SmallHex, false},
                     FailingEntry{"bad.hex", ":03000000020030CB\r\n:020000040000FA\r\n", false},
+                    FailingEntry{"data.eep", "0000:12\r\n", false},
                     FailingEntry{"gone.hex", nullptr, true},
                     FailingEntry{"gone.bin", nullptr, true}));
 

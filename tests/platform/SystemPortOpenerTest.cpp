@@ -21,7 +21,7 @@ TEST(SystemPortOpener, OpensTheMappedDevice) {
     // Held exclusively: a second open of the same name fails and says why.
     PortOpenResult again = opener.open("COM1");
     EXPECT_EQ(again.port, nullptr);
-    EXPECT_EQ(again.error, "Device or resource busy");
+    EXPECT_EQ(again.error, "Порт занят другой программой");
 }
 
 TEST(SystemPortOpener, TakesTheIniSectionAndReportsTheSystemReason) {
@@ -35,7 +35,7 @@ TEST(SystemPortOpener, TakesTheIniSectionAndReportsTheSystemReason) {
     PortOpenResult result = opener.open("COM3");
     EXPECT_EQ(result.port, nullptr);
     EXPECT_EQ(result.devicePath, "/nonexistent/ttyTarnix");
-    EXPECT_EQ(result.error, "No such file or directory");
+    EXPECT_EQ(result.error, "Нет такого устройства");
 }
 
 } // namespace

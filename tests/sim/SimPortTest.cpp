@@ -125,7 +125,7 @@ TEST_F(SimPortOpenerTest, PortsOpenExclusively) {
     ASSERT_TRUE(first.port);
     PortOpenResult second = opener.open("COM1");
     EXPECT_FALSE(second.port);
-    EXPECT_EQ(second.error, "Device or resource busy");
+    EXPECT_EQ(second.error, "Порт занят другой программой");
     first.port.reset();
     EXPECT_FALSE(opener.isOpen("COM1"));
     EXPECT_TRUE(opener.open("COM1").port);
