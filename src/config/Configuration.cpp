@@ -171,6 +171,7 @@ ConfigResult LoadConfiguration(ProgramState& state, WindowSettings& windows) {
     state.NotEndMessage = profile.readBool("Options", "NotEndMessage", false);
     state.ReadAfterErase = profile.readBool("Options", "ReadAfterErase", false);
     state.EraseBeforeWrite = profile.readBool("Options", "EraseBeforeWrite", false);
+    state.VerifyAfterWrite = profile.readBool("Options", "VerifyAfterWrite", true);
     state.ConfiguredPort = StringOrDefault(ini, "Options", "Port", Missing, Missing);
 
     // Only this exact spelling restores a maximized window.
@@ -208,6 +209,7 @@ ConfigResult SaveConfiguration(const ProgramState& state, const WindowSettings& 
     ini.boolean("Options", "NotEndMessage", state.NotEndMessage);
     ini.boolean("Options", "ReadAfterErase", state.ReadAfterErase);
     ini.boolean("Options", "EraseBeforeWrite", state.EraseBeforeWrite);
+    ini.boolean("Options", "VerifyAfterWrite", state.VerifyAfterWrite);
     ini.string("Options", "Port", state.PortName);
 
     if (windows.WindowNormal) {
