@@ -209,8 +209,8 @@ ConfigResult SaveConfiguration(const ProgramState& state, const WindowSettings& 
     ini.boolean("Options", "NotEndMessage", state.NotEndMessage);
     ini.boolean("Options", "ReadAfterErase", state.ReadAfterErase);
     ini.boolean("Options", "EraseBeforeWrite", state.EraseBeforeWrite);
-    ini.boolean("Options", "VerifyAfterWrite", state.VerifyAfterWrite);
     ini.string("Options", "Port", state.PortName);
+    ini.boolean("Options", "VerifyAfterWrite", state.VerifyAfterWrite);
 
     if (windows.WindowNormal) {
         ini.string("Position", "State", "UserDefined");

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <system_error>
 
 namespace {
 
@@ -23,7 +24,7 @@ bool ByteLog::open(const std::string& path) {
     m_error.clear();
     m_file = std::fopen(path.c_str(), "w");
     if (!m_file) {
-        m_error = std::strerror(errno);
+        m_error = std::generic_category().message(errno);
         return false;
     }
     m_startNs = monotonicNs();

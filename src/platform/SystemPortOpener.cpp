@@ -9,6 +9,7 @@
 #include <cstring>
 #endif
 
+#include <system_error>
 #include <utility>
 
 SystemPortOpener::SystemPortOpener(PortsSectionLookup portsSection)
@@ -27,7 +28,8 @@ PortOpenResult SystemPortOpener::open(const std::string& portName) {
         result.port = std::move(opened.port);
         return result;
     }
-    result.error = std::strerror(opened.error);
+    // strerror may share one buffer between threads; jobs on several ports open at once.
+    result.error = std::generic_category().message(opened.error);
     if (opened.error == EACCES)
         result.error += " (the user needs to be in the group that owns the device, usually"
                         " \"dialout\": sudo usermod -aG dialout $USER, then log in again)";
