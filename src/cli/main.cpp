@@ -25,8 +25,10 @@ namespace {
 // Set by Ctrl+C or a termination request; the transfers stop at their next clean point.
 std::atomic<bool> stopRequested{false};
 
-extern "C" void requestStop(int) {
+// A second Ctrl+C ends the program at once, as usual.
+extern "C" void requestStop(int signal) {
     stopRequested.store(true);
+    std::signal(signal, SIG_DFL);
 }
 
 std::string executableDirectory(const char* argv0) {
