@@ -196,7 +196,10 @@ bool bareRun(bool program, const std::string& device) {
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
+    const std::size_t n = values.size();
+    if (n == 0)
+        return 0;
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void BM_CliVersusBare(benchmark::State& state) {
@@ -298,7 +301,7 @@ void BM_FourAtOnce(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_CliVersusBare)->Arg(0)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliVersusBare)->Arg(0)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CliVersusBare)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourAtOnce)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
