@@ -302,7 +302,7 @@ void BM_FourAtOnce(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_CliVersusBare)->Arg(0)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CliVersusBare)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CliVersusBare)->Arg(1)->Iterations(7)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FourAtOnce)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
