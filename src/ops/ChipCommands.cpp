@@ -261,7 +261,7 @@ void ProgramCommand(CommandHost& host) {
             Tell(prompts, OpsTexts::ProgramEepromCaption,
                  OpsTexts::ProgramEepromError + std::to_string(state.FailAddress),
                  MessageIcon::Warning);
-        else if (written && host.verifyAfterProgram())
+        else if (host.verifyAfterProgram())
             verifyProgrammed(host, *eeprom, mkEeprom, written.address);
     }
     if (!eepromShown || both) {
@@ -270,7 +270,7 @@ void ProgramCommand(CommandHost& host) {
             Tell(prompts, OpsTexts::ProgramFlashCaption,
                  OpsTexts::ProgramFlashError + std::to_string(state.FailAddress),
                  MessageIcon::Warning);
-        else if (written && host.verifyAfterProgram())
+        else if (host.verifyAfterProgram())
             verifyProgrammed(host, *flash, mkFlash, written.address);
     }
 }
