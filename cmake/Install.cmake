@@ -3,7 +3,8 @@
 # The help pages are built into the program, so nothing is installed for them.
 include(GNUInstallDirs)
 
-install(TARGETS tarnix tarnix-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS tarnix tarnix-sim tarnix-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/tarnix-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarnix.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

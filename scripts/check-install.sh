@@ -21,9 +21,10 @@ if [ "${1:-}" != "--inside" ]; then
     "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends xdotool
   fi
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=${TARNIX_BUILD_TYPE:-RelWithDebInfo} >/dev/null
-  cmake --build "$build" --target tarnix tarnix-sim
+  cmake --build "$build" --target tarnix tarnix-sim tarnix-cli
   cmake --install "$build" --prefix "$prefix" >/dev/null
-  for f in bin/tarnix bin/tarnix-sim share/applications/tarnix.desktop \
+  for f in bin/tarnix bin/tarnix-sim bin/tarnix-cli share/man/man1/tarnix-cli.1 \
+    share/applications/tarnix.desktop \
     share/icons/hicolor/scalable/apps/tarnix.svg share/doc/tarnix/guide.md \
     share/doc/tarnix/demo/blink.bin; do
     [ -e "$prefix/$f" ] || { echo "check-install: $f is not installed" >&2; exit 1; }
@@ -63,6 +64,9 @@ for _ in $(seq 100); do
 done
 export TARNIX_COM1=$(head -n 1 "$work/sim.out")
 [ -n "$TARNIX_COM1" ] || fail "the simulator gave no device"
+# The installed command line finds the demo chip on COM1 before the window takes the port.
+"$prefix/bin/tarnix-cli" -q identify | grep -qx 'chip: AT89C2051' \
+  || fail "tarnix-cli does not identify the simulated chip"
 
 main=
 start_program() {

@@ -14,7 +14,7 @@ if [ "${1:-}" != "--no-run" ]; then
   bash "$root/scripts/setup.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTARNIX_BENCH=ON -DTARNIX_TESTS=OFF >/dev/null
-  targets=(bench_link bench_view bench_engines bench_transfers bench_files bench_app)
+  targets=(bench_link bench_view bench_engines bench_transfers bench_files bench_app bench_cli)
   # Some benchmarks need parts that may not be built here (the pty server, the GUI).
   present=()
   for t in "${targets[@]}"; do
@@ -58,6 +58,8 @@ if [ "${1:-}" != "--no-run" ]; then
   # Paced runs take real line time: twice each.
   run paced "$b/ops/bench_transfers" --benchmark_filter='BM_Paced' --benchmark_repetitions=2
   run files "$b/files/bench_files" --benchmark_repetitions=5
+  # tarnix-cli paced against a bare client, and four at once: about three minutes of line time.
+  run cli "$b/cli/bench_cli"
   run app "$b/app/bench_app"
   # When and under what load the figures were taken, for a later --no-run.
   { date -u '+%Y-%m-%d %H:%M UTC'; cut -d' ' -f1-3 /proc/loadavg; } >"$results/run-info"
@@ -86,7 +88,7 @@ def load(name):
         return []
 
 
-runs = {name: load(name) for name in ("link", "view", "engines", "transfers", "pty", "ptyprog", "paced", "files", "app")}
+runs = {name: load(name) for name in ("link", "view", "engines", "transfers", "pty", "ptyprog", "paced", "files", "app", "cli")}
 
 
 def key(b):
@@ -178,17 +180,20 @@ def ratio_row(what, goal_text, limit, file_a, name_a, file_b, name_b, note=""):
     at_most(what, goal_text, a / b, limit, shown, note)
 
 
-def paired(file, name, what, extra, note=""):
+def paired(file, name, what, extra, note="", limit=1.3):
     """A row from a paired benchmark's "ratio" counter: the median over its repetitions."""
+    goal_text = "≤ %g" % limit
     runs_ = [b for b in samples(file, name) if "ratio" in b]
     if not runs_:
-        rows.append((what, "≤ 1.3", missing(file, name), "not measured"))
+        rows.append((what, goal_text, missing(file, name), "not measured"))
         return
     ratios = sorted(b["ratio"] for b in runs_)
     ratio = statistics.median(ratios)
-    spread = (", runs from %.2f to %.2f" % (ratios[0], ratios[-1])) if len(ratios) > 1 else ""
-    shown = "**%.2f** (median of %d runs%s; each run: %s)" % (ratio, len(ratios), spread, extra(runs_))
-    at_most(what, "≤ 1.3", ratio, 1.3, shown, note)
+    # A goal within a few percent needs a third digit to be judged.
+    d = 3 if limit < 1.1 else 2
+    spread = (", runs from %.*f to %.*f" % (d, ratios[0], d, ratios[-1])) if len(ratios) > 1 else ""
+    shown = "**%.*f** (median of %d runs%s; each run: %s)" % (d, ratio, len(ratios), spread, extra(runs_))
+    at_most(what, goal_text, ratio, limit, shown, note)
 
 
 # 1. The serial exchange over a pseudo-terminal: the paired figure (both timed in turn within
@@ -268,6 +273,23 @@ line_row("Program 2048 bytes of Flash over the pty simulator paced at 19200 baud
          "paced", "BM_PacedProgram/2048", program_line(2048), 1.01, "≤ 1.01 (within 1 %)",
          note="a 2048-byte image keeps the run short; 20480 bytes take about 43 s",
          exchanges=("programmed byte", 2048))
+
+# tarnix-cli on paced simulators, as pairs timed in turn.
+def cli_times(first, second):
+    return lambda r: "%d pairs, median of their ratios; %s %s s, %s %s s" % (
+        r[0].get("iterations", 0), first[1], fmt(statistics.median(b.get(first[0], 0) for b in r)),
+        second[1], fmt(statistics.median(b.get(second[0], 0) for b in r)))
+
+
+paired("cli", "BM_CliVersusBare/0",
+       "Read 20480-byte Flash paced at 19200 baud: tarnix-cli / a bare write-poll-read client on the same simulator",
+       cli_times(("cli_s", "tarnix-cli"), ("bare_s", "bare client")), limit=1.02)
+paired("cli", "BM_CliVersusBare/1",
+       "Program 2048 bytes of Flash paced at 19200 baud: tarnix-cli / a bare client on the same simulator",
+       cli_times(("cli_s", "tarnix-cli"), ("bare_s", "bare client")), limit=1.02)
+paired("cli", "BM_FourAtOnce",
+       "Program 2048 bytes paced with tarnix-cli: four simulators at once (one thread and port each) / one alone, wall time",
+       cli_times(("four_s", "four"), ("alone_s", "one")), limit=1.2)
 
 # 4. Files.
 def file_row(what, load_name, save_name, parse_name, format_name):
@@ -360,6 +382,10 @@ out.append("  platform; start-up counts from just before the process is started.
 out.append("- Paced rows: every block read and every programmed byte waits for an answer, so each wake-up")
 out.append("  of the simulator's thread and of the program that comes late on a busy machine adds to the")
 out.append("  run; the time beyond the line time is given per block and per programmed byte.")
+out.append("- The tarnix-cli rows run its job (what `main()` runs per port: the options, the system's port")
+out.append("  opener on the simulator's device, the commands, the file) with `-c AT89C55`, against a bare client")
+out.append("  sending the same bytes (chip type, then the read or the programming run) on the same paced")
+out.append("  simulator; four at once is one job thread per simulator, as several `-P` run.")
 out.append("- The file rows load and save through real files in a private temporary folder.")
 out.append("")
 out.append("Raw results: `build-perf/perf-results/*.json` and the console output beside them.")

@@ -24,3 +24,5 @@ bash "$root/scripts/check-hex-roundtrip.sh" "$build/tests/files/tarnix_hexconv"
 
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
+# tarnix-cli against tarnix-sim on pseudo-terminals (it starts programs, so it is no ctest test).
+bash "$root/scripts/cli-e2e.sh" "$build"

@@ -147,7 +147,7 @@ void DeviceModel::act(uint8_t byte, std::vector<uint8_t>& answer) {
         const auto address = static_cast<std::size_t>(m_address);
         std::vector<uint8_t>& memory = runMemory();
         if (address < memory.size())
-            memory[address] &= byte; // programming can only clear bits
+            memory[address] &= cellTakes(byte); // programming can only clear bits
         const auto& wrong = m_faults.wrongAck;
         answer.push_back(wrong && wrong->address == m_address ? wrong->value : AckCode);
         ++m_address;
@@ -207,6 +207,13 @@ void DeviceModel::command(uint8_t byte, std::vector<uint8_t>& answer) {
     default:
         return; // not a command the device knows: ignored
     }
+}
+
+uint8_t DeviceModel::cellTakes(uint8_t byte) const {
+    const auto& bad = m_faults.badCell;
+    if (!bad || bad->eeprom != m_runOnEeprom || bad->address != m_address)
+        return byte;
+    return bad->andWith ? static_cast<uint8_t>(byte & *bad->andWith) : uint8_t{0xFF};
 }
 
 void DeviceModel::startRead(bool eeprom) {

@@ -87,6 +87,15 @@ struct DeviceFaults {
         uint8_t value;
     };
     std::optional<WrongAck> wrongAck;
+
+    // A worn cell: programming it leaves 0xFF (no `andWith`) or stores the byte ANDed with
+    // `andWith`; the acknowledge comes as usual, so only a read-back shows it.
+    struct BadCell {
+        bool eeprom = false;
+        int address = 0;
+        std::optional<uint8_t> andWith;
+    };
+    std::optional<BadCell> badCell;
 };
 
 struct DeviceConfig {
@@ -158,6 +167,8 @@ private:
     void startProgramming(bool eeprom, std::vector<uint8_t>& answer);
     std::vector<uint8_t>& runMemory() { return m_runOnEeprom ? m_eeprom : m_flash; }
     void sendReady(std::vector<uint8_t>& answer);
+    // What the cell at the run's address takes of a programmed byte (see BadCell).
+    uint8_t cellTakes(uint8_t byte) const;
     void writeLockByte(uint8_t lockByte);
     void writeFuseByte(uint8_t fuseByte);
     void erase();

@@ -102,10 +102,11 @@ bool ParseFault(const std::string& description, DeviceFaults& faults, std::strin
         const char* fields;
     };
     static constexpr Form forms[] = {
-        {"silent-from", "", "n"},      {"hangup-after", "", "n"},   {"wrong-echo", "=", "bb"},
-        {"wrong-answer", ":=", "nib"}, {"short-answer", ":", "ni"}, {"late", "", "n"},
-        {"short-block", ":", "ii"},    {"bad-block", "=", "ib"},    {"wrong-ready", "=", "ib"},
-        {"wrong-ack", "=", "ib"},
+        {"silent-from", "", "n"},       {"hangup-after", "", "n"},      {"wrong-echo", "=", "bb"},
+        {"wrong-answer", ":=", "nib"},  {"short-answer", ":", "ni"},    {"late", "", "n"},
+        {"short-block", ":", "ii"},     {"bad-block", "=", "ib"},       {"wrong-ready", "=", "ib"},
+        {"wrong-ack", "=", "ib"},       {"stuck-cell", "", "i"},        {"and-cell", "=", "ib"},
+        {"stuck-eeprom-cell", "", "i"}, {"and-eeprom-cell", "=", "ib"},
     };
     const Form* form = nullptr;
     for (const Form& candidate : forms) {
@@ -153,6 +154,10 @@ bool ParseFault(const std::string& description, DeviceFaults& faults, std::strin
         faults.wrongReady = DeviceFaults::WrongReady{index(n[0]), byte(n[1])};
     else if (k == "wrong-ack")
         faults.wrongAck = DeviceFaults::WrongAck{index(n[0]), byte(n[1])};
+    else if (k == "stuck-cell" || k == "stuck-eeprom-cell")
+        faults.badCell = DeviceFaults::BadCell{k == "stuck-eeprom-cell", index(n[0]), std::nullopt};
+    else if (k == "and-cell" || k == "and-eeprom-cell")
+        faults.badCell = DeviceFaults::BadCell{k == "and-eeprom-cell", index(n[0]), byte(n[1])};
     return true;
 }
 
@@ -261,6 +266,9 @@ std::string SimUsage() {
            "  wrong-ready:A=VALUE    the ready code before address A is VALUE (A = size: the\n"
            "                         closing ready code)\n"
            "  wrong-ack:A=VALUE      the acknowledge of address A is VALUE\n"
+           "  stuck-cell:A           Flash address A stays 0xFF when programmed (acknowledged)\n"
+           "  and-cell:A=MASK        Flash address A stores the byte ANDed with MASK\n"
+           "  stuck-eeprom-cell:A, and-eeprom-cell:A=MASK  the same in the EEPROM\n"
            "\n"
            "Example: tarnix-sim --chip AT89C4051 --fault late:1 --trace /tmp/line.txt\n";
 }

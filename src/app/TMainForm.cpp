@@ -273,6 +273,13 @@ void TMainForm::buildChipGroup(QWidget* client) {
     connect(m_cbSPIEN, &QCheckBox::toggled, this, &TMainForm::cbSPIENClick);
     connect(m_cbRCEN, &QCheckBox::toggled, this, &TMainForm::cbSPIENClick);
 
+    // Below the bits, so every control above keeps its place.
+    bevel("Bevel4", 299);
+    m_compareBox = checkBox("CompareBox", AppTexts::WriteVerify, 6, 302);
+    m_compareBox->setChecked(true);
+    connect(m_compareBox, &QCheckBox::toggled, this,
+            [this](bool ticked) { m_state.VerifyAfterWrite = ticked; });
+
     m_btLockBits = button("btLockBits", AppTexts::Program, 254);
     setHint(m_btLockBits, AppTexts::HintLockBits);
     connect(m_btLockBits, &QPushButton::clicked, this, &TMainForm::btLockBitsClick);
@@ -291,17 +298,10 @@ void TMainForm::buildChipGroup(QWidget* client) {
         b->setGeometry(4, b->y(), width - 8, 2);
     m_btLockBits->setGeometry(8, 254, width - 16, 20);
     m_btReadFuseAndLock->setGeometry(8, 276, width - 16, 20);
-    frame->setGeometry(0, title->height() / 2, width, 302 - title->height() / 2);
-    m_groupBox->setGeometry(3, 61, width, 302);
+    frame->setGeometry(0, title->height() / 2, width, 322 - title->height() / 2);
+    m_groupBox->setGeometry(3, 61, width, 322);
     // The frame follows the group's height, which FormResize changes.
     m_groupBox->installEventFilter(this);
-
-    // Kept for the form's sake: it lies beyond the group's right edge and nothing reads it.
-    auto* compare = new QCheckBox(AppTexts::WriteVerify, m_groupBox);
-    compare->setObjectName("CompareBox");
-    compare->move(341, 14);
-    compare->setChecked(true);
-    compare->hide();
 }
 
 void TMainForm::buildTabControl(QWidget* client) {
@@ -446,6 +446,7 @@ void TMainForm::FormCreate() {
     WindowSettings settings = windowSettings();
     m_services.loadConfiguration(m_state, settings);
     applyViewFonts(settings);
+    m_compareBox->setChecked(m_state.VerifyAfterWrite);
 
     checkConfiguredPort();
     if (!m_state.RecentFiles.empty()) {
@@ -897,9 +898,18 @@ void TMainForm::setLockFuseBits(const LockFuseBits& bits) {
     }
 }
 
-void TMainForm::chipIdentified(const IdBuffer& id, bool showReport) {
+bool TMainForm::chipIdentified(const IdBuffer& id, bool showReport) {
     FillIdReport(id, showReport);
     cbChipNameChange();
+    return true;
+}
+
+bool TMainForm::verifyAfterProgram() const {
+    return m_compareBox->isChecked();
+}
+
+void TMainForm::showStatus(const std::string& text) {
+    m_statusPanel->setText(QString::fromStdString(text));
 }
 
 void TMainForm::voltageChanged() {

@@ -60,12 +60,14 @@ public:
     int selectedChip() const override;
     LockFuseBits lockFuseBits() const override;
     void setLockFuseBits(const LockFuseBits& bits) override;
-    void chipIdentified(const IdBuffer& id, bool showReport) override;
+    bool chipIdentified(const IdBuffer& id, bool showReport) override;
     void voltageChanged() override;
     void setCaptionFile(const std::string& fileName) override;
     TransferProgress& progress(Transfer kind) override;
     FileDialogs& fileDialogs() override { return m_fileDialogs; }
     void recentFilesChanged() override;
+    bool verifyAfterProgram() const override;
+    void showStatus(const std::string& text) override;
 
     MainFormServices& services() { return m_services; }
 
@@ -185,6 +187,7 @@ private:
     QLabel* m_lbData = nullptr;
     QLabel* m_lbAdres = nullptr;
     QCheckBox* m_cbEEPROM = nullptr;
+    QCheckBox* m_compareBox = nullptr;
     THexDump* m_flashView = nullptr;
     THexDump* m_eepromView = nullptr;
     QStatusBar* m_statusBar = nullptr;

@@ -37,6 +37,7 @@ struct ProgramState {
     bool NotEndMessage = false;
     bool EraseBeforeWrite = false;
     bool ReadAfterErase = false;
+    bool VerifyAfterWrite = true;         // read back and compare after programming
     std::vector<std::string> RecentFiles; // newest first, at most six
     WindowPlacement SavedPlacement;
     bool PlacementPending = false;

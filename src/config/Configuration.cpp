@@ -174,6 +174,7 @@ ConfigResult LoadConfiguration(ProgramState& state, WindowSettings& windows) {
     state.NotEndMessage = profile.readBool("Options", "NotEndMessage", false);
     state.ReadAfterErase = profile.readBool("Options", "ReadAfterErase", false);
     state.EraseBeforeWrite = profile.readBool("Options", "EraseBeforeWrite", false);
+    state.VerifyAfterWrite = profile.readBool("Options", "VerifyAfterWrite", true);
     state.ConfiguredPort = StringOrDefault(ini, "Options", "Port", Missing, Missing);
 
     // Only this exact spelling restores a maximized window.
@@ -218,6 +219,7 @@ ConfigResult SaveConfiguration(const ProgramState& state, const WindowSettings& 
     ini.boolean("Options", "ReadAfterErase", state.ReadAfterErase);
     ini.boolean("Options", "EraseBeforeWrite", state.EraseBeforeWrite);
     ini.string("Options", "Port", state.PortName);
+    ini.boolean("Options", "VerifyAfterWrite", state.VerifyAfterWrite);
 
     if (windows.WindowNormal) {
         ini.string("Position", "State", "UserDefined");

@@ -22,8 +22,8 @@ AutoIdResult AutoIdentify(CommandHost& host, const AutoIdRule& rule, IdBuffer& i
     ProgramState& state = host.state();
     const bool read = ReadSignature(host.link().port(), state, id);
     if (read && rule.accepts(id)) {
-        if (rule.selectChip)
-            host.chipIdentified(id, false);
+        if (rule.selectChip && !host.chipIdentified(id, false))
+            return AutoIdResult::Declined;
         return AutoIdResult::Identified;
     }
     if (rule.noAnswerCaption && state.NoResponse) {

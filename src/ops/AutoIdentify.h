@@ -26,7 +26,7 @@ bool AdapterOrManufacturerRead(const IdBuffer& id); // bytes 0 and 1 are not bot
 enum class AutoIdResult {
     Identified, // the bytes were accepted (and the chip selected, when the rule says so)
     GoOn,       // unreadable, and the user chose to go on with the current settings
-    Declined,   // unreadable, and the user said No
+    Declined,   // unreadable, and the user said No; or the host refused the chip read
     NoAnswer,   // the device was silent; the no-answer message has been shown
 };
 

@@ -15,6 +15,7 @@
 #include "WriteChipMemory.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -106,7 +107,67 @@ ReadEnd readChip(CommandHost& host) {
     return ReadEnd::Ran;
 }
 
+const char* memoryName(MemoryKind kind) {
+    return kind == mkEeprom ? "EEPROM" : "FLASH";
+}
+
+// Reads back the first `count` bytes just programmed from `image` and marks those the chip
+// does not hold; the image keeps the user's bytes. Tells the outcome: a status line when all
+// agree, a warning naming the count and the first differing address otherwise.
+void verifyProgrammed(CommandHost& host, MemoryImage& image, MemoryKind kind, int count) {
+    ProgramState& state = host.state();
+    const std::string caption = OpsTexts::VerifyCaptionPrefix + std::string(memoryName(kind));
+    std::vector<uint8_t> chip(static_cast<size_t>(ImageSize), 0xFF);
+    const ReadResult result =
+        ReadChipMemory(host.link().port(), state, chip, kind, host.progress(Transfer::Read));
+    if (result.outcome == ReadResult::Cancelled) {
+        host.showStatus(OpsTexts::VerifyStopped + std::string(memoryName(kind)));
+        return;
+    }
+    if (!result.ok()) {
+        Tell(host.prompts(), caption, OpsTexts::VerifyReadError, MessageIcon::Warning);
+        return;
+    }
+    const VerifyDifference difference = CompareProgrammed(image.bytes(), chip, count);
+    std::span<uint8_t> marks = image.marks();
+    std::fill(marks.begin(), marks.end(), uint8_t{1});
+    for (int i = 0; i < std::clamp(count, 0, ImageSize); ++i) {
+        const auto at = static_cast<size_t>(i);
+        if (image.bytes()[at] != chip[at])
+            marks[at] = 0;
+    }
+    image.showChanged();
+    if (difference.count == 0) {
+        host.showStatus(OpsTexts::VerifyPassedPrefix + std::string(memoryName(kind)) +
+                        OpsTexts::VerifyPassedBytes + std::to_string(count));
+        return;
+    }
+    Tell(host.prompts(), caption, VerifyFailureText(kind, difference), MessageIcon::Warning);
+}
+
 } // namespace
+
+VerifyDifference CompareProgrammed(std::span<const uint8_t> image, std::span<const uint8_t> chip,
+                                   int count) {
+    VerifyDifference difference;
+    const auto end = std::min({static_cast<size_t>(std::max(count, 0)), image.size(), chip.size()});
+    for (size_t at = 0; at < end; ++at) {
+        if (image[at] == chip[at])
+            continue;
+        if (difference.count == 0)
+            difference.firstAddress = static_cast<int>(at);
+        ++difference.count;
+    }
+    return difference;
+}
+
+std::string VerifyFailureText(MemoryKind kind, const VerifyDifference& difference) {
+    char address[16];
+    std::snprintf(address, sizeof address, "%04X", static_cast<unsigned>(difference.firstAddress));
+    return OpsTexts::VerifyFailedPrefix + std::string(memoryName(kind)) + " !\r\n" +
+           OpsTexts::VerifyDiffering + std::to_string(difference.count) + "\r\n" +
+           OpsTexts::VerifyFirstAddress + address + "h";
+}
 
 void ReadCommand(CommandHost& host) {
     host.link().discardInput();
@@ -201,23 +262,28 @@ void ProgramCommand(CommandHost& host) {
     TransferProgress& progress = host.progress(Transfer::Program);
 
     if (eepromShown || both) {
-        const WriteResult result =
+        const WriteResult written =
             WriteChipMemory(port, state, eeprom->bytes(), mkEeprom, progress);
-        if (!result)
+        if (!written)
             Tell(prompts, OpsTexts::ProgramEepromCaption,
                  OpsTexts::ProgramEepromError + std::to_string(state.FailAddress),
                  MessageIcon::Warning);
+        else if (host.verifyAfterProgram())
+            verifyProgrammed(host, *eeprom, mkEeprom, written.address);
         // A run that broke off inside its bytes leaves the device somewhere in that run,
         // its answers possibly still on the way: the Flash run's bytes could be taken for
         // EEPROM data or a voltage. Stop here.
-        if (result.outcome == WriteResult::Failed)
+        if (written.outcome == WriteResult::Failed)
             return;
     }
     if (!eepromShown || both) {
-        if (!WriteChipMemory(port, state, flash->bytes(), mkFlash, progress))
+        const WriteResult written = WriteChipMemory(port, state, flash->bytes(), mkFlash, progress);
+        if (!written)
             Tell(prompts, OpsTexts::ProgramFlashCaption,
                  OpsTexts::ProgramFlashError + std::to_string(state.FailAddress),
                  MessageIcon::Warning);
+        else if (host.verifyAfterProgram())
+            verifyProgrammed(host, *flash, mkFlash, written.address);
     }
 }
 

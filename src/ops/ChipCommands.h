@@ -1,5 +1,11 @@
 #pragma once
 
+#include "MemoryKind.h"
+
+#include <cstdint>
+#include <span>
+#include <string>
+
 class CommandHost;
 
 // The commands that talk to the programmer: read, compare, identify, program and erase. Each
@@ -16,8 +22,22 @@ void CompareCommand(CommandHost& host);
 // fuse bits first when an AT90S is selected and found).
 void IdentifyCommand(CommandHost& host);
 
-// Programs the shown memory, or both, after an optional identification and erase.
+// Programs the shown memory, or both, after an optional identification and erase. When the
+// host asks for it, each memory programmed is read back and compared over the bytes sent.
 void ProgramCommand(CommandHost& host);
+
+// Where a read-back differs from what was programmed.
+struct VerifyDifference {
+    int count = 0;        // differing bytes
+    int firstAddress = 0; // the lowest one; 0 when none differ
+};
+
+// Compares the first `count` bytes of the image with those read back from the chip.
+VerifyDifference CompareProgrammed(std::span<const uint8_t> image, std::span<const uint8_t> chip,
+                                   int count);
+
+// The warning of a failed verification: the memory, the count and the first address in hex.
+std::string VerifyFailureText(MemoryKind kind, const VerifyDifference& difference);
 
 // Erases the chip after asking, at the voltage its own signature names.
 void EraseCommand(CommandHost& host);

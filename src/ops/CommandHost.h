@@ -44,8 +44,10 @@ public:
     virtual void setLockFuseBits(const LockFuseBits& bits) = 0;
 
     // An identification read these signature bytes: select the chip and voltage they name as
-    // the identification rules say, and show the report when `showReport` is set.
-    virtual void chipIdentified(const IdBuffer& id, bool showReport) = 0;
+    // the identification rules say, and show the report when `showReport` is set. False when
+    // the host will not go on with what the bytes name (the command line refuses a chip it
+    // does not know); the command then ends as if the user had declined.
+    virtual bool chipIdentified(const IdBuffer& id, bool showReport) = 0;
     // ProgVoltage changed without a chip being selected (after an erase): the voltage list,
     // where the host has one, shows it.
     virtual void voltageChanged() {}
@@ -60,4 +62,9 @@ public:
     virtual FileDialogs& fileDialogs() = 0;
     // RecentFiles changed: show the new list.
     virtual void recentFilesChanged() = 0;
+
+    // Read back and compare each memory just programmed ("Запись с проверкой").
+    virtual bool verifyAfterProgram() const = 0;
+    // A short outcome that needs no answer: the window's status bar, a line of the command line.
+    virtual void showStatus(const std::string& text) = 0;
 };

@@ -44,6 +44,16 @@ inline constexpr const char* EraseConfirm =
 inline constexpr const char* EraseConfirmCaption = "Подтверждение";
 inline constexpr const char* EraseError = "Ошибка при очистке микросхемы";
 
+// Verification after programming; the memory's name ("FLASH", "EEPROM") follows the prefixes.
+inline constexpr const char* VerifyCaptionPrefix = "Проверка ";
+inline constexpr const char* VerifyPassedPrefix = "Проверка пройдена: ";
+inline constexpr const char* VerifyPassedBytes = ", байт: ";              // + count
+inline constexpr const char* VerifyFailedPrefix = "Ошибка при проверке "; // + memory + " !"
+inline constexpr const char* VerifyDiffering = "Несовпадающих байт: ";    // + count
+inline constexpr const char* VerifyFirstAddress = "Первый адрес: ";       // + hex address
+inline constexpr const char* VerifyReadError = "Ошибка при чтении микросхемы!";
+inline constexpr const char* VerifyStopped = "Проверка прервана: "; // + memory
+
 // Lock and fuse bits
 inline constexpr const char* ConfigBitsError = "Ошибка при программировании битов конфигурации !";
 inline constexpr const char* ConfigBitsCaption = "Программирование битов кофигурации";

@@ -257,3 +257,30 @@ TEST_F(Wiring, ReadingShowsTheProgressWindowOfItsKind) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(Wiring, CompareBoxVerifiesProgrammingAndIsKept) {
+    DeviceConfig config;
+    config.chip = AT89C2051;
+    config.faults.badCell = DeviceFaults::BadCell{false, 1, std::nullopt};
+    create(config, AT89C2051);
+    QCheckBox* compare = box("CompareBox");
+    EXPECT_TRUE(compare->isVisibleTo(form.get()));
+    EXPECT_TRUE(compare->isChecked());
+    EXPECT_LE(compare->geometry().bottom(), find<QWidget>("GroupBox1")->height());
+    openFlashHex("fw.hex", ":0300000012345663\r\n:00000001FF\r\n");
+    prompts.messages.clear();
+
+    find<QToolButton>("tbChipWrite")->click();
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].caption, "Проверка FLASH");
+    EXPECT_EQ(form->image(mkFlash)->marks()[1], 0);
+    EXPECT_NE(form->image(mkFlash)->marks()[0], 0);
+
+    compare->setChecked(false);
+    EXPECT_FALSE(state.VerifyAfterWrite);
+}
+
+} // namespace

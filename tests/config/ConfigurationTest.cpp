@@ -48,6 +48,7 @@ TEST_F(Config, FirstRunWritesTheDefaultsAndUsesTheProgramDirectory) {
     EXPECT_FALSE(state.NotEndMessage);
     EXPECT_FALSE(state.ReadAfterErase);
     EXPECT_FALSE(state.EraseBeforeWrite);
+    EXPECT_TRUE(state.VerifyAfterWrite);
     EXPECT_EQ(state.ConfiguredPort, "x");
     EXPECT_EQ(state.SavedPlacement, (WindowPlacement{14, 49, 540, 495, false}));
     EXPECT_EQ(windows.FlashFont, (ViewFont{"FixedSys", 9}));
@@ -68,6 +69,7 @@ TEST_F(Config, SecondRunReadsTheFirstRunFileWithoutChangingIt) {
 const std::string CompleteFile =
     "[Location]\r\nWorkDirectory=/home/u/work/\r\n"
     "[Options]\r\nNotEndMessage=0\r\nReadAfterErase=0\r\nEraseBeforeWrite=0\r\nPort=COM2\r\n"
+    "VerifyAfterWrite=0\r\n"
     "[Position]\r\nState=UserDefined\r\nTop=100\r\nLeft=200\r\nWidth=640\r\nHeight=480\r\n"
     "[Font]\r\nName1=Courier\r\nSize1=10\r\nName2=Mono\r\nSize2=11\r\n";
 
@@ -100,6 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const ProgramState& s, const WindowSettings& w) {
                      EXPECT_EQ(s.WorkDirectory, "/home/u/work/");
                      EXPECT_EQ(s.ConfiguredPort, "COM2");
+                     EXPECT_FALSE(s.VerifyAfterWrite);
                      EXPECT_EQ(s.SavedPlacement, (WindowPlacement{100, 200, 640, 480, false}));
                      EXPECT_EQ(w.FlashFont, (ViewFont{"Courier", 10}));
                      EXPECT_EQ(w.EepromFont, (ViewFont{"Mono", 11}));
@@ -202,6 +205,7 @@ TEST_F(Config, SaveWritesEveryKeyWithThePortInUse) {
         ini(),
         "[Location]\r\nWorkDirectory=/home/u/прошивки/\r\n"
         "[Options]\r\nNotEndMessage=1\r\nReadAfterErase=0\r\nEraseBeforeWrite=1\r\nPort=COM1\r\n"
+        "VerifyAfterWrite=1\r\n"
         "[Position]\r\nState=UserDefined\r\nTop=30\r\nLeft=40\r\nWidth=700\r\nHeight=500\r\n"
         "[Font]\r\nName1=DejaVu Sans Mono\r\nSize1=12\r\nName2=FixedSys\r\nSize2=9\r\n"
         "[Files]\r\n1=/w/B.bin\r\n0=/w/C.hex\r\n");

@@ -54,12 +54,13 @@ public:
     int selectedChip() const override { return chipRow; }
     LockFuseBits lockFuseBits() const override { return bits; }
     void setLockFuseBits(const LockFuseBits& shownBits) override { bits = shownBits; }
-    void chipIdentified(const IdBuffer& id, bool showReport) override {
+    bool chipIdentified(const IdBuffer& id, bool showReport) override {
         chipRow = ApplyIdentification(m_state, chipRow, automatic, id);
         sizeImages();
         reports.push_back(showReport ? "shown" : "quiet");
         if (showReport && onReport)
             onReport();
+        return true;
     }
     void voltageChanged() override { shownVoltage = m_state.ProgVoltage; }
     void setCaptionFile(const std::string& fileName) override { caption = fileName; }
@@ -68,6 +69,8 @@ public:
     }
     FileDialogs& fileDialogs() override { return dialogs; }
     void recentFilesChanged() override { ++recentChanges; }
+    bool verifyAfterProgram() const override { return verify; }
+    void showStatus(const std::string& text) override { statuses.push_back(text); }
 
     // As the user picks a chip in the list.
     void selectChip(int chipRowToSelect) {
@@ -81,6 +84,8 @@ public:
     MemoryKind shown = mkFlash;
     bool automatic = false;
     bool both = false;
+    bool verify = false;
+    std::vector<std::string> statuses; // showStatus lines, in order
     int chipRow = 0;
     LockFuseBits bits;
     std::string caption = "(not set)";

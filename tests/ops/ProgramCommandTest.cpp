@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace {
 
@@ -433,6 +434,158 @@ TEST_F(Erase, ReadAfterAFailedEraseReportsOnItsOwn) {
     EXPECT_EQ(prompts.messages[2].text, OpsTexts::EraseError);
     EXPECT_EQ(prompts.messages[3].caption, LinkTexts::CaptionSetChipType);
     EXPECT_EQ(prompts.messages[3].text, NoAnswerText);
+}
+
+// Programming with verification, against chips that keep what they are given and chips with
+// a worn cell.
+struct VerifyCase {
+    const char* name;
+    int chip;
+    MemoryKind memory;
+    std::optional<DeviceFaults::BadCell> badCell;
+    std::vector<std::string> messages; // "caption | text"
+    std::vector<std::string> statuses;
+    std::vector<int> redAddresses;
+};
+
+class Verify : public CommandFixture, public testing::WithParamInterface<VerifyCase> {};
+
+TEST_P(Verify, ReadsBackAndComparesTheProgrammedRange) {
+    const VerifyCase& c = GetParam();
+    DeviceConfig config;
+    config.chip = c.chip;
+    config.faults.badCell = c.badCell;
+    create(config, c.chip);
+    host->shown = c.memory;
+    host->verify = true;
+    MemoryImage& image = c.memory == mkEeprom ? eeprom() : flash();
+    load(image, {0x12, 0x34, 0x56, 0x78, 0x9A});
+    std::fill(image.marks().begin(), image.marks().end(), uint8_t{0}); // an older compare
+
+    ProgramCommand(*host);
+
+    EXPECT_EQ(shown(), c.messages);
+    EXPECT_EQ(host->statuses, c.statuses);
+    std::vector<int> red;
+    for (int i = 0; i < ImageSize; ++i)
+        if (image.marks()[static_cast<size_t>(i)] == 0)
+            red.push_back(i);
+    EXPECT_EQ(red, c.redAddresses);
+    EXPECT_EQ(image.bytes()[2], 0x56) << "the image keeps the user's bytes";
+    EXPECT_EQ(host->readProgress.shown.size(), 1u) << "the read-back shows the read window";
+    // The read-back is a whole read of the memory just programmed, ended with cmdEnd.
+    const std::vector<uint8_t> sentBytes = sent();
+    const uint8_t readCode = c.memory == mkEeprom ? 0x0D : 0x02;
+    const auto start = std::find(sentBytes.begin(), sentBytes.end(), readCode);
+    ASSERT_NE(start, sentBytes.end());
+    EXPECT_EQ(sentBytes.back(), 0x05);
+}
+
+const VerifyCase VerifyCases[] = {
+    {"FlashAgrees",
+     AT89C2051,
+     mkFlash,
+     std::nullopt,
+     {},
+     {"Проверка пройдена: FLASH, байт: 5"},
+     {}},
+    {"EepromAgrees",
+     AT90S2313,
+     mkEeprom,
+     std::nullopt,
+     {},
+     {"Проверка пройдена: EEPROM, байт: 5"},
+     {}},
+    {"FlashCellStaysErased",
+     AT89C2051,
+     mkFlash,
+     DeviceFaults::BadCell{false, 3, std::nullopt},
+     {"Проверка FLASH | Ошибка при проверке FLASH !\r\nНесовпадающих байт: 1\r\n"
+      "Первый адрес: 0003h"},
+     {},
+     {3}},
+    {"EepromCellAnds",
+     AT90S2313,
+     mkEeprom,
+     DeviceFaults::BadCell{true, 1, uint8_t{0x0F}},
+     {"Проверка EEPROM | Ошибка при проверке EEPROM !\r\nНесовпадающих байт: 1\r\n"
+      "Первый адрес: 0001h"},
+     {},
+     {1}},
+    // A cell that ANDs with a mask the byte already fits in cannot be seen, and is not.
+    {"HarmlessMask",
+     AT89C2051,
+     mkFlash,
+     DeviceFaults::BadCell{false, 0, uint8_t{0x13}},
+     {},
+     {"Проверка пройдена: FLASH, байт: 5"},
+     {}},
+    // The worn cell lies in the other memory: the Flash run does not touch it.
+    {"OtherMemoryCell",
+     AT90S2313,
+     mkFlash,
+     DeviceFaults::BadCell{true, 0, std::nullopt},
+     {},
+     {"Проверка пройдена: FLASH, байт: 5"},
+     {}},
+};
+INSTANTIATE_TEST_SUITE_P(Program, Verify, testing::ValuesIn(VerifyCases), CaseName<VerifyCase>);
+
+TEST_F(Program, WithoutVerificationTheLineIsAsBefore) {
+    DeviceConfig config;
+    config.chip = AT89C2051;
+    config.faults.badCell = DeviceFaults::BadCell{false, 0, std::nullopt};
+    create(config, AT89C2051);
+    load(flash(), {0x12, 0x34});
+
+    ProgramCommand(*host);
+
+    EXPECT_EQ(line().text(), "W 0A, R1 8A, W 01, R1 81, "
+                             "W 07, R1 87, W 0C, R1 8C, R1 03, W 04, W 12, R1 0B, "
+                             "R1 03, W 04, W 34, R1 0B, R1 03, W 05");
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(host->statuses.empty());
+    EXPECT_TRUE(host->readProgress.shown.empty());
+}
+
+TEST_F(Program, FailedProgrammingIsNotVerified) {
+    DeviceConfig config;
+    config.chip = AT89C2051;
+    config.faults.wrongAck = DeviceFaults::WrongAck{1, 0x00};
+    create(config, AT89C2051);
+    host->verify = true;
+    load(flash(), {0x12, 0x34, 0x56});
+
+    ProgramCommand(*host);
+
+    EXPECT_EQ(shown(), std::vector<std::string>{"Программирование FLASH | " +
+                                                std::string(OpsTexts::ProgramFlashError) + "1"});
+    EXPECT_TRUE(host->readProgress.shown.empty());
+}
+
+TEST_F(Program, UnreadableReadBackIsReported) {
+    DeviceConfig config;
+    config.chip = AT89C2051;
+    config.faults.badBlock = DeviceFaults::BadBlock{0, 0x00};
+    create(config, AT89C2051);
+    host->verify = true;
+    load(flash(), {0x12});
+
+    ProgramCommand(*host);
+
+    EXPECT_EQ(shown(), std::vector<std::string>{"Проверка FLASH | Ошибка при чтении микросхемы!"});
+    EXPECT_TRUE(host->statuses.empty());
+}
+
+TEST(CompareProgrammed, CountsWithinTheRangeOnly) {
+    const std::vector<uint8_t> image = {1, 2, 3, 4, 5, 6};
+    const std::vector<uint8_t> chip = {1, 9, 3, 9, 5, 9};
+    EXPECT_EQ(CompareProgrammed(image, chip, 5).count, 2);
+    EXPECT_EQ(CompareProgrammed(image, chip, 5).firstAddress, 1);
+    EXPECT_EQ(CompareProgrammed(image, chip, 1).count, 0);
+    EXPECT_EQ(CompareProgrammed(image, chip, 100).count, 3) << "bounded by the buffers";
+    EXPECT_EQ(VerifyFailureText(mkFlash, {2, 0x1A2B}),
+              "Ошибка при проверке FLASH !\r\nНесовпадающих байт: 2\r\nПервый адрес: 1A2Bh");
 }
 
 } // namespace

@@ -109,6 +109,27 @@ TEST(SimFaults, EachFormSetsItsFault) {
     EXPECT_EQ(f.wrongAck->value, 0x0A);
 }
 
+TEST(SimFaults, WornCellForms) {
+    struct Row {
+        const char* description;
+        bool eeprom;
+        int address;
+        std::optional<uint8_t> andWith;
+    };
+    for (const Row& row : {Row{"stuck-cell:7", false, 7, std::nullopt},
+                           Row{"and-cell:0x10=0x0F", false, 16, uint8_t{0x0F}},
+                           Row{"stuck-eeprom-cell:3", true, 3, std::nullopt},
+                           Row{"and-eeprom-cell:1=0xFE", true, 1, uint8_t{0xFE}}}) {
+        DeviceFaults f;
+        std::string error;
+        ASSERT_TRUE(ParseFault(row.description, f, error)) << row.description << ": " << error;
+        ASSERT_TRUE(f.badCell) << row.description;
+        EXPECT_EQ(f.badCell->eeprom, row.eeprom) << row.description;
+        EXPECT_EQ(f.badCell->address, row.address) << row.description;
+        EXPECT_EQ(f.badCell->andWith, row.andWith) << row.description;
+    }
+}
+
 class SimFaultsRefused : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SimFaultsRefused, LeavesTheFaultsAlone) {
@@ -117,7 +138,8 @@ TEST_P(SimFaultsRefused, LeavesTheFaultsAlone) {
     EXPECT_FALSE(ParseFault(GetParam(), f, error));
     EXPECT_FALSE(error.empty());
     EXPECT_FALSE(f.silentFrom || f.hangUpAfter || f.wrongEcho || f.wrongAnswer || f.shortAnswer ||
-                 f.lateAnswer || f.shortBlock || f.badBlock || f.wrongReady || f.wrongAck);
+                 f.lateAnswer || f.shortBlock || f.badBlock || f.wrongReady || f.wrongAck ||
+                 f.badCell);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SimFaultsRefused,
@@ -126,6 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SimFaultsRefused,
                                            "wrong-echo:9=256", "wrong-echo:9:1",
                                            "wrong-answer:1=2:3", "short-block:x:1",
                                            "bad-block:1=0x100", "hangup-after:99999999999999999999",
-                                           "wrong-ack: 1=2", "", "late:1 "));
+                                           "wrong-ack: 1=2", "", "late:1 ", "stuck-cell:1=2",
+                                           "and-cell:4", "and-cell:4=0x100"));
 
 } // namespace

@@ -1,0 +1,81 @@
+#include "CliHost.h"
+
+#include "ChipSelection.h"
+#include "CliTexts.h"
+#include "IdReport.h"
+
+#include <cstdio>
+
+CliHost::CliHost(ProgramState& state, PortLink& link, CliPrompts& prompts,
+                 const CliOptions& options, JobOutput& output, TransferProgress& progress)
+    : m_state(state), m_link(link), m_prompts(prompts), m_options(options), m_output(output),
+      m_progress(progress) {
+    m_row = options.chip.value_or(0);
+    ChooseChip(m_state, m_row);
+    m_eeprom.setSizeLimit(ChipTable[0].FlashSize); // as the window's EEPROM view starts
+    sizeImages();
+}
+
+MemoryImage* CliHost::image(MemoryKind memory) {
+    return &buffer(memory);
+}
+
+void CliHost::sizeImages() {
+    const TChip& chip = ChipTable[static_cast<size_t>(m_row)];
+    m_flash.setSizeLimit(chip.FlashSize);
+    if (chip.HasEeprom)
+        m_eeprom.setSizeLimit(chip.EepromSize);
+}
+
+bool CliHost::chipIdentified(const IdBuffer& id, bool showReport) {
+    const int row = MatchSignature(id);
+    if (row < 0) {
+        // The report's own words: what the bytes were and what they may mean.
+        const IdReport report = MakeIdReport(id, autoIdentify(), m_state.ProgVoltage);
+        MessageRequest message;
+        message.caption = CliTexts::UnknownChipCaption;
+        message.text = report.heading;
+        for (const std::string& line : report.lines)
+            message.text += "\n" + line;
+        m_prompts.print(message);
+        m_prompts.fail(ExitCode::ChipFailure);
+        return false;
+    }
+    m_row = ApplyIdentification(m_state, m_row, autoIdentify(), id);
+    sizeImages();
+    if (showReport)
+        printReport(id, row);
+    return imageFits();
+}
+
+bool CliHost::imageFits() {
+    const int size = MemorySize(m_row, m_options.memory);
+    if (m_extent <= size)
+        return true;
+    MessageRequest message;
+    message.caption = CliTexts::FileCaption;
+    message.text = CliTexts::FileTooLarge + std::to_string(m_extent) + " > " +
+                   std::to_string(size) + " (" + ChipName(m_row) + ")";
+    m_prompts.print(message);
+    m_prompts.fail(ExitCode::FileError);
+    return false;
+}
+
+void CliHost::showStatus(const std::string& text) {
+    if (!m_options.quiet)
+        m_output.result(text);
+}
+
+void CliHost::printReport(const IdBuffer& id, int row) {
+    char bytes[16];
+    std::snprintf(bytes, sizeof bytes, "%02X %02X %02X", id[1], id[2], id[3]);
+    char adapter[8];
+    std::snprintf(adapter, sizeof adapter, "%02X", id[0]);
+    m_output.result("chip: " + ChipName(row));
+    m_output.result(std::string("signature: ") + bytes);
+    m_output.result(std::string("adapter: ") + adapter +
+                    (id[0] == 1 ? " (installed)" : " (not installed)"));
+    m_output.result("voltage: " + std::to_string(m_state.ProgVoltage));
+    m_output.result("flash: " + std::to_string(MemorySize(row, mkFlash)));
+    m_output.result("eeprom: " + std::to_string(MemorySize(row, mkEeprom)));
+}

@@ -1,0 +1,279 @@
+#include "CliJob.h"
+
+#include "AutoIdentify.h"
+#include "ByteLog.h"
+#include "ChipCommands.h"
+#include "CliHost.h"
+#include "CliProgress.h"
+#include "CliPrompts.h"
+#include "CliTexts.h"
+#include "FileImageIo.h"
+#include "LinkTexts.h"
+#include "LockFuseCommands.h"
+#include "OpsTexts.h"
+#include "PortLink.h"
+#include "Protocol.h"
+#include "TracingOpener.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+void tell(CliPrompts& prompts, const std::string& caption, const std::string& text, ExitCode code) {
+    MessageRequest message;
+    message.caption = caption;
+    message.text = text;
+    prompts.print(message);
+    prompts.fail(code);
+}
+
+std::string hex(int address) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(address));
+    return text;
+}
+
+// The format for the job's file, or a message and nullopt.
+std::optional<ImageFormat> fileFormat(const CliOptions& options, CliPrompts& prompts) {
+    std::optional<ImageFormat> format = FormatOf(options, options.file);
+    if (!format)
+        tell(prompts, CliTexts::FileCaption, CliTexts::NoFormat, ExitCode::Usage);
+    else if (*format == ImageFormat::Eep && options.memory != mkEeprom)
+        tell(prompts, CliTexts::FileCaption, CliTexts::EepOnlyEeprom, ExitCode::Usage);
+    return format;
+}
+
+// Loads the job's file into the image; returns how far its data reaches (a binary file: its
+// length, so a file longer than the chip is refused even when its top is blank), or -1 with
+// the failure told.
+int loadFile(const CliOptions& options, MemoryImage& image, CliPrompts& prompts) {
+    const std::optional<ImageFormat> format = fileFormat(options, prompts);
+    if (!format || prompts.outcome() != ExitCode::Success)
+        return -1;
+    std::error_code error;
+    const auto length = std::filesystem::file_size(options.file, error);
+    if (*format == ImageFormat::Binary && !error && length > static_cast<uintmax_t>(ImageSize)) {
+        tell(prompts, CliTexts::FileCaption,
+             CliTexts::FileTooLarge + std::to_string(length) + " > " + std::to_string(ImageSize),
+             ExitCode::FileError);
+        return -1;
+    }
+    const FileResult result = ReadImage(*format, image.bytes(), options.file, ImageSize);
+    if (!result.ok()) {
+        tell(prompts, CliTexts::FileCaption,
+             result.status == FileStatus::IoError
+                 ? CliTexts::FileReadFailed + options.file + ": " + result.error
+                 : CliTexts::FileFormatError + options.file,
+             ExitCode::FileError);
+        return -1;
+    }
+    if (*format == ImageFormat::Binary)
+        return static_cast<int>(length);
+    int extent = 0;
+    for (int i = 0; i < ImageSize; ++i) {
+        if (image.bytes()[static_cast<size_t>(i)] != 0xFF)
+            extent = i + 1;
+    }
+    return extent;
+}
+
+// The addresses a compare or a verification marked red within the chip's memory: the count
+// as the result, the first few as a message.
+int reportDiffering(MemoryImage& image, int size, CliPrompts& prompts) {
+    int count = 0;
+    std::string first;
+    for (int i = 0; i < std::min(size, ImageSize); ++i) {
+        if (image.marks()[static_cast<size_t>(i)] != 0)
+            continue;
+        if (++count <= 8)
+            first += " " + hex(i);
+    }
+    if (count > 0) {
+        MessageRequest message;
+        message.caption = OpsTexts::VerifyCaptionPrefix + std::string("(") + CliTexts::Differing +
+                          std::to_string(count) + ")";
+        message.text = std::string(CliTexts::FirstAddresses) + first;
+        prompts.print(message);
+    }
+    return count;
+}
+
+void runRead(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
+    const std::optional<ImageFormat> format = fileFormat(options, prompts);
+    if (!format)
+        return;
+    ReadCommand(host);
+    if (prompts.outcome() != ExitCode::Success)
+        return;
+    const int size = MemorySize(host.state().CurrentChip, options.memory);
+    const FileResult result =
+        WriteImage(*format, host.buffer(options.memory).bytes(), options.file, size, size);
+    if (!result.ok()) {
+        tell(prompts, CliTexts::FileCaption,
+             CliTexts::FileWriteFailed + options.file + ": " + result.error, ExitCode::FileError);
+        return;
+    }
+    host.showStatus(options.file + ": " + std::to_string(size));
+}
+
+void runWrite(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
+    ImageBuffer& image = host.buffer(options.memory);
+    const int extent = loadFile(options, image, prompts);
+    if (extent < 0)
+        return;
+    host.setImageExtent(extent);
+    if (options.chip && !host.imageFits())
+        return;
+    host.state().EraseBeforeWrite = options.erase;
+    ProgramCommand(host);
+    const int size = MemorySize(host.state().CurrentChip, options.memory);
+    // The verification's warning came first and counted as a failure; the mismatch is what
+    // the exit code tells.
+    if (reportDiffering(image, size, prompts) > 0)
+        prompts.overrule(ExitCode::VerifyMismatch);
+}
+
+ExitCode runVerify(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
+    ImageBuffer& image = host.buffer(options.memory);
+    const int extent = loadFile(options, image, prompts);
+    if (extent < 0)
+        return prompts.outcome();
+    host.setImageExtent(extent);
+    if (options.chip && !host.imageFits())
+        return prompts.outcome();
+    CompareCommand(host);
+    if (prompts.outcome() != ExitCode::Success)
+        return prompts.outcome();
+    const int size = MemorySize(host.state().CurrentChip, options.memory);
+    const int differing = reportDiffering(image, size, prompts);
+    if (differing > 0)
+        return ExitCode::VerifyMismatch;
+    host.showStatus(OpsTexts::VerifyPassedPrefix +
+                    std::string(options.memory == mkEeprom ? "EEPROM" : "FLASH") +
+                    OpsTexts::VerifyPassedBytes + std::to_string(size));
+    return ExitCode::Success;
+}
+
+// Lock and fuse bits: the chip is identified first (unless -c names it), and on an AT90S the
+// bits it holds are read, so programming one kind of bit leaves the other as the chip has it.
+void runBits(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
+    const bool lock = options.operation == CliOperation::Lock;
+    if (host.autoIdentify()) {
+        const AutoIdRule rule{
+            SignatureRead, lock ? LinkTexts::CaptionProgramLock : LinkTexts::CaptionProgramConfig,
+            OpsTexts::MessageCaption, true};
+        IdBuffer id{};
+        if (AutoIdentify(host, rule, id) != AutoIdResult::Identified) {
+            prompts.fail(ExitCode::ChipFailure);
+            return;
+        }
+    }
+    ProgramState& state = host.state();
+    const bool at90s = CurrentIsAt90s(state);
+    if (!lock && !at90s) {
+        tell(prompts, OpsTexts::ConfigBitsCaption,
+             CliTexts::NoFuseBits + ChipName(state.CurrentChip), ExitCode::Usage);
+        return;
+    }
+    LockFuseBits bits;
+    if (at90s) {
+        uint8_t held = 0xFF;
+        if (!ReadLockFuse(host.link().port(), state, held)) {
+            if (state.NoResponse)
+                ShowNoAnswer(prompts, LinkTexts::CaptionReadLockFuse);
+            else
+                tell(prompts, OpsTexts::ReadBitsCaption, OpsTexts::ReadBitsError,
+                     ExitCode::ChipFailure);
+            prompts.fail(ExitCode::ChipFailure);
+            return;
+        }
+        bits = WithReadBits(bits, held);
+    }
+    if (lock) {
+        bits.lock1 = options.bits.lock1;
+        bits.lock2 = options.bits.lock2;
+        bits.lock3 = options.bits.lock3;
+    } else {
+        bits.lock1 = bits.lock2 = bits.lock3 = false; // nothing to send for them
+        bits.spien = options.bits.spien;
+        bits.rcen = options.bits.rcen;
+    }
+    host.setLockFuseBits(bits);
+    UpdateLockMask(host);
+    UpdateFuseByte(host);
+    ProgramBitsCommand(host);
+}
+
+void runReadBits(CliHost& host, CliPrompts& prompts, JobOutput& output) {
+    ReadBitsCommand(host);
+    if (prompts.outcome() != ExitCode::Success)
+        return;
+    const LockFuseBits bits = host.lockFuseBits();
+    // 1 = programmed, as the boxes of the window are ticked.
+    output.result(std::string("LB1: ") + (bits.lock1 ? "1" : "0"));
+    output.result(std::string("LB2: ") + (bits.lock2 ? "1" : "0"));
+    output.result(std::string("SPIEN: ") + (bits.spien ? "1" : "0"));
+    output.result(std::string("RCEN: ") + (bits.rcen ? "1" : "0"));
+}
+
+} // namespace
+
+ExitCode RunJob(const JobSetup& setup) {
+    const CliOptions& options = setup.options;
+    ProgramState state;
+    state.PortName = setup.portName;
+    CliPrompts prompts(options, setup.output);
+
+    ByteLog log;
+    if (!setup.tracePath.empty() && !log.open(setup.tracePath)) {
+        tell(prompts, CliTexts::FileCaption,
+             CliTexts::TraceFailed + setup.tracePath + ": " + log.error(), ExitCode::FileError);
+        return prompts.outcome();
+    }
+    TracingOpener tracing(setup.opener, log);
+    PortOpener& opener = log.isOpen() ? static_cast<PortOpener&>(tracing) : setup.opener;
+
+    PortLink link(opener, state, prompts);
+    if (!link.open(setup.portName)) {
+        MessageRequest message;
+        message.caption = LinkTexts::OpenPortCaption;
+        message.text = std::string(LinkTexts::OpenPortError) + setup.portName + ".";
+        message.detail = link.lastOpenFailure();
+        prompts.print(message);
+        return ExitCode::PortError;
+    }
+    link.ConfigurePort();
+
+    CliProgress progress(options.quiet ? nullptr : setup.terminal, setup.stop);
+    CliHost host(state, link, prompts, options, setup.output, progress);
+
+    switch (options.operation) {
+    case CliOperation::Identify:
+        IdentifyCommand(host);
+        break;
+    case CliOperation::Read:
+        runRead(host, prompts, options);
+        break;
+    case CliOperation::Write:
+        runWrite(host, prompts, options);
+        break;
+    case CliOperation::Verify:
+        return runVerify(host, prompts, options);
+    case CliOperation::Erase:
+        EraseCommand(host);
+        break;
+    case CliOperation::Lock:
+    case CliOperation::Fuse:
+        runBits(host, prompts, options);
+        break;
+    case CliOperation::ReadBits:
+        runReadBits(host, prompts, setup.output);
+        break;
+    }
+    if (setup.stop && setup.stop->load())
+        tell(prompts, OpsTexts::MessageCaption, CliTexts::Stopped, ExitCode::ChipFailure);
+    return prompts.outcome();
+}

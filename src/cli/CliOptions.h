@@ -1,0 +1,45 @@
+#pragma once
+
+#include "FileFilters.h"
+#include "LockFuseBits.h"
+#include "MemoryKind.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class CliOperation { Identify, Read, Write, Verify, Erase, Lock, Fuse, ReadBits };
+
+// One command line of tarnix-cli.
+struct CliOptions {
+    std::vector<std::string> ports;    // -P, in the order given; empty: the configured port
+    std::optional<int> chip;           // -c: a ChipTable row; none: identify automatically
+    bool yes = false;                  // answers the erase question
+    bool force = false;                // goes on when the signature cannot be read
+    bool verify = true;                // --no-verify clears it
+    bool erase = true;                 // --no-erase clears it
+    bool quiet = false;                // -q: no progress bar, no status lines
+    std::string trace;                 // --trace FILE; empty for none
+    std::optional<ImageFormat> format; // --format; none: from the file's extension
+    bool help = false;
+
+    CliOperation operation = CliOperation::Identify;
+    MemoryKind memory = mkFlash; // read, write, verify
+    std::string file;            // read, write, verify
+    LockFuseBits bits;           // lock, fuse
+};
+
+struct CliParse {
+    std::optional<CliOptions> options; // empty when the command line is wrong
+    std::string error;                 // why, in the program's language
+};
+
+// Parses the arguments after the program name.
+CliParse ParseCliArgs(const std::vector<std::string>& args);
+
+// The format a file is read or written in: the --format option, else the extension (.hex,
+// .bin, .eep, in any letter case). None when neither says.
+std::optional<ImageFormat> FormatOf(const CliOptions& options, const std::string& file);
+
+// The --help text.
+std::string CliUsage();

@@ -1,0 +1,73 @@
+#include "CliProgress.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+constexpr int BarWidth = 30;
+constexpr auto RedrawEvery = std::chrono::milliseconds(200);
+} // namespace
+
+std::string ProgressLine(const std::string& label, int minimum, int maximum, int position,
+                         std::chrono::milliseconds elapsed) {
+    const long long span = std::max(maximum - minimum, 1);
+    const long long done = std::clamp(position - minimum, 0, maximum - minimum);
+    const int percent = static_cast<int>(done * 100 / span);
+    const int filled = static_cast<int>(done * BarWidth / span);
+    std::string line = label + " [" + std::string(static_cast<size_t>(filled), '#') +
+                       std::string(static_cast<size_t>(BarWidth - filled), '.') + "] ";
+    char text[48];
+    std::snprintf(text, sizeof text, "%3d%%", percent);
+    line += text;
+    if (done > 0 && done < span) {
+        const long long left = elapsed.count() * (span - done) / done / 1000;
+        std::snprintf(text, sizeof text, "  осталось %lld:%02lld", left / 60, left % 60);
+        line += text;
+    }
+    return line;
+}
+
+CliProgress::CliProgress(std::function<void(const std::string&)> write,
+                         const std::atomic<bool>* stop)
+    : m_write(std::move(write)), m_stop(stop) {}
+
+void CliProgress::show(const std::string& label, int minimum, int maximum) {
+    m_label = label;
+    m_minimum = minimum;
+    m_maximum = maximum;
+    m_position = minimum;
+    m_shownPercent = -1;
+    m_visible = true;
+    m_start = Clock::now();
+    draw(true);
+}
+
+void CliProgress::setPosition(int position) {
+    m_position = position;
+    draw(false);
+}
+
+void CliProgress::hide() {
+    if (m_visible && m_write) {
+        m_position = m_maximum;
+        draw(true);
+        m_write("\n");
+    }
+    m_visible = false;
+}
+
+void CliProgress::draw(bool always) {
+    if (!m_write || !m_visible)
+        return;
+    const Clock::time_point now = Clock::now();
+    const long long span = std::max(m_maximum - m_minimum, 1);
+    const int percent = static_cast<int>(
+        std::clamp(m_position - m_minimum, 0, m_maximum - m_minimum) * 100LL / span);
+    if (!always && percent == m_shownPercent && now - m_drawn < RedrawEvery)
+        return;
+    m_shownPercent = percent;
+    m_drawn = now;
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - m_start);
+    // Clear to the end of the line: the time left may get shorter.
+    m_write("\r" + ProgressLine(m_label, m_minimum, m_maximum, m_position, elapsed) + "\x1b[K");
+}

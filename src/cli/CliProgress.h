@@ -1,0 +1,46 @@
+#pragma once
+
+#include "TransferProgress.h"
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <string>
+
+// The progress of a transfer as one line on a terminal: the label, a bar, the percentage and
+// the time left, redrawn in place. A job that has no terminal to draw on passes no writer
+// and gets nothing drawn. A stop request (Ctrl+C) reaches the engines through
+// cancelRequested().
+class CliProgress : public TransferProgress {
+public:
+    using Clock = std::chrono::steady_clock;
+    // `write` gets the text to put on the terminal as it is ("\r..."); null draws nothing.
+    // `stop` may be null.
+    CliProgress(std::function<void(const std::string&)> write, const std::atomic<bool>* stop);
+
+    void show(const std::string& label, int minimum, int maximum) override;
+    void pumpEvents() override {}
+    void setPosition(int position) override;
+    void keepAlive() override {}
+    void hide() override;
+    bool cancelRequested() const override { return m_stop && m_stop->load(); }
+
+private:
+    void draw(bool always);
+
+    std::function<void(const std::string&)> m_write;
+    const std::atomic<bool>* m_stop;
+    std::string m_label;
+    int m_minimum = 0;
+    int m_maximum = 0;
+    int m_position = 0;
+    int m_shownPercent = -1;
+    bool m_visible = false;
+    Clock::time_point m_start;
+    Clock::time_point m_drawn;
+};
+
+// The line drawn for a transfer at `position` of [minimum, maximum] after `elapsed`:
+// "LABEL [#####.....]  50%  осталось 0:07"; the time left is left out until it can be told.
+std::string ProgressLine(const std::string& label, int minimum, int maximum, int position,
+                         std::chrono::milliseconds elapsed);

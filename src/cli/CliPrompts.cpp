@@ -1,0 +1,58 @@
+#include "CliPrompts.h"
+
+#include "CliTexts.h"
+#include "OpsTexts.h"
+
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        if (text[i] == '\n' || text[i] == '\r')
+            lines.emplace_back();
+        else
+            lines.back() += text[i];
+    }
+    return lines;
+}
+
+CliPrompts::CliPrompts(const CliOptions& options, JobOutput& output)
+    : m_options(options), m_output(output) {}
+
+void CliPrompts::print(const MessageRequest& request) {
+    m_output.message(request.caption + ":");
+    for (const std::string& line : SplitLines(request.text)) {
+        if (!line.empty())
+            m_output.message("  " + line);
+    }
+    if (!request.detail.empty())
+        m_output.message("  " + request.detail);
+}
+
+void CliPrompts::fail(ExitCode code) {
+    if (m_outcome == ExitCode::Success)
+        m_outcome = code;
+}
+
+MessageAnswer CliPrompts::showMessage(const MessageRequest& request) {
+    print(request);
+    if (request.buttons == MessageButtons::Ok) {
+        fail(ExitCode::ChipFailure);
+        return MessageAnswer::Ok;
+    }
+    // The erase question, or whether to go on with the current settings: only -c makes
+    // settings worth going on with, the first chip of the list is no guess to program by.
+    const bool erase = request.text == OpsTexts::EraseConfirm;
+    if (!erase && !m_options.chip) {
+        m_output.message(std::string("  ") + CliTexts::NoCurrentChip);
+        fail(ExitCode::ChipFailure);
+        return MessageAnswer::No;
+    }
+    if (erase ? m_options.yes : m_options.force) {
+        m_output.message(std::string("  ") + CliTexts::AnsweredYes + (erase ? "--yes" : "--force"));
+        return MessageAnswer::Yes;
+    }
+    m_output.message(std::string("  ") + CliTexts::NotAnswered + (erase ? "--yes" : "--force"));
+    fail(ExitCode::Usage);
+    return MessageAnswer::No;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "CliOptions.h"
+#include "ExitCode.h"
+#include "JobOutput.h"
+#include "Prompts.h"
+
+// The commands' message boxes on a command line: every box becomes lines on standard error,
+// and the questions are answered by the options, never by reading standard input. A box
+// with only an OK button is how a command reports a failure, so each one marks the job failed.
+class CliPrompts : public Prompts {
+public:
+    CliPrompts(const CliOptions& options, JobOutput& output);
+
+    MessageAnswer showMessage(const MessageRequest& request) override;
+    // The command line has no dialogs: the file comes from the arguments.
+    std::optional<FileDialogResult> openFile(const FileDialogRequest&) override { return {}; }
+    std::optional<FileDialogResult> saveFile(const FileDialogRequest&) override { return {}; }
+    std::optional<FontChoice> chooseFont(const FontChoice&) override { return {}; }
+
+    // Lines of a message: the caption, then the text and its detail, one line each.
+    void print(const MessageRequest& request);
+
+    // The first failure seen, Success while none.
+    ExitCode outcome() const { return m_outcome; }
+    // Records a failure unless an earlier one is recorded: the first cause is the one told.
+    void fail(ExitCode code);
+    // Records this outcome whatever came before.
+    void overrule(ExitCode code) { m_outcome = code; }
+
+private:
+    const CliOptions& m_options;
+    JobOutput& m_output;
+    ExitCode m_outcome = ExitCode::Success;
+};
+
+// The text with its "\r\n" and "\n" line breaks split into lines.
+std::vector<std::string> SplitLines(const std::string& text);

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "JobOutput.h"
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+// Standard output and standard error, shared by the jobs of one run: each line is written
+// whole under one lock, after the job's prefix ("COM1: " when several ports run).
+class Console {
+public:
+    Console(std::FILE* out, std::FILE* err) : m_out(out), m_err(err) {}
+    void line(bool result, const std::string& text);
+    // Text for the terminal as it is (a progress line), on standard error.
+    void raw(const std::string& text);
+
+private:
+    std::mutex m_lock;
+    std::FILE* m_out;
+    std::FILE* m_err;
+};
+
+class ConsoleOutput : public JobOutput {
+public:
+    ConsoleOutput(Console& console, std::string prefix)
+        : m_console(console), m_prefix(std::move(prefix)) {}
+    void result(const std::string& line) override { m_console.line(true, m_prefix + line); }
+    void message(const std::string& line) override { m_console.line(false, m_prefix + line); }
+
+private:
+    Console& m_console;
+    std::string m_prefix;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "ByteLog.h"
+#include "PortOpener.h"
+
+// Opens ports through another opener and hands them back wrapped in a TracingPort, so every
+// byte of the run goes into the log. The log must outlive the ports.
+class TracingOpener : public PortOpener {
+public:
+    TracingOpener(PortOpener& opener, ByteLog& log);
+    PortOpenResult open(const std::string& portName) override;
+
+private:
+    PortOpener& m_opener;
+    ByteLog& m_log;
+};

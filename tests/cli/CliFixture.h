@@ -1,0 +1,58 @@
+#pragma once
+
+#include "../files/TempDir.h"
+#include "CliJob.h"
+#include "CliOptions.h"
+#include "DeviceModel.h"
+#include "JobOutput.h"
+#include "SimPortOpener.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+// What a job wrote, line by line.
+class RecordingOutput : public JobOutput {
+public:
+    void result(const std::string& line) override { results.push_back(line); }
+    void message(const std::string& line) override { messages.push_back(line); }
+    std::vector<std::string> results;
+    std::vector<std::string> messages;
+
+    std::string allMessages() const {
+        std::string all;
+        for (const std::string& line : messages)
+            all += line + "\n";
+        return all;
+    }
+};
+
+// tarnix-cli's job on COM1 wired to the simulated programmer, with a directory for files.
+class CliFixture : public testing::Test {
+protected:
+    void attach(DeviceConfig config) {
+        device = std::make_unique<DeviceModel>(std::move(config));
+        opener.attach("COM1", *device);
+    }
+
+    // Parses the arguments as the program would (with "-P COM1" in front) and runs the job.
+    ExitCode run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"-P", "COM1"});
+        CliParse parsed = ParseCliArgs(args);
+        EXPECT_TRUE(parsed.options) << parsed.error;
+        if (!parsed.options)
+            return ExitCode::Usage;
+        options = *parsed.options;
+        return RunJob(JobSetup{options, "COM1", opener, output, nullptr, nullptr, options.trace});
+    }
+
+    std::string sentText() { return opener.line("COM1").text(); }
+
+    TempDir dir;
+    SimPortOpener opener;
+    std::unique_ptr<DeviceModel> device;
+    RecordingOutput output;
+    CliOptions options;
+};

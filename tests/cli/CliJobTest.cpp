@@ -1,0 +1,421 @@
+// tarnix-cli's jobs against the in-process simulator: exit codes, what goes to standard
+// output and standard error, and what the chip holds afterwards.
+
+#include "CliFixture.h"
+#include "CliProgress.h"
+#include "EepFile.h"
+#include "IntelHex.h"
+#include "TestBytes.h"
+
+#include <fstream>
+#include <functional>
+#include <iterator>
+
+namespace {
+
+inline constexpr int AT89C51 = 0, AT89C2051 = 4, AT90S2313 = 7;
+
+DeviceConfig chip(int row, std::vector<uint8_t> flash = {}) {
+    DeviceConfig config;
+    config.chip = row;
+    config.flash = std::move(flash);
+    return config;
+}
+
+DeviceConfig withFaults(DeviceConfig config, const std::function<void(DeviceFaults&)>& set) {
+    set(config.faults);
+    return config;
+}
+
+std::string hexOf(const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> image(ImageSize, 0xFF);
+    std::copy(bytes.begin(), bytes.end(), image.begin());
+    return FormatHexText(image, static_cast<int32_t>(bytes.size()));
+}
+
+std::string eepOf(const std::vector<uint8_t>& bytes) {
+    return FormatEepText(bytes, static_cast<int32_t>(bytes.size()));
+}
+
+std::string binOf(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+std::vector<uint8_t> prefix(const std::vector<uint8_t>& bytes, size_t count) {
+    return {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(count)};
+}
+
+struct JobCase {
+    const char* name;
+    DeviceConfig device;
+    std::vector<std::string> args; // "FILE" stands for the case's file in the test directory
+    std::string fileName;          // written before the run when not empty
+    std::string fileContents;
+    ExitCode code;
+    std::vector<std::string> results; // every line of standard output
+    std::string inMessages;           // a part of standard error; empty: nothing there
+    std::function<void(const DeviceModel&)> check;
+};
+
+class Job : public CliFixture, public testing::WithParamInterface<JobCase> {};
+
+TEST_P(Job, EndsWithItsCodeAndOutput) {
+    const JobCase& c = GetParam();
+    attach(c.device);
+    std::string file;
+    if (!c.fileName.empty())
+        file = dir.write(c.fileName, c.fileContents);
+    std::vector<std::string> args = c.args;
+    for (std::string& arg : args) {
+        if (arg == "FILE")
+            arg = file.empty() ? dir.file("missing.bin") : file;
+    }
+
+    EXPECT_EQ(run(args), c.code) << output.allMessages();
+
+    EXPECT_EQ(output.results, c.results);
+    if (c.inMessages.empty())
+        EXPECT_EQ(output.allMessages(), "");
+    else
+        EXPECT_NE(output.allMessages().find(c.inMessages), std::string::npos)
+            << output.allMessages();
+    if (c.check)
+        c.check(*device);
+}
+
+const std::vector<uint8_t> Image = pattern(1500, 3);
+const std::vector<uint8_t> OldFlash = pattern(2048, 9);
+
+const JobCase JobCases[] = {
+    {"IdentifyNamesTheChip",
+     chip(AT89C2051),
+     {"identify"},
+     "",
+     "",
+     ExitCode::Success,
+     {"chip: AT89C2051", "signature: 1E 21 00", "adapter: 01 (installed)", "voltage: 12",
+      "flash: 2048", "eeprom: 0"},
+     "",
+     nullptr},
+    {"IdentifyUnknownSignature",
+     [] {
+         DeviceConfig c = chip(AT89C51);
+         c.signature = std::array<uint8_t, 3>{0x1E, 0x99, 0x01};
+         return c;
+     }(),
+     {"identify"},
+     "",
+     "",
+     ExitCode::ChipFailure,
+     {},
+     "Неизвестная микросхема",
+     nullptr},
+    {"SilentDevice",
+     withFaults(chip(AT89C2051), [](DeviceFaults& f) { f.silentFrom = 1; }),
+     {"identify"},
+     "",
+     "",
+     ExitCode::ChipFailure,
+     {},
+     "не получает отклика",
+     nullptr},
+    {"WriteHexEraseProgramVerify",
+     chip(AT89C2051, OldFlash),
+     {"write", "flash", "FILE"},
+     "fw.hex",
+     hexOf(Image),
+     ExitCode::Success,
+     {"Проверка пройдена: FLASH, байт: 1500"},
+     "",
+     [](const DeviceModel& d) {
+         EXPECT_EQ(prefix(d.flash(), 1500), Image);
+         EXPECT_EQ(d.flash()[1500], 0xFF) << "erased first";
+         EXPECT_EQ(d.eraseCount(), 1);
+     }},
+    {"WriteEepromOfAt90s2313",
+     chip(AT90S2313),
+     {"write", "eeprom", "FILE"},
+     "data.eep",
+     eepOf(pattern(128, 5)),
+     ExitCode::Success,
+     {"Проверка пройдена: EEPROM, байт: 128"},
+     "",
+     [](const DeviceModel& d) { EXPECT_EQ(d.eeprom(), pattern(128, 5)); }},
+    {"WrongAcknowledgeNamesTheAddress",
+     withFaults(chip(AT89C2051),
+                [](DeviceFaults& f) {
+                    f.wrongAck = DeviceFaults::WrongAck{100, 0x00};
+                }),
+     {"write", "flash", "FILE"},
+     "fw.bin",
+     binOf(Image),
+     ExitCode::ChipFailure,
+     {},
+     "Ошибка при программировании FLASH !\n  Адрес 100",
+     nullptr},
+    {"VerifyMismatchAfterWrite",
+     withFaults(chip(AT89C2051),
+                [](DeviceFaults& f) {
+                    f.badCell = DeviceFaults::BadCell{false, 7, std::nullopt};
+                }),
+     {"write", "flash", "FILE"},
+     "fw.hex",
+     hexOf(Image),
+     ExitCode::VerifyMismatch,
+     {},
+     "Первый адрес: 0007h",
+     nullptr},
+    {"NoVerifySkipsTheReadBack",
+     withFaults(chip(AT89C2051),
+                [](DeviceFaults& f) {
+                    f.badCell = DeviceFaults::BadCell{false, 7, std::nullopt};
+                }),
+     {"--no-verify", "write", "flash", "FILE"},
+     "fw.hex",
+     hexOf(Image),
+     ExitCode::Success,
+     {},
+     "",
+     nullptr},
+    {"NoEraseProgramsOverTheOldData",
+     chip(AT89C2051, OldFlash),
+     {"--no-verify", "--no-erase", "write", "flash", "FILE"},
+     "fw.hex",
+     hexOf(Image),
+     ExitCode::Success,
+     {},
+     "",
+     [](const DeviceModel& d) { EXPECT_EQ(d.eraseCount(), 0); }},
+    {"BinaryLargerThanTheChipIsRefused",
+     chip(AT89C2051, OldFlash),
+     {"write", "flash", "FILE"},
+     "big.bin",
+     binOf(pattern(3000)),
+     ExitCode::FileError,
+     {},
+     "3000 > 2048",
+     [](const DeviceModel& d) {
+         EXPECT_EQ(d.eraseCount(), 0);
+         EXPECT_EQ(d.flash(), OldFlash);
+     }},
+    {"HexLargerThanTheNamedChipSendsNothing",
+     chip(AT89C2051),
+     {"-c", "AT89C2051", "write", "flash", "FILE"},
+     "big.hex",
+     hexOf(pattern(3000)),
+     ExitCode::FileError,
+     {},
+     "3000 > 2048",
+     [](const DeviceModel& d) { EXPECT_EQ(d.receivedCount(), 0u); }},
+    {"MissingFile",
+     chip(AT89C2051),
+     {"write", "flash", "FILE"},
+     "",
+     "",
+     ExitCode::FileError,
+     {},
+     "missing.bin",
+     [](const DeviceModel& d) { EXPECT_EQ(d.receivedCount(), 0u); }},
+    {"BadHexFile",
+     chip(AT89C2051),
+     {"write", "flash", "FILE"},
+     "bad.hex",
+     ":020000040000FA\r\n",
+     ExitCode::FileError,
+     {},
+     "Ошибка в формате файла",
+     [](const DeviceModel& d) { EXPECT_EQ(d.receivedCount(), 0u); }},
+    {"UnknownExtension",
+     chip(AT89C2051),
+     {"write", "flash", "FILE"},
+     "fw.ihx",
+     hexOf(Image),
+     ExitCode::Usage,
+     {},
+     "--format",
+     nullptr},
+    {"BlankSocketNeedsANamedChip",
+     [] {
+         DeviceConfig c = chip(AT89C2051);
+         c.signature = std::array<uint8_t, 3>{0xFF, 0xFF, 0xFF};
+         return c;
+     }(),
+     {"--force", "write", "flash", "FILE"},
+     "fw.hex",
+     hexOf(Image),
+     ExitCode::ChipFailure,
+     {},
+     "-c ИМЯ",
+     [](const DeviceModel& d) { EXPECT_EQ(d.eraseCount(), 0); }},
+    {"VerifyFileAgrees",
+     chip(AT89C2051, OldFlash),
+     {"verify", "flash", "FILE"},
+     "old.bin",
+     binOf(OldFlash),
+     ExitCode::Success,
+     {"Проверка пройдена: FLASH, байт: 2048"},
+     "",
+     nullptr},
+    {"VerifyFileDiffers",
+     chip(AT89C2051, OldFlash),
+     {"verify", "flash", "FILE"},
+     "new.hex",
+     hexOf(Image),
+     ExitCode::VerifyMismatch,
+     {},
+     "Первые адреса: 0000 0001",
+     nullptr},
+    {"EraseNeedsYes",
+     chip(AT89C2051, OldFlash),
+     {"erase"},
+     "",
+     "",
+     ExitCode::Usage,
+     {},
+     "--yes",
+     [](const DeviceModel& d) { EXPECT_EQ(d.eraseCount(), 0); }},
+    {"EraseWithYes",
+     chip(AT89C2051, OldFlash),
+     {"--yes", "erase"},
+     "",
+     "",
+     ExitCode::Success,
+     {},
+     "Ответ «Да»: --yes",
+     [](const DeviceModel& d) { EXPECT_EQ(d.eraseCount(), 1); }},
+    {"LockBitsOfAnAt89c",
+     chip(AT89C2051),
+     {"lock", "LB1", "LB2"},
+     "",
+     "",
+     ExitCode::Success,
+     {},
+     "",
+     [](const DeviceModel& d) { EXPECT_EQ(d.lastLockByte(), 0x03); }},
+    {"LockBitsOfAnAt90sKeepItsFuses",
+     [] {
+         DeviceConfig c = chip(AT90S2313);
+         c.lockFuse = 0xDF; // SPIEN programmed
+         return c;
+     }(),
+     {"lock", "LB1"},
+     "",
+     "",
+     ExitCode::Success,
+     {},
+     "",
+     [](const DeviceModel& d) {
+         EXPECT_EQ(d.lockFuse(), 0x5F) << "LB1 programmed, SPIEN still programmed";
+     }},
+    {"FuseBitsOfAnAt90s",
+     chip(AT90S2313),
+     {"fuse", "RCEN"},
+     "",
+     "",
+     ExitCode::Success,
+     {},
+     "",
+     [](const DeviceModel& d) {
+         EXPECT_EQ(d.lockFuse(), 0xFE);
+         EXPECT_FALSE(d.lastLockByte()) << "no lock byte for the fuses";
+     }},
+    {"FuseBitsOfAnAt89cAreRefused",
+     chip(AT89C2051),
+     {"fuse", "SPIEN"},
+     "",
+     "",
+     ExitCode::Usage,
+     {},
+     "нет битов конфигурации",
+     nullptr},
+    {"ReadBits",
+     [] {
+         DeviceConfig c = chip(AT90S2313);
+         c.lockFuse = 0x5F;
+         return c;
+     }(),
+     {"read-bits"},
+     "",
+     "",
+     ExitCode::Success,
+     {"LB1: 1", "LB2: 0", "SPIEN: 1", "RCEN: 0"},
+     "",
+     nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(Cli, Job, testing::ValuesIn(JobCases), CaseName<JobCase>);
+
+class CliJob : public CliFixture {};
+
+TEST_F(CliJob, ReadWritesTheChipIntoTheFile) {
+    attach(chip(AT90S2313, pattern(2048, 1)));
+    const std::string file = dir.file("out.hex");
+
+    ASSERT_EQ(run({"read", "flash", file}), ExitCode::Success) << output.allMessages();
+
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, hexOf(pattern(2048, 1)));
+}
+
+TEST_F(CliJob, NamedChipIsNotIdentified) {
+    attach(chip(AT89C2051));
+    run({"-c", "AT89C2051", "--no-verify", "write", "flash", dir.write("a.bin", "\x12")});
+    EXPECT_EQ(sentText().substr(0, 4), "W 0A");
+}
+
+TEST_F(CliJob, MissingAndBusyPortsAreRefused) {
+    attach(chip(AT89C2051));
+    PortOpenResult held = opener.open("COM1");
+    ASSERT_TRUE(held.port);
+    EXPECT_EQ(run({"identify"}), ExitCode::PortError);
+    EXPECT_NE(output.allMessages().find("Ошибка при открытии порта COM1."), std::string::npos);
+
+    held.port.reset();
+    opener.fail("COM1", "No such file or directory");
+    output.messages.clear();
+    EXPECT_EQ(run({"identify"}), ExitCode::PortError);
+    EXPECT_NE(output.allMessages().find("No such file or directory"), std::string::npos);
+}
+
+TEST_F(CliJob, TraceHoldsTheLine) {
+    attach(chip(AT89C2051));
+    const std::string trace = dir.file("line.txt");
+    ASSERT_EQ(run({"--trace", trace, "identify"}), ExitCode::Success);
+    std::ifstream in(trace);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("W 09"), std::string::npos) << text;
+    EXPECT_NE(text.find("R2 89 01"), std::string::npos) << text;
+    EXPECT_NE(text.find("R4 81 1E 21 00"), std::string::npos) << text;
+}
+
+TEST_F(CliJob, UnwritableTraceIsAFileError) {
+    attach(chip(AT89C2051));
+    EXPECT_EQ(run({"--trace", dir.file("no/such/dir/line.txt"), "identify"}), ExitCode::FileError);
+    EXPECT_EQ(device->receivedCount(), 0u);
+}
+
+struct ProgressCase {
+    const char* name;
+    int position;
+    int elapsedMs;
+    std::string line;
+};
+
+class Progress : public testing::TestWithParam<ProgressCase> {};
+
+TEST_P(Progress, ShowsPercentAndTimeLeft) {
+    const ProgressCase& c = GetParam();
+    EXPECT_EQ(ProgressLine("FLASH", 0, 200, c.position, std::chrono::milliseconds(c.elapsedMs)),
+              c.line);
+}
+
+const ProgressCase ProgressCases[] = {
+    {"Start", 0, 0, "FLASH [..............................]   0%"},
+    {"Half", 100, 7000, "FLASH [###############...............]  50%  осталось 0:07"},
+    {"MinutesLeft", 20, 10000, "FLASH [###...........................]  10%  осталось 1:30"},
+    {"Done", 200, 9000, "FLASH [##############################] 100%"},
+    {"PastTheEnd", 250, 9000, "FLASH [##############################] 100%"},
+};
+INSTANTIATE_TEST_SUITE_P(Cli, Progress, testing::ValuesIn(ProgressCases), CaseName<ProgressCase>);
+
+} // namespace

@@ -1,0 +1,97 @@
+// The command line's arguments.
+
+#include "CliOptions.h"
+#include "TestBytes.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ParseCase {
+    const char* name;
+    std::vector<std::string> args;
+    std::string error; // empty: the arguments are good
+};
+
+class Parse : public testing::TestWithParam<ParseCase> {};
+
+TEST_P(Parse, AcceptsTheSyntaxAndRefusesTheRest) {
+    const ParseCase& c = GetParam();
+    const CliParse parsed = ParseCliArgs(c.args);
+    if (c.error.empty()) {
+        EXPECT_TRUE(parsed.options) << parsed.error;
+    } else {
+        EXPECT_FALSE(parsed.options);
+        EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+    }
+}
+
+const ParseCase ParseCases[] = {
+    {"Identify", {"identify"}, ""},
+    {"AllOptions",
+     {"-P", "COM2", "-P", "/dev/ttyUSB0", "-c", "AT90S2313", "--yes", "--no-verify", "--trace",
+      "t.txt", "-q", "write", "eeprom", "x.eep"},
+     ""},
+    {"OptionsAfterTheOperation", {"read", "flash", "x.hex", "-q"}, ""},
+    {"FileNamedLikeAnOption", {"read", "flash", "--", "-x.bin"}, ""},
+    {"Help", {"--help"}, ""},
+    {"NoOperation", {"-q"}, "не указана операция"},
+    {"UnknownOperation", {"program"}, "неизвестная операция program"},
+    {"UnknownOption", {"--fast", "identify"}, "неизвестный параметр --fast"},
+    {"MissingValue", {"identify", "-P"}, "нужно значение"},
+    {"UnknownChip", {"-c", "AT89C99", "identify"}, "AT89C2051"},
+    {"ReadWithoutFile", {"read", "flash"}, "flash|eeprom"},
+    {"ReadOfNoMemory", {"read", "rom", "x.bin"}, "flash|eeprom"},
+    {"ExtraArgument", {"erase", "now"}, "лишний аргумент"},
+    {"LockWithoutBits", {"lock"}, "LB1"},
+    {"LockTooMany", {"lock", "LB1", "LB2", "LB3", "LB1"}, "LB1"},
+    {"UnknownLockBit", {"lock", "LB4"}, "LB4"},
+    {"UnknownFuseBit", {"fuse", "BODEN"}, "BODEN"},
+    {"UnknownFormat", {"--format", "srec", "read", "flash", "x"}, "srec"},
+    {"EepForFlash", {"--format", "eep", "write", "flash", "x"}, "EEP"},
+    {"SamePortTwice", {"-P", "COM1", "-P", "COM1", "identify"}, "дважды"},
+};
+INSTANTIATE_TEST_SUITE_P(Cli, Parse, testing::ValuesIn(ParseCases), CaseName<ParseCase>);
+
+TEST(Parse, FillsTheOptions) {
+    const CliParse parsed = ParseCliArgs(
+        {"-P", "COM3", "-c", "AT89C4051", "--no-erase", "--force", "lock", "lb1", "LB3"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const CliOptions& o = *parsed.options;
+    EXPECT_EQ(o.ports, std::vector<std::string>{"COM3"});
+    EXPECT_EQ(o.chip, 5);
+    EXPECT_FALSE(o.erase);
+    EXPECT_TRUE(o.verify);
+    EXPECT_TRUE(o.force);
+    EXPECT_FALSE(o.yes);
+    EXPECT_EQ(o.operation, CliOperation::Lock);
+    EXPECT_EQ(o.bits, (LockFuseBits{true, false, true, false, false}));
+}
+
+struct FormatCase {
+    const char* name;
+    const char* file;
+    std::optional<ImageFormat> option;
+    std::optional<ImageFormat> expected;
+};
+
+class Format : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(Format, ComesFromTheOptionElseTheExtension) {
+    const FormatCase& c = GetParam();
+    CliOptions options;
+    options.format = c.option;
+    EXPECT_EQ(FormatOf(options, c.file), c.expected);
+}
+
+const FormatCase FormatCases[] = {
+    {"Hex", "fw.hex", std::nullopt, ImageFormat::Hex},
+    {"UpperCaseBin", "FW.BIN", std::nullopt, ImageFormat::Binary},
+    {"Eep", "data.eep", std::nullopt, ImageFormat::Eep},
+    {"UnknownExtension", "fw.ihx", std::nullopt, std::nullopt},
+    {"DotInTheFolderOnly", "out.d/fw", std::nullopt, std::nullopt},
+    {"OptionWins", "fw.hex", ImageFormat::Binary, ImageFormat::Binary},
+};
+INSTANTIATE_TEST_SUITE_P(Cli, Format, testing::ValuesIn(FormatCases), CaseName<FormatCase>);
+
+} // namespace
