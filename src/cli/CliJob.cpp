@@ -15,10 +15,10 @@
 #include "Protocol.h"
 #include "TracingOpener.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 
 namespace {
 
@@ -47,21 +47,13 @@ std::optional<ImageFormat> fileFormat(const CliOptions& options, CliPrompts& pro
 }
 
 // Loads the job's file into the image; returns how far its data reaches (a binary file: its
-// length, so a file longer than the chip is refused even when its top is blank), or -1 with
-// the failure told.
+// length, so a file longer than the chip is refused even when its top is blank; a HEX or EEP
+// file: the top of its data, beyond the buffer too), or -1 with the failure told.
 int loadFile(const CliOptions& options, MemoryImage& image, CliPrompts& prompts) {
     const std::optional<ImageFormat> format = fileFormat(options, prompts);
     if (!format || prompts.outcome() != ExitCode::Success)
         return -1;
-    std::error_code error;
-    const auto length = std::filesystem::file_size(options.file, error);
-    if (*format == ImageFormat::Binary && !error && length > static_cast<uintmax_t>(ImageSize)) {
-        tell(prompts, CliTexts::FileCaption,
-             CliTexts::FileTooLarge + std::to_string(length) + " > " + std::to_string(ImageSize),
-             ExitCode::FileError);
-        return -1;
-    }
-    const FileResult result = ReadImage(*format, image.bytes(), options.file, ImageSize);
+    const FileResult result = ReadImage(*format, image.bytes(), options.file);
     if (!result.ok()) {
         tell(prompts, CliTexts::FileCaption,
              result.status == FileStatus::IoError
@@ -70,14 +62,7 @@ int loadFile(const CliOptions& options, MemoryImage& image, CliPrompts& prompts)
              ExitCode::FileError);
         return -1;
     }
-    if (*format == ImageFormat::Binary)
-        return static_cast<int>(length);
-    int extent = 0;
-    for (int i = 0; i < ImageSize; ++i) {
-        if (image.bytes()[static_cast<size_t>(i)] != 0xFF)
-            extent = i + 1;
-    }
-    return extent;
+    return static_cast<int>(std::min<std::uint64_t>(result.extent, INT32_MAX));
 }
 
 // The addresses a compare or a verification marked red within the chip's memory: the count
