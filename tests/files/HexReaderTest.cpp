@@ -35,27 +35,50 @@ std::vector<std::string> Lines(std::string_view text) {
     return lines;
 }
 
-TEST(TextLineReader, EndsLinesAtCrLfOrLoneCrAndStopsAtCtrlZ) {
-    using V = std::vector<std::string>;
-    EXPECT_EQ(Lines(""), V{});
-    EXPECT_EQ(Lines("a"), V{"a"});
-    EXPECT_EQ(Lines("a\r\n"), V{"a"});
-    EXPECT_EQ(Lines("a\r\nb"), (V{"a", "b"}));
-    EXPECT_EQ(Lines("a\rb\r"), (V{"a", "b"}));
-    EXPECT_EQ(Lines("a\r\n\r\n"), (V{"a", ""}));
-    EXPECT_EQ(Lines("\r\n"), V{""});
-    EXPECT_EQ(Lines("a\r\r\nb"), (V{"a", "", "b"}));
-    EXPECT_EQ(Lines("a\nb\n"), V{"a\nb\n"});
-    EXPECT_EQ(Lines("a\r\n\x1A"
-                    "b\r\n"),
-              V{"a"});
-    EXPECT_EQ(Lines("ab\x1A"
-                    "cd"),
-              V{"ab"});
-    EXPECT_EQ(Lines("\x1A"
-                    "a"),
-              V{});
+struct LineCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+};
+
+// Failures name the case, not its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class TextLineTable : public testing::TestWithParam<LineCase> {};
+
+TEST_P(TextLineTable, SplitsTheTextIntoLines) {
+    EXPECT_EQ(Lines(GetParam().text), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextLineTable,
+    testing::Values(LineCase{"Empty", "", {}}, LineCase{"NoLineEnd", "a", {"a"}},
+                    LineCase{"CrLfBeforeTheEnd", "a\r\n", {"a"}},
+                    LineCase{"CrLf", "a\r\nb", {"a", "b"}},
+                    LineCase{"LoneCr", "a\rb\r", {"a", "b"}},
+                    LineCase{"LoneLf", "a\nb\n", {"a", "b"}},
+                    LineCase{"MixedEnds", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+                    LineCase{"BlankCrLfLine", "a\r\n\r\n", {"a", ""}},
+                    LineCase{"BlankLfLine", "a\n\nb", {"a", "", "b"}},
+                    LineCase{"CrLfThenLf", "a\r\n\nb", {"a", "", "b"}},
+                    LineCase{"LfCrIsTwoLineEnds", "a\n\rb", {"a", "", "b"}},
+                    LineCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
+                    LineCase{"OnlyCrLf", "\r\n", {""}}, LineCase{"OnlyLf", "\n", {""}},
+                    LineCase{"CtrlZAfterALine",
+                             "a\r\n\x1A"
+                             "b\r\n",
+                             {"a"}},
+                    LineCase{"CtrlZInALine",
+                             "ab\x1A"
+                             "cd",
+                             {"ab"}},
+                    LineCase{"CtrlZFirst",
+                             "\x1A"
+                             "a\nb",
+                             {}}),
+    [](const testing::TestParamInfo<LineCase>& p) { return std::string(p.param.name); });
 
 // The buffer as a hex view holds it: 32768 bytes for the files and one more that no file
 // operation may touch.
@@ -122,7 +145,10 @@ INSTANTIATE_TEST_SUITE_P(
                  ":03000000AAZZBB00\r\n:0100100077\r\n",
                  true,
                  {{0, 0xAA}, {16, 0x77}}},
-        ReadCase{"LfOnlyIsOneLongLine", ":0100000011EE\n:0100010022DD\n", true, {{0, 0x11}}},
+        ReadCase{"LfOnlyEndsLines",
+                 ":0100000011EE\n:0100010022DC\n:00000001FF\n",
+                 true,
+                 {{0, 0x11}, {1, 0x22}}},
         ReadCase{"LoneCrEndsLines", ":0100000011EE\r:0100010022DD", true, {{0, 0x11}, {1, 0x22}}},
         ReadCase{"CtrlZEndsTheInput", ":0100000011EE\r\n\x1A:0100010022DD\r\n", true, {{0, 0x11}}},
         ReadCase{"BadByteCount", ":G100000011EE\r\n", false, {}},
