@@ -2,7 +2,8 @@
 # Cross-checks our Intel HEX codec with srec_cat on random images:
 #   - every file our writer produces is read by srec_cat (which verifies the checksums) into
 #     the same bytes, 0xFF where our writer trimmed;
-#   - every file srec_cat writes from an image loads with our reader into the same bytes.
+#   - every file srec_cat writes from an image loads with our reader into the same bytes,
+#     whether its lines end in CR LF, LF or CR.
 # Usage: check-hex-roundtrip.sh [path to tarnix_hexconv]   (default: build/tests/files/tarnix_hexconv)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -27,9 +28,10 @@ check() {
     echo "FAIL $name: srec_cat reads our HEX differently"; failures=$((failures + 1))
   fi
 
-  for layout in "-address-length=2 -obs=16" "-address-length=2 -obs=32 -crlf" "-address-length=2 -obs=255 -crlf"; do
+  for layout in "-obs=16 -line-termination=crlf" "-obs=32 -line-termination=crlf" \
+      "-obs=255 -line-termination=crlf" "-obs=16 -line-termination=nl" "-obs=32 -line-termination=cr"; do
     # shellcheck disable=SC2086
-    srec_cat "$work/expected.bin" -binary -o "$work/theirs.hex" -intel $layout -line-termination=crlf
+    srec_cat "$work/expected.bin" -binary -o "$work/theirs.hex" -intel -address-length=2 $layout
     "$tool" read "$work/theirs.hex" "$work/loaded.bin"
     srec_cat "$work/loaded.bin" -binary -crop 0 "$size" -o "$work/loaded.cut" -binary
     if ! cmp -s "$work/loaded.cut" "$work/expected.bin"; then

@@ -8,6 +8,7 @@
 #                    in the layout our writer uses (16-byte records from address 0, 16-bit
 #                    addresses, CR LF): our writer must produce the same records
 #   <name>.load.hex  another layout srec_cat writes, which our reader must load into <name>.bin
+#   <name>.lf.hex    the same with LF line ends, as most Unix tools write: loads the same
 #   <name>.ext.hex   srec_cat's default layout, with an extended address record: refused
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -50,12 +51,14 @@ same_layout last_20 0x21
 image blank 1024 -generate 0 1024 -constant 0xFF
 same_layout blank 1
 
-# An AT89C52 image written by srec_cat in its own ways: 32-byte records with holes left out,
-# and in srec_cat's default layout, whose leading extended linear address record our reader
-# refuses.
+# An AT89C52 image written by srec_cat in its own ways: 32-byte records with holes left out
+# (with CR LF and with LF line ends), and in srec_cat's default layout, whose leading extended
+# linear address record our reader refuses.
 image c52_holes 8192 -generate 0 0x700 -random -generate 0x900 0x1F00 -random -generate 0x1FF0 0x1FFF -random
 srec_cat "$out/c52_holes.bin" -binary -crop 0 0x700 0x900 0x1F00 0x1FF0 0x1FFF \
   -o "$out/c52_holes.load.hex" -intel -address-length=2 -obs=32 -line-termination=crlf
+srec_cat "$out/c52_holes.bin" -binary -crop 0 0x700 0x900 0x1F00 0x1FF0 0x1FFF \
+  -o "$out/c52_holes.lf.hex" -intel -address-length=2 -obs=32 -line-termination=nl
 srec_cat "$out/c52_holes.bin" -binary -crop 0 0x700 0x900 0x1F00 0x1FF0 0x1FFF \
   -o "$out/c52_holes.ext.hex" -intel -obs=16 -line-termination=crlf
 

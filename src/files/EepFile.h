@@ -10,12 +10,13 @@
 // EEP text images of the EEPROM: one line per byte, "AAAA:VV" (address, ":", value), hex.
 //
 // Reading sets the buffer's first 32768 bytes to 0xFF and stores each line's value at its
-// address; lines may come in any order, the last one for an address wins. A line is good when
-// it has exactly four hex digits, ":", then two hex digits, or one digit ending the line;
-// whatever follows two good digits is ignored. The first bad line (an empty one included)
-// ends the load with false, keeping what earlier lines stored. Lines addressing 32768 or above
-// are dropped like HEX bytes there: nothing of them could reach a chip. `extent`, when given,
-// receives one past the highest address a line gave a value for, dropped ones included.
+// address; lines end as TextLineReader ends them and may come in any order, the last one for
+// an address wins. The format has no checksum: a line is good when it has exactly four hex
+// digits, ":", then two hex digits, or one digit ending the line; whatever follows two good
+// digits is ignored. The first bad line (an empty one included) ends the load with false,
+// keeping what earlier lines stored. Lines addressing 32768 or above are dropped like HEX bytes
+// there: nothing of them could reach a chip. `extent`, when given, receives one past the
+// highest address a line gave a value for, dropped ones included.
 bool ReadEepText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t* extent = nullptr);
 
 // Opens and reads the file first, so a file that cannot be read leaves the buffer untouched.

@@ -5,12 +5,37 @@
 #include "TextLineReader.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 namespace {
 
 // Characters from the 0-based position on, possibly fewer than asked near the line's end.
 std::string_view Field(std::string_view line, std::size_t pos, std::size_t length) {
     return pos < line.size() ? line.substr(pos, length) : std::string_view();
+}
+
+// The data bytes of a type-00 record, taken from position 9 on, when all `count` pairs and the
+// checksum pair after them are hexadecimal and the checksum makes the record's bytes sum to 0.
+// A record that fails this was damaged or cut, and loading what is left of it would put a
+// wrong image on the chip.
+std::optional<std::array<uint8_t, 255>> CheckedData(std::string_view line, uint8_t count,
+                                                    uint8_t high, uint8_t low) {
+    std::array<uint8_t, 255> data{};
+    unsigned sum = count + high + low; // the type byte is 0
+    for (std::size_t k = 0; k < count; ++k) {
+        std::optional<uint8_t> value = HexToByte(Field(line, 9 + 2 * k, 2));
+        if (!value) {
+            return std::nullopt;
+        }
+        data[k] = *value;
+        sum += *value;
+    }
+    std::optional<uint8_t> checksum = HexToByte(Field(line, 9 + 2 * std::size_t{count}, 2));
+    if (!checksum || ((sum + *checksum) & 0xFF) != 0) {
+        return std::nullopt;
+    }
+    return data;
 }
 
 std::size_t Usable(std::size_t bufferSize, int32_t size) {
@@ -58,17 +83,17 @@ bool ReadHexText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t
         if (Field(line, 7, 1) != "0" || Field(line, 8, 1) != "0") {
             return report(false);
         }
+        std::optional<std::array<uint8_t, 255>> data = CheckedData(line, *count, *high, *low);
+        if (!data) {
+            return report(false);
+        }
         const std::size_t start = std::size_t{*high} * 256 + *low;
         for (std::size_t k = 0; k < *count; ++k) {
-            std::optional<uint8_t> value = HexToByte(Field(line, 9 + 2 * k, 2));
-            if (!value) {
-                break;
-            }
             if (start + k < limit) {
-                buffer[start + k] = *value;
+                buffer[start + k] = (*data)[k];
             }
-            top = std::max<std::uint64_t>(top, start + k + 1);
         }
+        top = std::max<std::uint64_t>(top, start + *count);
     }
     return report(true);
 }

@@ -10,14 +10,16 @@
 // Intel HEX images: data records with 16-bit addresses.
 //
 // Reading sets the first 32768 bytes of the buffer (fewer when the buffer is shorter) to 0xFF
-// and stores the data records into them. Lines that do not start with ":" and records with a
-// byte count of 0 (the end record among them) are skipped; a bad byte count or address, or a
-// record type other than 00 in a record with data, stops the load with a format error and
-// leaves what earlier lines stored. A data pair that is not hexadecimal, or is missing, only
-// cuts its record short. Checksums are not checked. Bytes addressed at 32768 or above (a
-// record may reach 0xFFFF + 255) are dropped: the buffer only holds 32 KB and no chip has more
-// Flash than that, so they could never be programmed anyway. `extent`, when given, receives
-// one past the highest address a data byte was given for, dropped ones included.
+// and stores the data records into them. Lines end as TextLineReader ends them. Lines that do
+// not start with ":" and records with a byte count of 0 (the end record among them) are
+// skipped, whatever follows the count. In a record with data, a bad byte count or address, a
+// record type other than 00, a data pair or the checksum pair missing or not hexadecimal, or a
+// checksum that does not match stops the load with a format error; the buffer keeps what
+// earlier lines stored and nothing of the bad record. Text after the checksum is not read.
+// Bytes addressed at 32768 or above (a record may reach 0xFFFF + 255) are dropped: the buffer
+// only holds 32 KB and no chip has more Flash than that, so they could never be programmed
+// anyway. `extent`, when given, receives one past the highest address a data byte was given
+// for, dropped ones included.
 bool ReadHexText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t* extent = nullptr);
 
 // Reads the file into the buffer; the result's extent is ReadHexText's. The buffer is erased

@@ -6,15 +6,15 @@ bool TextLineReader::next(std::string_view& line) {
     if (m_pos >= m_text.size()) {
         return false;
     }
-    std::size_t cr = m_text.find('\r', m_pos);
-    if (cr == std::string_view::npos) {
+    const std::size_t end = m_text.find_first_of("\r\n", m_pos);
+    if (end == std::string_view::npos) {
         line = m_text.substr(m_pos);
         m_pos = m_text.size();
         return true;
     }
-    line = m_text.substr(m_pos, cr - m_pos);
-    m_pos = cr + 1;
-    if (m_pos < m_text.size() && m_text[m_pos] == '\n') {
+    line = m_text.substr(m_pos, end - m_pos);
+    m_pos = end + 1;
+    if (m_text[end] == '\r' && m_pos < m_text.size() && m_text[m_pos] == '\n') {
         ++m_pos;
     }
     return true;

@@ -4,8 +4,9 @@
 #include <string_view>
 
 // Splits an image text file into lines the way the HEX and EEP readers take them: a line ends
-// at CR LF or at a lone CR (a lone LF is an ordinary character), and Ctrl-Z ends the input as
-// if the file ended there. A line end just before the end of the input starts no further line.
+// at CR LF, at a lone CR or at a lone LF, so files from DOS, old Mac and Unix tools all read
+// line by line, and Ctrl-Z ends the input as if the file ended there. A line end just before
+// the end of the input starts no further line.
 class TextLineReader {
 public:
     explicit TextLineReader(std::string_view text);

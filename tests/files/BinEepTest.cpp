@@ -92,6 +92,11 @@ struct EepCase {
     std::map<std::size_t, uint8_t> bytes; // every other address reads 0xFF
 };
 
+// Failures name the case, not its bytes.
+void PrintTo(const EepCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class EepReadTable : public testing::TestWithParam<EepCase> {};
 
 TEST_P(EepReadTable, LoadsTheLinesItShould) {
@@ -126,7 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
         EepCase{"NoValue", "0000:\r\n", false, {}},
         EepCase{"WrongSeparator", "0000=12\r\n", false, {}},
         EepCase{"BadValueDigit", "0000:1G\r\n", false, {}},
-        EepCase{"LfOnlyIsOneLongLine", "0000:12\n0001:34\n", true, {{0, 0x12}}},
+        EepCase{"LfOnlyEndsLines", "0000:12\n0001:34\n", true, {{0, 0x12}, {1, 0x34}}},
+        EepCase{"OneDigitEndingAnLfLine", "0000:A\n0001:B", true, {{0, 0x0A}, {1, 0x0B}}},
+        EepCase{"EndsWithABlankLfLine", "0000:12\n\n", false, {{0, 0x12}}},
         EepCase{"LoneCrEndsLines", "0000:12\r0001:34", true, {{0, 0x12}, {1, 0x34}}},
         EepCase{"CtrlZEndsTheInput",
                 "0000:12\r\n\x1A"
@@ -166,6 +173,21 @@ TEST(EepFile, WritesOneLinePerAddressBelowTheCount) {
     EXPECT_EQ(text.substr(0, 18), "0000:0A\r\n0001:FF\r\n");
     EXPECT_EQ(text.substr(63 * 9), "003F:B0\r\n");
     EXPECT_EQ(FormatEepText(buffer, 0), "");
+}
+
+TEST(EepFile, LfOnlyFileLoadsEveryLine) {
+    ViewBuffer image = Filled(0xFF);
+    for (std::size_t a = 0; a < 128; ++a) {
+        image[a] = static_cast<uint8_t>(a * 5 + 1);
+    }
+    std::string text = FormatEepText(image, 128);
+    std::erase(text, '\r'); // what most Unix tools write
+    TempDir dir;
+    ViewBuffer buffer = Filled(0x00);
+    FileResult result = LoadEepFile(buffer, dir.write("unix.eep", text));
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.extent, 128u);
+    EXPECT_TRUE(std::equal(image.begin(), image.begin() + FileImageSize, buffer.begin()));
 }
 
 TEST(EepFile, SavedFileLoadsBack) {

@@ -64,8 +64,9 @@ TEST(HexFixtures, OurWriterProducesTheRecordsSrecCatWrites) {
 }
 
 TEST(HexFixtures, SrecCatFilesLoadIntoTheImage) {
-    for (const std::string name : {"c2051_full.hex", "c51_trailing.hex", "last_1f.hex",
-                                   "last_20.hex", "blank.hex", "c52_holes.load.hex"}) {
+    for (const std::string name :
+         {"c2051_full.hex", "c51_trailing.hex", "last_1f.hex", "last_20.hex", "blank.hex",
+          "c52_holes.load.hex", "c52_holes.lf.hex"}) {
         std::string stem = name.substr(0, name.find('.'));
         std::string bin = TempDir::read(Fixture(stem + ".bin"));
         ViewBuffer buffer;

@@ -35,27 +35,50 @@ std::vector<std::string> Lines(std::string_view text) {
     return lines;
 }
 
-TEST(TextLineReader, EndsLinesAtCrLfOrLoneCrAndStopsAtCtrlZ) {
-    using V = std::vector<std::string>;
-    EXPECT_EQ(Lines(""), V{});
-    EXPECT_EQ(Lines("a"), V{"a"});
-    EXPECT_EQ(Lines("a\r\n"), V{"a"});
-    EXPECT_EQ(Lines("a\r\nb"), (V{"a", "b"}));
-    EXPECT_EQ(Lines("a\rb\r"), (V{"a", "b"}));
-    EXPECT_EQ(Lines("a\r\n\r\n"), (V{"a", ""}));
-    EXPECT_EQ(Lines("\r\n"), V{""});
-    EXPECT_EQ(Lines("a\r\r\nb"), (V{"a", "", "b"}));
-    EXPECT_EQ(Lines("a\nb\n"), V{"a\nb\n"});
-    EXPECT_EQ(Lines("a\r\n\x1A"
-                    "b\r\n"),
-              V{"a"});
-    EXPECT_EQ(Lines("ab\x1A"
-                    "cd"),
-              V{"ab"});
-    EXPECT_EQ(Lines("\x1A"
-                    "a"),
-              V{});
+struct LineCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> lines;
+};
+
+// Failures name the case, not its bytes.
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+class TextLineTable : public testing::TestWithParam<LineCase> {};
+
+TEST_P(TextLineTable, SplitsTheTextIntoLines) {
+    EXPECT_EQ(Lines(GetParam().text), GetParam().lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextLineTable,
+    testing::Values(LineCase{"Empty", "", {}}, LineCase{"NoLineEnd", "a", {"a"}},
+                    LineCase{"CrLfBeforeTheEnd", "a\r\n", {"a"}},
+                    LineCase{"CrLf", "a\r\nb", {"a", "b"}},
+                    LineCase{"LoneCr", "a\rb\r", {"a", "b"}},
+                    LineCase{"LoneLf", "a\nb\n", {"a", "b"}},
+                    LineCase{"MixedEnds", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
+                    LineCase{"BlankCrLfLine", "a\r\n\r\n", {"a", ""}},
+                    LineCase{"BlankLfLine", "a\n\nb", {"a", "", "b"}},
+                    LineCase{"CrLfThenLf", "a\r\n\nb", {"a", "", "b"}},
+                    LineCase{"LfCrIsTwoLineEnds", "a\n\rb", {"a", "", "b"}},
+                    LineCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
+                    LineCase{"OnlyCrLf", "\r\n", {""}}, LineCase{"OnlyLf", "\n", {""}},
+                    LineCase{"CtrlZAfterALine",
+                             "a\r\n\x1A"
+                             "b\r\n",
+                             {"a"}},
+                    LineCase{"CtrlZInALine",
+                             "ab\x1A"
+                             "cd",
+                             {"ab"}},
+                    LineCase{"CtrlZFirst",
+                             "\x1A"
+                             "a\nb",
+                             {}}),
+    [](const testing::TestParamInfo<LineCase>& p) { return std::string(p.param.name); });
 
 // The buffer as a hex view holds it: 32768 bytes for the files and one more that no file
 // operation may touch.
@@ -68,6 +91,11 @@ struct ReadCase {
     bool ok;
     std::map<std::size_t, uint8_t> bytes; // every other address reads 0xFF
 };
+
+// Failures name the case, not its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HexReadTable : public testing::TestWithParam<ReadCase> {};
 
@@ -95,36 +123,54 @@ INSTANTIATE_TEST_SUITE_P(
                  true,
                  {{0, 0x02}, {1, 0x00}, {2, 0x30}}},
         ReadCase{"OtherTextAndBlankLinesSkipped",
-                 "\r\n; comment\r\n:0100000011EE\r\n \r\n :0100010022DD\r\n:0100020033CC\r\n",
+                 "\r\n; comment\r\n:0100000011EE\r\n \r\n :0100010022DC\r\n:0100020033CA\r\n",
                  true,
                  {{0, 0x11}, {2, 0x33}}},
-        ReadCase{
-            "ChecksumNotChecked", ":0300000002003000\r\n", true, {{0, 0x02}, {1, 0x00}, {2, 0x30}}},
-        ReadCase{"LowerCaseDigits", ":020a0b00beef00\r\n", true, {{0x0A0B, 0xBE}, {0x0A0C, 0xEF}}},
+        ReadCase{"LowerCaseDigits", ":020a0b00beef3c\r\n", true, {{0x0A0B, 0xBE}, {0x0A0C, 0xEF}}},
+        ReadCase{"TextAfterTheChecksumIgnored",
+                 ":03000000020030CB ; reset vector\r\n",
+                 true,
+                 {{0, 0x02}, {1, 0x00}, {2, 0x30}}},
+        // A record with data that was damaged or cut fails the load; its bytes are not stored.
+        ReadCase{"BadChecksumIsAFormatError",
+                 ":0100000011EE\r\n:0300010002003000\r\n:010005009961\r\n",
+                 false,
+                 {{0, 0x11}}},
+        ReadCase{"ChecksumOffByOneIsAFormatError", ":03000000020030CC\r\n", false, {}},
+        ReadCase{"ChecksumMissingIsAFormatError", ":03000000020030\r\n", false, {}},
+        ReadCase{"HalfAChecksumIsAFormatError", ":03000000020030C\r\n", false, {}},
+        ReadCase{"ChecksumNotHexIsAFormatError", ":03000000020030G5\r\n", false, {}},
+        ReadCase{"TruncatedRecordIsAFormatError",
+                 ":0100000011EE\r\n:0300010002\r\n:010005009961\r\n",
+                 false,
+                 {{0, 0x11}}},
+        ReadCase{"NonHexPairIsAFormatError", ":03000000AAZZBB00\r\n:010010007778\r\n", false, {}},
+        // The checksum is the pair right after the counted data, not the line's last pair.
+        ReadCase{"CountSmallerThanTheDataIsAFormatError", ":02000000020030CB\r\n", false, {}},
+        ReadCase{"BadChecksumBeyondTheBufferIsAFormatError", ":0380000001020376\r\n", false, {}},
         ReadCase{"ExtendedLinearAddressAfterGoodRecords",
-                 ":0100000011EE\r\n:020000040000FA\r\n:0100010022DD\r\n",
+                 ":0100000011EE\r\n:020000040000FA\r\n:0100010022DC\r\n",
                  false,
                  {{0, 0x11}}},
         ReadCase{"ExtendedSegmentAddress", ":020000020000FC\r\n", false, {}},
         ReadCase{"StartAddressRecord", ":0400000300001234B3\r\n", false, {}},
         ReadCase{"EndRecordWithData", ":01000001AA54\r\n", false, {}},
-        ReadCase{"TypeMustBeTwoZeros", ":0100000A11EE\r\n", false, {}},
+        ReadCase{"TypeMustBeTwoZeros", ":0100000A11E4\r\n", false, {}},
         ReadCase{"EndRecordInTheMiddle",
-                 ":0100000011EE\r\n:00000001FF\r\n:0100010022DD\r\n",
+                 ":0100000011EE\r\n:00000001FF\r\n:0100010022DC\r\n",
                  true,
                  {{0, 0x11}, {1, 0x22}}},
         ReadCase{"CountZeroWithJunk", ":00zz??xxjunk\r\n:0100000011EE\r\n", true, {{0, 0x11}}},
-        ReadCase{"TruncatedRecordKeepsWhatItHas",
-                 ":0300000002\r\n:0100050099\r\n",
+        ReadCase{"LfOnlyEndsLines",
+                 ":0100000011EE\n:0100010022DC\n:00000001FF\n",
                  true,
-                 {{0, 0x02}, {5, 0x99}}},
-        ReadCase{"BadPairCutsTheRecordShort",
-                 ":03000000AAZZBB00\r\n:0100100077\r\n",
+                 {{0, 0x11}, {1, 0x22}}},
+        ReadCase{"LoneCrEndsLines", ":0100000011EE\r:0100010022DC", true, {{0, 0x11}, {1, 0x22}}},
+        ReadCase{"MixedLineEnds",
+                 ":0100000011EE\r\n:0100010022DC\n:0100020033CA\r",
                  true,
-                 {{0, 0xAA}, {16, 0x77}}},
-        ReadCase{"LfOnlyIsOneLongLine", ":0100000011EE\n:0100010022DD\n", true, {{0, 0x11}}},
-        ReadCase{"LoneCrEndsLines", ":0100000011EE\r:0100010022DD", true, {{0, 0x11}, {1, 0x22}}},
-        ReadCase{"CtrlZEndsTheInput", ":0100000011EE\r\n\x1A:0100010022DD\r\n", true, {{0, 0x11}}},
+                 {{0, 0x11}, {1, 0x22}, {2, 0x33}}},
+        ReadCase{"CtrlZEndsTheInput", ":0100000011EE\r\n\x1A:0100010022DC\r\n", true, {{0, 0x11}}},
         ReadCase{"BadByteCount", ":G100000011EE\r\n", false, {}},
         ReadCase{"ColonAlone", ":\r\n", false, {}},
         ReadCase{"AddressMissing", ":01\r\n", false, {}},
@@ -133,12 +179,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"TypeMissing", ":0100000\r\n", false, {}},
         // Bytes at 32768 and above are dropped; the load goes on.
         ReadCase{"RecordCrossingTheEndOfTheBuffer",
-                 ":037FFE00A1A2A300\r\n:0100030044\r\n",
+                 ":037FFE00A1A2A39A\r\n:0100030044B8\r\n",
                  true,
                  {{0x7FFE, 0xA1}, {0x7FFF, 0xA2}, {3, 0x44}}},
-        ReadCase{"RecordBeyondTheBuffer", ":028000001122\r\n:01FFFF00CC\r\n", true, {}},
+        ReadCase{"RecordBeyondTheBuffer", ":0280000011224B\r\n:01FFFF00CC35\r\n", true, {}},
         ReadCase{"RecordRunningPast64K",
-                 ":FFFFFF00" + std::string(510, 'A') + "\r\n:0100000001\r\n",
+                 ":FFFFFF00" + std::string(510, 'A') + "AD\r\n:0100000001FE\r\n",
                  true,
                  {{0, 0x01}}}),
     [](const testing::TestParamInfo<ReadCase>& p) { return std::string(p.param.name); });
@@ -155,13 +201,35 @@ TEST(HexReadFile, ReadsTheFileIntoTheBuffer) {
     EXPECT_EQ(buffer[3], 0xFF);
 }
 
+TEST(HexReadFile, LfOnlyFileLoadsEveryRecord) {
+    ViewBuffer image;
+    image.fill(0xFF);
+    for (std::size_t a = 0; a < 20480; ++a) {
+        image[a] = static_cast<uint8_t>(a * 13 + 5);
+    }
+    std::string text = FormatHexText(image, 20480);
+    std::erase(text, '\r'); // what most Unix tools write
+    TempDir dir;
+    std::string path = dir.write("unix.hex", text);
+    ViewBuffer buffer;
+    buffer.fill(0x00);
+    FileResult result = LoadHexFile(buffer, path);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.extent, 20480u);
+    for (std::size_t a = 0; a < FileImageSize; ++a) {
+        ASSERT_EQ(buffer[a], image[a]) << "address " << a;
+    }
+}
+
 TEST(HexReadFile, FormatErrorIsAResultNotAnIoError) {
     TempDir dir;
-    std::string path = dir.write("a.hex", ":020000040000FA\r\n");
-    ViewBuffer buffer{};
-    FileResult result = LoadHexFile(buffer, path);
-    EXPECT_EQ(result.status, FileStatus::FormatError);
-    EXPECT_TRUE(result.error.empty());
+    for (const char* text : {":020000040000FA\r\n", ":03000000020030CC\r\n:00000001FF\r\n"}) {
+        std::string path = dir.write("a.hex", text);
+        ViewBuffer buffer{};
+        FileResult result = LoadHexFile(buffer, path);
+        EXPECT_EQ(result.status, FileStatus::FormatError) << text;
+        EXPECT_TRUE(result.error.empty()) << text;
+    }
 }
 
 TEST(HexReadFile, MissingFileIsAnIoErrorWithTheSystemsReasonAndTheBufferErased) {

@@ -285,15 +285,20 @@ protected:
 };
 
 TEST_F(FailedOpen, HexFormatErrorAfterGoodRecordsLeavesBufferAndScreen) {
-    // Good records, then an extended linear address record.
-    answerOpen(dir.write("bad.hex", ":03000000020030CB\r\n:020000040000FA\r\n"), 2);
-    open();
-    ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].caption, FileTexts::OpenCaption);
-    EXPECT_EQ(prompts.messages[0].text, FileTexts::HexFormatError);
-    EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Warning);
-    expectUnchanged();
-    EXPECT_TRUE(state.RecentFiles.empty());
+    // Good records, then a record the reader refuses.
+    for (const char* bad : {":020000040000FA",    // extended linear address
+                            ":0300030044556600",  // wrong checksum
+                            ":03000300445566"}) { // no checksum
+        prompts.messages.clear();
+        answerOpen(dir.write("bad.hex", std::string(":03000000020030CB\n") + bad + "\n"), 2);
+        open();
+        ASSERT_EQ(prompts.messages.size(), 1u) << bad;
+        EXPECT_EQ(prompts.messages[0].caption, FileTexts::OpenCaption);
+        EXPECT_EQ(prompts.messages[0].text, FileTexts::HexFormatError);
+        EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Warning);
+        expectUnchanged();
+        EXPECT_TRUE(state.RecentFiles.empty());
+    }
 }
 
 TEST_F(FailedOpen, MissingFileReportsTheSystemsReasonAndLeavesBufferAndScreen) {
