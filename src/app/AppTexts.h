@@ -78,6 +78,9 @@ inline constexpr const char* ReadFormCaption = "Чтение микросхем�
 inline constexpr const char* ReadFormLabel = "Выполняется чтение";
 inline constexpr const char* WriteFormCaption = "Программирование";
 inline constexpr const char* WriteFormLabel = " Программирование микросхемы ";
+// Both progress windows: the button that stops the transfer, and the time still to go.
+inline constexpr const char* StopTransfer = "Прервать";
+inline constexpr const char* TimeLeftPrefix = "Осталось: "; // + m:ss
 
 // Identification report
 inline constexpr const char* IdCaption = "Идентификация";

@@ -10,6 +10,7 @@
 #include "Protocol.h"
 #include "ReadChipMemory.h"
 #include "Tell.h"
+#include "TransferStopped.h"
 #include "VoltageRules.h"
 #include "WriteChipMemory.h"
 
@@ -23,8 +24,9 @@ void setMarks(MemoryImage& image, int count) {
 }
 
 // How a read ended, for compare: only a read that got as far as the transfer (or was refused
-// by the user) leaves the image in a state worth comparing.
-enum class ReadEnd { Ran, Stopped };
+// by the user) leaves the image in a state worth comparing; a read the user stopped holds
+// the chip's bytes only up to where it stopped.
+enum class ReadEnd { Ran, Stopped, Cancelled };
 
 ReadEnd readChip(CommandHost& host) {
     ProgramState& state = host.state();
@@ -77,6 +79,20 @@ ReadEnd readChip(CommandHost& host) {
                  result.message, MessageIcon::Warning);
             return ReadEnd::Stopped;
         }
+        if (result.outcome == ReadResult::Cancelled) {
+            TellTransferStopped(prompts,
+                                eeprom
+                                    ? OpsTexts::ReadEepromCaption
+                                    : OpsTexts::ReadChipCaptionPrefix + ChipName(state.CurrentChip),
+                                StoppedTransfer::Read, result.address);
+            image.showChanged();
+            if (!eeprom) {
+                // Part of the image is the chip's now: it no longer stands for the file.
+                state.FlashFileName.clear();
+                host.setCaptionFile({});
+            }
+            return ReadEnd::Cancelled;
+        }
         if (eeprom) {
             if (result.ok()) {
                 setMarks(*eepromImage, eepromImage->sizeLimit());
@@ -120,10 +136,17 @@ void CompareCommand(CommandHost& host) {
     // larger size, and every byte compared must have been kept.
     const std::vector<uint8_t> mine(image->bytes().begin(), image->bytes().end());
 
-    if (readChip(host) == ReadEnd::Stopped)
+    const ReadEnd end = readChip(host);
+    if (end == ReadEnd::Stopped)
         return;
 
     const int count = shown == mkEeprom ? std::clamp(image->sizeLimit(), 0, ImageSize) : ImageSize;
+    if (end == ReadEnd::Cancelled) {
+        // Half a comparison shows nothing worth marking: the user's data goes back as it was.
+        std::copy_n(mine.begin(), count, image->bytes().begin());
+        image->showChanged();
+        return;
+    }
 
     // Only what actually arrived can differ; the user's data goes back on screen.
     std::span<uint8_t> bytes = image->bytes();
@@ -194,13 +217,22 @@ void ProgramCommand(CommandHost& host) {
     TransferProgress& progress = host.progress(Transfer::Program);
 
     if (eepromShown || both) {
-        if (!WriteChipMemory(port, state, eeprom->bytes(), mkEeprom, progress))
+        const WriteResult result =
+            WriteChipMemory(port, state, eeprom->bytes(), mkEeprom, progress);
+        if (result.outcome == WriteResult::Cancelled)
+            return TellTransferStopped(prompts, OpsTexts::ProgramEepromCaption,
+                                       StoppedTransfer::Program, result.address);
+        if (!result)
             Tell(prompts, OpsTexts::ProgramEepromCaption,
                  OpsTexts::ProgramEepromError + std::to_string(state.FailAddress),
                  MessageIcon::Warning);
     }
     if (!eepromShown || both) {
-        if (!WriteChipMemory(port, state, flash->bytes(), mkFlash, progress))
+        const WriteResult result = WriteChipMemory(port, state, flash->bytes(), mkFlash, progress);
+        if (result.outcome == WriteResult::Cancelled)
+            return TellTransferStopped(prompts, OpsTexts::ProgramFlashCaption,
+                                       StoppedTransfer::Program, result.address);
+        if (!result)
             Tell(prompts, OpsTexts::ProgramFlashCaption,
                  OpsTexts::ProgramFlashError + std::to_string(state.FailAddress),
                  MessageIcon::Warning);
