@@ -36,6 +36,7 @@ struct ProgramState {
     bool NotEndMessage = false;
     bool EraseBeforeWrite = false;
     bool ReadAfterErase = false;
+    bool ByteLog = false;                 // write every call on the port to the byte log file
     std::vector<std::string> RecentFiles; // newest first, at most six
     WindowPlacement SavedPlacement;
     bool PlacementPending = false;
