@@ -87,7 +87,7 @@ ProgressWindow::ProgressWindow(const ProgressWindowLayout& layout)
     m_stop->setObjectName("btStop");
     m_stop->setGeometry(layout.panel.right() - 89, rowTop, 90, 23);
     m_stop->setFocusPolicy(Qt::NoFocus); // Esc stops too; Space on a focused button is not needed
-    connect(m_stop, &QPushButton::clicked, this, &ProgressWindow::requestCancel);
+    connect(m_stop, &QPushButton::clicked, this, &ProgressWindow::requestStop);
 
     m_timeLeft = new QLabel(this);
     m_timeLeft->setObjectName("lbTimeLeft");
@@ -142,7 +142,7 @@ void ProgressWindow::showTimeLeft(int position) {
         m_timeLeft->setText(text);
 }
 
-void ProgressWindow::requestCancel() {
+void ProgressWindow::requestStop() {
     if (!m_busy)
         return;
     m_cancelRequested = true;
@@ -208,7 +208,7 @@ bool ProgressWindow::eventFilter(QObject* watched, QEvent* event) {
 bool ProgressWindow::dropsInput(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
-        requestCancel();
+        requestStop();
         return true;
     }
     auto* widget = qobject_cast<QWidget*>(watched);

@@ -49,6 +49,9 @@ public:
     void hide() override;
     bool cancelRequested() const override { return m_cancelRequested; }
 
+    // As the stop button: the transfer stops at its next clean point. Nothing while idle.
+    void requestStop();
+
     QLabel* Label1() const { return m_label; }
     QFrame* Panel1() const { return m_panel; }
     TGauge* Gauge1() const { return m_gauge; }
@@ -72,7 +75,6 @@ private:
     void FormShow();
     void centreOnScreen();
     void showTimeLeft(int position);
-    void requestCancel();
     void passEvents();
     bool dropsInput(QObject* watched, QEvent* event);
 
