@@ -14,7 +14,7 @@ if [ "${1:-}" != "--no-run" ]; then
   bash "$root/scripts/setup.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTARNIX_BENCH=ON -DTARNIX_TESTS=OFF >/dev/null
-  targets=(bench_link bench_view bench_engines bench_transfers bench_files bench_app)
+  targets=(bench_link bench_view bench_engines bench_transfers bench_files bench_app bench_latency)
   # Some benchmarks need parts that may not be built here (the pty server, the GUI).
   present=()
   for t in "${targets[@]}"; do
@@ -59,6 +59,8 @@ if [ "${1:-}" != "--no-run" ]; then
   run paced "$b/ops/bench_transfers" --benchmark_filter='BM_Paced' --benchmark_repetitions=2
   run files "$b/files/bench_files" --benchmark_repetitions=5
   run app "$b/app/bench_app"
+  # Programming behind an adapter's latency timer: real line time, twice each.
+  run latency "$b/link/bench_latency" --benchmark_repetitions=2
   # When and under what load the figures were taken, for a later --no-run.
   { date -u '+%Y-%m-%d %H:%M UTC'; cut -d' ' -f1-3 /proc/loadavg; } >"$results/run-info"
 fi
@@ -86,7 +88,8 @@ def load(name):
         return []
 
 
-runs = {name: load(name) for name in ("link", "view", "engines", "transfers", "pty", "ptyprog", "paced", "files", "app")}
+runs = {name: load(name) for name in ("link", "view", "engines", "transfers", "pty", "ptyprog", "paced", "files", "app",
+                                      "latency")}
 
 
 def key(b):
@@ -361,6 +364,32 @@ out.append("- Paced rows: every block read and every programmed byte waits for a
 out.append("  of the simulator's thread and of the program that comes late on a busy machine adds to the")
 out.append("  run; the time beyond the line time is given per block and per programmed byte.")
 out.append("- The file rows load and save through real files in a private temporary folder.")
+out.append("")
+# What a USB adapter's latency timer costs: stated, not judged (the figure is the adapter's,
+# not the program's); the run without latency is the floor it is measured against.
+def latency_2k(ms):
+    """Median estimate of a 2 KB run at `ms` latency; the key() above drops "latency_ms:n"."""
+    tag = "latency_ms:%d" % ms
+    values = [b["est_2k_s"] for b in runs["latency"]
+              if b.get("run_type") == "iteration" and not b.get("error_occurred")
+              and tag in b.get("run_name", b.get("name", "")).split("/") and "est_2k_s" in b]
+    return statistics.median(values) if values else None
+
+
+latency = {ms: latency_2k(ms) for ms in (0, 1, 16)}
+out.append("Programming behind a USB adapter (`bench_latency`: the paced simulator holds every answer")
+out.append("for the adapter's latency timer; the program asks the port for low-latency mode, which")
+out.append("brings a timer of 16 ms down to about 1 ms on adapters that offer it):")
+out.append("")
+if latency[0] is None:
+    out.append("- not measured (benchmark not built, or it did not run)")
+else:
+    for ms in (0, 1, 16):
+        if latency[ms] is None:
+            out.append("- %d ms per answer: not measured" % ms)
+        else:
+            out.append("- %s: a 2048-byte Flash run takes **%s s** (%.2f× the run without latency)" % (
+                "no adapter" if ms == 0 else "%d ms per answer" % ms, fmt(latency[ms]), latency[ms] / latency[0]))
 out.append("")
 out.append("Raw results: `build-perf/perf-results/*.json` and the console output beside them.")
 out.append("")
