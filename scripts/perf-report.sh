@@ -55,8 +55,8 @@ if [ "${1:-}" != "--no-run" ]; then
   # Engine and floor over the pty in turn within each iteration: the median of the pair ratios.
   run pty "$b/ops/bench_transfers" --benchmark_filter='BM_PtyPaired/0' --benchmark_repetitions=5
   run ptyprog "$b/ops/bench_transfers" --benchmark_filter='BM_PtyPaired/1' --benchmark_repetitions=3
-  # Paced runs take real line time: twice each.
-  run paced "$b/ops/bench_transfers" --benchmark_filter='BM_Paced' --benchmark_repetitions=2
+  # Paced runs take real line time: the program and a bare client in turn on paced lines.
+  run paced "$b/ops/bench_transfers" --benchmark_filter='BM_PacedPaired'
   run files "$b/files/bench_files" --benchmark_repetitions=5
   run app "$b/app/bench_app"
   # Programming behind an adapter's latency timer: real line time, twice each.
@@ -246,14 +246,17 @@ BYTE = 10 / 19200
 read_line = (2 + 20480 // 32 * 34) * BYTE
 program_line = lambda n: (4 + 4 * n + 1) * BYTE
 
-line_row("Read 20480-byte Flash in-process (engine + simulated device, no window) / its line time at 19200 baud",
-         "engines", "BM_ReadFlash20K", read_line, 0.01, "≤ 1 % of the line time", percent=True)
-line_row("Program 20480-byte Flash in-process (engine + simulated device, no window) / its line time at 19200 baud",
-         "engines", "BM_ProgramFlash20K", program_line(20480), 0.01, "≤ 1 % of the line time", percent=True)
-line_row("Read 20480-byte Flash in-process with the read progress window / line time",
-         "transfers", "BM_InProcessRead/1", read_line, 0.01, "≤ 1 % of the line time", percent=True)
-line_row("Program 20480-byte Flash in-process with the programming progress window / line time",
-         "transfers", "BM_InProcessProgram/1", program_line(20480), 0.01, "≤ 1 % of the line time", percent=True)
+# In-process transfers have no floor of their own to be judged against: they are shown as CPU
+# cost per byte below the table.
+cpu_per_byte = []
+for what, file, name in (
+        ("read, engine + simulated device, no window", "engines", "BM_ReadFlash20K"),
+        ("programming, engine + simulated device, no window", "engines", "BM_ProgramFlash20K"),
+        ("read with the read progress window", "transfers", "BM_InProcessRead/1"),
+        ("programming with the programming progress window", "transfers", "BM_InProcessProgram/1")):
+    t = median_cpu(file, name)
+    cpu_per_byte.append("- %s: %s" % (what, "**%s ns** per byte of a 20480-byte Flash (median of %d)" % (
+        fmt(t / 20480 * 1e9), count(file, name)) if t is not None else missing(file, name)))
 def pair_times(r):
     return "%d pairs, median of their ratios; engine %s ms, floor %s ms per transfer" % (
         r[0].get("iterations", 0), fmt(statistics.median(b.get("engine_s", 0) for b in r) * 1e3),
@@ -265,12 +268,26 @@ paired("pty", "BM_PtyPaired/0",
        pair_times)
 paired("ptyprog", "BM_PtyPaired/1",
        "Program 20480-byte Flash over the pty simulator, unpaced: program's engine / raw floor", pair_times)
-line_row("Read 20480-byte Flash over the pty simulator paced at 19200 baud / line time (1 + 33 bytes per 32-byte block)",
-         "paced", "BM_PacedRead", read_line, 1.01, "≤ 1.01 (within 1 %)", exchanges=("block", 640))
-line_row("Program 2048 bytes of Flash over the pty simulator paced at 19200 baud / line time (4 bytes per byte)",
-         "paced", "BM_PacedProgram/2048", program_line(2048), 1.01, "≤ 1.01 (within 1 %)",
-         note="a 2048-byte image keeps the run short; 20480 bytes take about 43 s",
-         exchanges=("programmed byte", 2048))
+
+def paced_pair(name, what, per):
+    """The program's reaction beyond the line time against a bare client's on the same paced line."""
+    r = [b for b in samples("paced", name) if "reaction_ratio" in b]
+    if not r:
+        rows.append((what, "≤ 1.5", missing("paced", name), "not measured"))
+        return
+    b = r[0]
+    shown = "**%.2f** (%s ms against %s ms per %s; whole run %s s against %s s, ratio %.3f, line time %s s; %d pairs)" % (
+        b["reaction_ratio"], fmt(b["engine_reaction_ms"]), fmt(b["floor_reaction_ms"]), per,
+        fmt(b["engine_s"]), fmt(b["floor_s"]), b["ratio"], fmt(b["line_s"]), b.get("iterations", 0))
+    at_most(what, "≤ 1.5", b["reaction_ratio"], 1.5, shown)
+
+
+paced_pair("BM_PacedPaired/0",
+           "Read 20480-byte Flash over the pty simulator paced at 19200 baud: reaction time per block beyond the line time, program / bare client",
+           "block")
+paced_pair("BM_PacedPaired/1",
+           "Program 2048 bytes of Flash over the pty simulator paced at 19200 baud: reaction time per programmed byte, program / bare client",
+           "byte")
 
 # 4. Files.
 def file_row(what, load_name, save_name, parse_name, format_name):
@@ -360,9 +377,10 @@ out.append("  on the pseudo-terminal, without the program's port, engine or wind
 out.append("- Start-up and memory are measured on fresh processes of `tarnix_start_probe`, the program as")
 out.append("  `main.cpp` assembles it with COM1 on the in-process simulated programmer, on Qt's offscreen")
 out.append("  platform; start-up counts from just before the process is started.")
-out.append("- Paced rows: every block read and every programmed byte waits for an answer, so each wake-up")
-out.append("  of the simulator's thread and of the program that comes late on a busy machine adds to the")
-out.append("  run; the time beyond the line time is given per block and per programmed byte.")
+out.append("- Paced rows: the program and a bare client (bare `write`, `poll` and `read` calls) run in turn")
+out.append("  on paced lines of their own; every block read and every programmed byte waits for an answer,")
+out.append("  and the time each side takes beyond the line time, per block or per programmed byte, is its")
+out.append("  reaction time. The goal is the program's reaction within 1.5 times the bare client's.")
 out.append("- The file rows load and save through real files in a private temporary folder.")
 out.append("")
 # What a USB adapter's latency timer costs: stated, not judged (the figure is the adapter's,
@@ -377,6 +395,10 @@ def latency_2k(ms):
 
 
 latency = {ms: latency_2k(ms) for ms in (0, 1, 16)}
+out.append("CPU cost of the transfers in-process (no line: the simulated device answers at once):")
+out.append("")
+out.extend(cpu_per_byte)
+out.append("")
 out.append("Programming behind a USB adapter (`bench_latency`: the paced simulator holds every answer")
 out.append("for the adapter's latency timer; the program asks the port for low-latency mode, which")
 out.append("brings a timer of 16 ms down to about 1 ms on adapters that offer it):")

@@ -105,10 +105,13 @@ void ProgramAssembly::endProgram() {
         QCoreApplication::quit();
         return;
     }
-    if (m_mainForm->transferRunning()) {
-        // No window closes under a transfer: stop it, and close once it has let go.
+    if (m_mainForm->commandRunning()) {
+        // No window closes under a command: stop its transfer, close the question it waits
+        // on (nobody may be there to answer), and close once the command is over.
         m_mainForm->stopTransfer();
-        QTimer::singleShot(10, qApp, [this] { endProgram(); });
+        if (QWidget* question = QApplication::activeModalWidget())
+            question->close();
+        QTimer::singleShot(0, qApp, [this] { endProgram(); });
         return;
     }
     m_mainForm->closeWithoutReminder();

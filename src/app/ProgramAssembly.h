@@ -56,7 +56,8 @@ public:
     // SIGTERM, SIGHUP and SIGINT end the program as the exit command does: settings saved,
     // the port let go. Also installed by start().
     void watchTerminationSignals();
-    // What such a signal runs: a transfer is stopped first, then the program closes.
+    // What such a signal runs: a running command is brought to its end first (its transfer
+    // stopped, its questions closed), then the program closes.
     void endProgram();
 
     TStartForm& start(QApplication& app);

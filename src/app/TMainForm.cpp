@@ -576,7 +576,9 @@ void TMainForm::runOnPort(void (*command)(CommandHost&)) {
         m_link.ConfigurePort();
         m_portLost = false;
     }
+    ++m_commandDepth;
     command(*this);
+    --m_commandDepth;
     if (m_link.portLost() && !m_portLost) {
         const std::string device =
             m_link.devicePath().empty() ? m_state.PortName : m_link.devicePath();
@@ -592,6 +594,8 @@ void TMainForm::runOnPort(void (*command)(CommandHost&)) {
 }
 
 void TMainForm::applyByteLog() {
+    if (m_closed)
+        return; // the port has been let go for good
     // TARNIX_TRACE=FILE wins over the option, so a log can be had without touching settings.
     const char* environment = std::getenv("TARNIX_TRACE");
     const std::string path = environment && *environment ? environment

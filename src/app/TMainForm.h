@@ -95,6 +95,9 @@ public:
 
     // A transfer is running: its progress window is up.
     bool transferRunning() const;
+    // A chip command is running (perhaps waiting on a question): the window must not close
+    // under it, since it holds on to the images.
+    bool commandRunning() const { return m_commandDepth > 0 || transferRunning(); }
     // Asks a running transfer to stop, as its stop button does.
     void stopTransfer();
     // Closes as the exit command does, settings saved and the port let go, but without the
@@ -181,6 +184,7 @@ private:
     std::unique_ptr<TWriteForm> m_writeForm;
     bool m_closed = false;
     bool m_skipReminder = false;
+    int m_commandDepth = 0;
     bool m_eepromAvailable = false;
     QString m_hint;
 

@@ -3,6 +3,7 @@
 
 #include "AppFakes.h"
 #include "AppTexts.h"
+#include "AtEventPass.h"
 #include "LineText.h"
 #include "LinkTexts.h"
 #include "ProgramAssembly.h"
@@ -282,6 +283,42 @@ TEST(TerminationSignal, EndsTheProgramWithSettingsSavedAndThePortClosed) {
     EXPECT_EQ(std::count_if(log.begin(), log.end(),
                             [](const std::string& e) { return e.rfind("modal", 0) == 0; }),
               0);
+}
+
+TEST(TerminationSignal, DuringATransferStopsItCleanlyFirst) {
+    DeviceConfig config;
+    config.chip = AT89C2051;
+    config.flash = pattern(2048);
+    DeviceModel device(config);
+    SimPortOpener opener;
+    opener.attach("COM1", device);
+    RecordingPrompts prompts;
+    EventLog log;
+    FakeServices services(log);
+    ProgramAssembly program({&opener, &prompts, &services});
+    program.start(*qobject_cast<QApplication*>(QCoreApplication::instance())).FormShow();
+    TMainForm& form = *program.mainForm();
+    form.findChild<QCheckBox*>("cbAuto")->setChecked(false);
+    auto* chips = form.findChild<QComboBox*>("cbChipName");
+    chips->setCurrentIndex(AT89C2051);
+    emit chips->activated(AT89C2051);
+    form.readForm().setKeepAliveInterval(0);
+    bool closed = false;
+    QObject::connect(&form, &TMainForm::closed, [&] { closed = true; });
+    opener.line("COM1").clear();
+    AtEventPass kill(2, [] { std::raise(SIGTERM); });
+
+    form.tbReadChipClick();
+    EXPECT_FALSE(closed); // not under the running command
+    QCoreApplication::processEvents();
+
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(opener.isOpen("COM1"));
+    const std::string line = opener.line("COM1").text();
+    EXPECT_EQ(line.substr(line.size() - 4), "W 05"); // the read ended cleanly
+    EXPECT_LT(opener.line("COM1").writeCalls(), 3 + 2048 / 32 + 1);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text.rfind("Чтение прервано.", 0), 0u);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // Stopping a read or a programming run from its window, and the input made meanwhile.
 
+#include "AtEventPass.h"
 #include "OpsTexts.h"
 #include "SimWindowFixture.h"
 #include "TimeLeft.h"
@@ -13,32 +14,6 @@
 #include <functional>
 
 namespace {
-
-// Runs `action` in the event pass number `pass` of a transfer (1 is the pass right after the
-// window shows; with keep-alive interval 0 every block or byte makes one more).
-class AtEventPass {
-public:
-    AtEventPass(int pass, std::function<void()> action)
-        : m_left(pass), m_action(std::move(action)) {
-        arm();
-    }
-
-private:
-    void arm() {
-        QMetaObject::invokeMethod(
-            qApp,
-            [this] {
-                if (--m_left == 0)
-                    m_action();
-                else if (m_left > 0)
-                    arm();
-            },
-            Qt::QueuedConnection);
-    }
-
-    int m_left;
-    std::function<void()> m_action;
-};
 
 std::string blockText(const std::vector<uint8_t>& bytes, int first) {
     std::string out = "R33 04";
