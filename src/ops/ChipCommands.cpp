@@ -86,11 +86,6 @@ ReadEnd readChip(CommandHost& host) {
                                     : OpsTexts::ReadChipCaptionPrefix + ChipName(state.CurrentChip),
                                 StoppedTransfer::Read, result.address);
             image.showChanged();
-            if (!eeprom) {
-                // Part of the image is the chip's now: it no longer stands for the file.
-                state.FlashFileName.clear();
-                host.setCaptionFile({});
-            }
             return ReadEnd::Cancelled;
         }
         if (eeprom) {
@@ -121,10 +116,19 @@ ReadEnd readChip(CommandHost& host) {
     return ReadEnd::Ran;
 }
 
+// A read whose result stays in the image, as the read command and the read after an erase.
+void readIntoImage(CommandHost& host) {
+    if (readChip(host) == ReadEnd::Cancelled && host.shownMemory() == mkFlash) {
+        // Part of the image is the chip's now: it no longer stands for the file.
+        host.state().FlashFileName.clear();
+        host.setCaptionFile({});
+    }
+}
+
 } // namespace
 
 void ReadCommand(CommandHost& host) {
-    readChip(host);
+    readIntoImage(host);
 }
 
 void CompareCommand(CommandHost& host) {
@@ -267,5 +271,5 @@ void EraseCommand(CommandHost& host) {
         Tell(prompts, OpsTexts::MessageCaption, OpsTexts::EraseError, MessageIcon::Warning);
 
     if (state.ReadAfterErase)
-        readChip(host);
+        readIntoImage(host);
 }

@@ -98,9 +98,12 @@ TEST_F(TransferStop, EscapeAnywhereStopsTheRun) {
 
 TEST_F(TransferStop, StoppedCompareMarksNothingAndKeepsTheUserData) {
     std::fill(flashView().Buffer.begin(), flashView().Buffer.end(), uint8_t{0x11});
+    state.FlashFileName = "/tmp/user.hex";
     AtEventPass stop(2, [this] { clickStop(form->readForm()); });
 
     form->tbCompareClick();
+
+    EXPECT_EQ(state.FlashFileName, "/tmp/user.hex"); // the buffer is the file's again
 
     EXPECT_TRUE(std::all_of(flashView().Buffer.begin(), flashView().Buffer.end(),
                             [](uint8_t b) { return b == 0x11; }));
