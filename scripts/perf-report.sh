@@ -14,7 +14,8 @@ if [ "${1:-}" != "--no-run" ]; then
   bash "$root/scripts/setup.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTARNIX_BENCH=ON -DTARNIX_TESTS=OFF >/dev/null
-  targets=(bench_link bench_view bench_engines bench_transfers bench_files bench_app bench_latency)
+  targets=(bench_link bench_view bench_engines bench_transfers bench_files bench_app bench_latency
+    bench_fileconv)
   # Some benchmarks need parts that may not be built here (the pty server, the GUI).
   present=()
   for t in "${targets[@]}"; do
@@ -61,6 +62,47 @@ if [ "${1:-}" != "--no-run" ]; then
   run app "$b/app/bench_app"
   # Programming behind an adapter's latency timer: real line time, twice each.
   run latency "$b/link/bench_latency" --benchmark_repetitions=2
+  # File conversions as processes: the program's file code against srec_cat and objcopy doing
+  # the same conversion on the same 20 KB image, runs shuffled together.
+  echo "== convert"
+  CONV=$b/files/bench_fileconv OUT=$results/convert.json python3 - <<'CONVERT' || echo "== convert failed"
+import json, os, random, shutil, statistics, subprocess, tempfile, time
+tool = os.environ["CONV"]
+if not os.access(tool, os.X_OK) or not shutil.which("srec_cat") or not shutil.which("objcopy"):
+    raise SystemExit("bench_fileconv, srec_cat or objcopy missing")
+work = tempfile.mkdtemp()
+size = 20480
+image = os.path.join(work, "image.bin")
+with open(image, "wb") as f:
+    f.write(bytes((i * 31 + 7) & 0xFF for i in range(size)))
+hexfile = os.path.join(work, "image.hex")
+subprocess.run(["objcopy", "-I", "binary", "-O", "ihex", image, hexfile], check=True)
+out = lambda name: os.path.join(work, name)
+commands = {
+    "tohex": {"program": [tool, "tohex", image, out("p.hex"), str(size)],
+              "srec_cat": ["srec_cat", image, "-binary", "-o", out("s.hex"), "-intel"],
+              "objcopy": ["objcopy", "-I", "binary", "-O", "ihex", image, out("o.hex")]},
+    "tobin": {"program": [tool, "tobin", hexfile, out("p.bin"), str(size)],
+              "srec_cat": ["srec_cat", hexfile, "-intel", "-o", out("s.bin"), "-binary"],
+              "objcopy": ["objcopy", "-I", "ihex", "-O", "binary", hexfile, out("o.bin")]},
+}
+times = {c: {k: [] for k in v} for c, v in commands.items()}
+runs = [(c, k) for c in commands for k in commands[c]] * 15
+random.shuffle(runs)
+for c, k in runs:
+    start = time.perf_counter()
+    subprocess.run(commands[c][k], check=True, stdout=subprocess.DEVNULL)
+    times[c][k].append(time.perf_counter() - start)
+with open(os.path.join(work, "p.bin"), "rb") as a, open(image, "rb") as b:
+    same = a.read() == b.read()
+result = {c: {k: statistics.median(v) for k, v in t.items()} for c, t in times.items()}
+result["runs"] = 15
+result["round_trip_ok"] = same
+with open(os.environ["OUT"], "w") as f:
+    json.dump(result, f)
+print(json.dumps(result, indent=1))
+shutil.rmtree(work)
+CONVERT
   # When and under what load the figures were taken, for a later --no-run.
   { date -u '+%Y-%m-%d %H:%M UTC'; cut -d' ' -f1-3 /proc/loadavg; } >"$results/run-info"
 fi
@@ -311,6 +353,24 @@ file_row("Intel HEX file, full 32768-byte image", "BM_HexLoad/32768", "BM_HexSav
 file_row("EEP file, 128-byte EEPROM", "BM_EepLoad/128", "BM_EepSave/128", "BM_EepParse/128", "BM_EepFormat/128")
 file_row("EEP file, full 32768-byte image", "BM_EepLoad/32768", "BM_EepSave/32768",
          "BM_EepParse/32768", "BM_EepFormat/32768")
+
+# File conversions as whole processes against the outside tools.
+try:
+    with open(os.path.join(results, "convert.json")) as f:
+        convert = json.load(f)
+except (OSError, ValueError):
+    convert = None
+for conv, what in (("tohex", "Convert a 20480-byte binary image to Intel HEX, as a process: the program's file code / the faster of srec_cat and objcopy"),
+                   ("tobin", "Convert 20480 bytes of Intel HEX to a binary image, as a process: the program's file code / the faster of srec_cat and objcopy")):
+    if not convert or conv not in convert:
+        rows.append((what, "≤ 1.3", "not measured (bench_fileconv, srec_cat or objcopy missing)", "not measured"))
+        continue
+    t = convert[conv]
+    floor = min(t["srec_cat"], t["objcopy"])
+    shown = "**%.2f** (%s ms against srec_cat %s ms, objcopy %s ms; medians of %d runs each, shuffled together)" % (
+        t["program"] / floor, fmt(t["program"] * 1e3), fmt(t["srec_cat"] * 1e3), fmt(t["objcopy"] * 1e3), convert.get("runs", 0))
+    at_most(what, "≤ 1.3", t["program"] / floor, 1.3, shown,
+            note="" if conv == "tohex" or convert.get("round_trip_ok") else "the program's binary differs from the image")
 
 # 5. The program as a whole.
 name_start = "BM_StartToMainWindow"
