@@ -15,7 +15,7 @@ if [ "${1:-}" != "--no-run" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTARNIX_BENCH=ON -DTARNIX_TESTS=OFF >/dev/null
   targets=(bench_link bench_view bench_engines bench_transfers bench_files bench_app bench_latency
-    bench_fileconv)
+    bench_fileconv bench_qt_floor tarnix tarnix-sim)
   # Some benchmarks need parts that may not be built here (the pty server, the GUI).
   present=()
   for t in "${targets[@]}"; do
@@ -103,6 +103,79 @@ with open(os.environ["OUT"], "w") as f:
 print(json.dumps(result, indent=1))
 shutil.rmtree(work)
 CONVERT
+  # The real program on a display (Xvfb) against a minimal Qt Widgets program: time until the
+  # main window is mapped, and peak memory then. COM1 is tarnix-sim on a pseudo-terminal, the
+  # other ports point nowhere; each run ends with SIGTERM, as the system would end it.
+  echo "== display"
+  TARNIX=$build/src/app/tarnix SIM=$build/sim/pty/tarnix-sim FLOOR=$b/app/bench_qt_floor \
+    OUT=$results/display.json python3 - <<'DISPLAY' || echo "== display failed"
+import json, os, random, shutil, signal, statistics, subprocess, tempfile, time
+for tool in ("Xvfb", "xdotool"):
+    if not shutil.which(tool):
+        raise SystemExit(tool + " missing")
+programs = {"tarnix": (os.environ["TARNIX"], "^Программатор AT89C51/52/55"),
+            "floor": (os.environ["FLOOR"], "^Tarnix floor$")}
+number = 90 + os.getpid() % 100
+display = ":%d" % number
+xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+sim = subprocess.Popen([os.environ["SIM"]], stdout=subprocess.PIPE, text=True)
+work = tempfile.mkdtemp()
+try:
+    deadline = time.monotonic() + 20
+    while not os.path.exists("/tmp/.X11-unix/X%d" % number):
+        if time.monotonic() > deadline:
+            raise SystemExit("Xvfb did not start")
+        time.sleep(0.05)
+    pty = sim.stdout.readline().strip()
+    with open(os.path.join(work, "Tarnix.ini"), "w") as f:
+        f.write("[Options]\r\nNotEndMessage=1\r\n")
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", TARNIX_CONFIG_DIR=work,
+               TARNIX_COM1=pty, TARNIX_COM2="/nonexistent/port2", TARNIX_COM3="/nonexistent/port3",
+               TARNIX_COM4="/nonexistent/port4")
+
+    def peak_kib(pid):
+        with open("/proc/%d/status" % pid) as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+        return 0
+
+    def one(name):
+        binary, title = programs[name]
+        start = time.perf_counter()
+        process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        while True:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
+                                   env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.strip()
+            if found:
+                break
+            if process.poll() is not None or time.perf_counter() - start > 20:
+                process.kill()
+                raise SystemExit(name + ": no window")
+        shown = time.perf_counter() - start
+        peak = peak_kib(process.pid)
+        process.send_signal(signal.SIGTERM)
+        process.wait(timeout=20)
+        return shown, peak
+
+    one("tarnix"), one("floor")  # the first start of each fills the caches
+    runs = ["tarnix", "floor"] * 7
+    random.shuffle(runs)
+    results = {"tarnix": [], "floor": []}
+    for name in runs:
+        results[name].append(one(name))
+    summary = {name: {"start_s": statistics.median(r[0] for r in rows),
+                      "peak_MiB": statistics.median(r[1] for r in rows) / 1024,
+                      "runs": len(rows)} for name, rows in results.items()}
+    with open(os.environ["OUT"], "w") as f:
+        json.dump(summary, f)
+    print(json.dumps(summary, indent=1))
+finally:
+    sim.terminate()
+    xvfb.terminate()
+    shutil.rmtree(work, ignore_errors=True)
+DISPLAY
   # When and under what load the figures were taken, for a later --no-run.
   { date -u '+%Y-%m-%d %H:%M UTC'; cut -d' ' -f1-3 /proc/loadavg; } >"$results/run-info"
 fi
@@ -396,6 +469,28 @@ if peak is not None:
 else:
     rows.append(("Peak memory (VmHWM) of the program after showing the main window and a full 20 KB Flash read (offscreen)",
                  "< 64 MiB", missing("app", name_peak), "not measured"))
+
+# The real program on a display against a minimal Qt Widgets program.
+try:
+    with open(os.path.join(results, "display.json")) as f:
+        display = json.load(f)
+except (OSError, ValueError):
+    display = None
+if display and "tarnix" in display and "floor" in display:
+    t, fl = display["tarnix"], display["floor"]
+    at_most("Start-up of the real `tarnix` on a display (Xvfb), process start to its main window mapped: tarnix / a minimal Qt Widgets program",
+            "≤ 2.0", t["start_s"] / fl["start_s"], 2.0,
+            "**%.2f** (%s ms against %s ms, medians of %d and %d runs, shuffled together)" % (
+                t["start_s"] / fl["start_s"], fmt(t["start_s"] * 1e3), fmt(fl["start_s"] * 1e3), t["runs"], fl["runs"]),
+            note="the time includes finding the window from outside, alike for both")
+    at_most("Peak memory (VmHWM) of the real `tarnix` with its main window up: tarnix / a minimal Qt Widgets program",
+            "≤ 1.5", t["peak_MiB"] / fl["peak_MiB"], 1.5,
+            "**%.2f** (%s MiB against %s MiB)" % (t["peak_MiB"] / fl["peak_MiB"], fmt(t["peak_MiB"]), fmt(fl["peak_MiB"])))
+else:
+    for what in ("Start-up of the real `tarnix` on a display (Xvfb): tarnix / a minimal Qt Widgets program",
+                 "Peak memory (VmHWM) of the real `tarnix` with its main window up: tarnix / a minimal Qt Widgets program"):
+        rows.append((what, "≤ 2.0" if what.startswith("Start") else "≤ 1.5",
+                     "not measured (Xvfb, xdotool or the programs missing)", "not measured"))
 
 met = sum(1 for r in rows if r[3] == "met")
 try:
