@@ -537,6 +537,12 @@ out.append("  on paced lines of their own; every block read and every programmed
 out.append("  and the time each side takes beyond the line time, per block or per programmed byte, is its")
 out.append("  reaction time. The goal is the program's reaction within 1.5 times the bare client's.")
 out.append("- The file rows load and save through real files in a private temporary folder.")
+out.append("- The conversion rows run `bench_fileconv` (the program's HEX and binary code as a one-shot")
+out.append("  converter), `srec_cat` and `objcopy` as processes on the same image; the program's save")
+out.append("  writes through to the disk (fsync) before it replaces a file, which the other tools do not.")
+out.append("- The display rows start the real `tarnix` and `bench_qt_floor` (a main window and nothing")
+out.append("  else) on an Xvfb display and poll with `xdotool` until the window is mapped; `tarnix` finds")
+out.append("  its programmer on COM1, a `tarnix-sim` pseudo-terminal, and each run is ended by SIGTERM.")
 out.append("")
 # What a USB adapter's latency timer costs: stated, not judged (the figure is the adapter's,
 # not the program's); the run without latency is the floor it is measured against.
