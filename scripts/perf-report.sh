@@ -14,7 +14,8 @@ if [ "${1:-}" != "--no-run" ]; then
   bash "$root/scripts/setup.sh"
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTARNIX_BENCH=ON -DTARNIX_TESTS=OFF >/dev/null
-  targets=(bench_link bench_view bench_engines bench_transfers bench_files bench_app bench_cli)
+  targets=(bench_link bench_view bench_engines bench_transfers bench_files bench_app bench_cli
+    bench_latency bench_fileconv bench_qt_floor tarnix tarnix-sim)
   # Some benchmarks need parts that may not be built here (the pty server, the GUI).
   present=()
   for t in "${targets[@]}"; do
@@ -55,12 +56,128 @@ if [ "${1:-}" != "--no-run" ]; then
   # Engine and floor over the pty in turn within each iteration: the median of the pair ratios.
   run pty "$b/ops/bench_transfers" --benchmark_filter='BM_PtyPaired/0' --benchmark_repetitions=5
   run ptyprog "$b/ops/bench_transfers" --benchmark_filter='BM_PtyPaired/1' --benchmark_repetitions=3
-  # Paced runs take real line time: twice each.
-  run paced "$b/ops/bench_transfers" --benchmark_filter='BM_Paced' --benchmark_repetitions=2
+  # Paced runs take real line time: the program and a bare client in turn on paced lines.
+  run paced "$b/ops/bench_transfers" --benchmark_filter='BM_PacedPaired'
   run files "$b/files/bench_files" --benchmark_repetitions=5
   # tarnix-cli paced against a bare client, and four at once: about three minutes of line time.
   run cli "$b/cli/bench_cli"
   run app "$b/app/bench_app"
+  # Programming behind an adapter's latency timer: real line time, twice each.
+  run latency "$b/link/bench_latency" --benchmark_repetitions=2
+  # File conversions as processes: the program's file code against srec_cat and objcopy doing
+  # the same conversion on the same 20 KB image, runs shuffled together.
+  echo "== convert"
+  CONV=$b/files/bench_fileconv OUT=$results/convert.json python3 - <<'CONVERT' || echo "== convert failed"
+import json, os, random, shutil, statistics, subprocess, tempfile, time
+tool = os.environ["CONV"]
+if not os.access(tool, os.X_OK) or not shutil.which("srec_cat") or not shutil.which("objcopy"):
+    raise SystemExit("bench_fileconv, srec_cat or objcopy missing")
+work = tempfile.mkdtemp()
+size = 20480
+image = os.path.join(work, "image.bin")
+with open(image, "wb") as f:
+    f.write(bytes((i * 31 + 7) & 0xFF for i in range(size)))
+hexfile = os.path.join(work, "image.hex")
+subprocess.run(["objcopy", "-I", "binary", "-O", "ihex", image, hexfile], check=True)
+out = lambda name: os.path.join(work, name)
+commands = {
+    "tohex": {"program": [tool, "tohex", image, out("p.hex"), str(size)],
+              "srec_cat": ["srec_cat", image, "-binary", "-o", out("s.hex"), "-intel"],
+              "objcopy": ["objcopy", "-I", "binary", "-O", "ihex", image, out("o.hex")]},
+    "tobin": {"program": [tool, "tobin", hexfile, out("p.bin"), str(size)],
+              "srec_cat": ["srec_cat", hexfile, "-intel", "-o", out("s.bin"), "-binary"],
+              "objcopy": ["objcopy", "-I", "ihex", "-O", "binary", hexfile, out("o.bin")]},
+}
+times = {c: {k: [] for k in v} for c, v in commands.items()}
+runs = [(c, k) for c in commands for k in commands[c]] * 15
+random.shuffle(runs)
+for c, k in runs:
+    start = time.perf_counter()
+    subprocess.run(commands[c][k], check=True, stdout=subprocess.DEVNULL)
+    times[c][k].append(time.perf_counter() - start)
+with open(os.path.join(work, "p.bin"), "rb") as a, open(image, "rb") as b:
+    same = a.read() == b.read()
+result = {c: {k: statistics.median(v) for k, v in t.items()} for c, t in times.items()}
+result["runs"] = 15
+result["round_trip_ok"] = same
+with open(os.environ["OUT"], "w") as f:
+    json.dump(result, f)
+print(json.dumps(result, indent=1))
+shutil.rmtree(work)
+CONVERT
+  # The real program on a display (Xvfb) against a minimal Qt Widgets program: time until the
+  # main window is mapped, and peak memory then. COM1 is tarnix-sim on a pseudo-terminal, the
+  # other ports point nowhere; each run ends with SIGTERM, as the system would end it.
+  echo "== display"
+  TARNIX=$build/src/app/tarnix SIM=$build/sim/pty/tarnix-sim FLOOR=$b/app/bench_qt_floor \
+    OUT=$results/display.json python3 - <<'DISPLAY' || echo "== display failed"
+import json, os, random, shutil, signal, statistics, subprocess, tempfile, time
+for tool in ("Xvfb", "xdotool"):
+    if not shutil.which(tool):
+        raise SystemExit(tool + " missing")
+programs = {"tarnix": (os.environ["TARNIX"], "^Программатор AT89C51/52/55"),
+            "floor": (os.environ["FLOOR"], "^Tarnix floor$")}
+number = 90 + os.getpid() % 100
+display = ":%d" % number
+xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+sim = subprocess.Popen([os.environ["SIM"]], stdout=subprocess.PIPE, text=True)
+work = tempfile.mkdtemp()
+try:
+    deadline = time.monotonic() + 20
+    while not os.path.exists("/tmp/.X11-unix/X%d" % number):
+        if time.monotonic() > deadline:
+            raise SystemExit("Xvfb did not start")
+        time.sleep(0.05)
+    pty = sim.stdout.readline().strip()
+    with open(os.path.join(work, "Tarnix.ini"), "w") as f:
+        f.write("[Options]\r\nNotEndMessage=1\r\n")
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", TARNIX_CONFIG_DIR=work,
+               TARNIX_COM1=pty, TARNIX_COM2="/nonexistent/port2", TARNIX_COM3="/nonexistent/port3",
+               TARNIX_COM4="/nonexistent/port4")
+
+    def peak_kib(pid):
+        with open("/proc/%d/status" % pid) as f:
+            for line in f:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1])
+        return 0
+
+    def one(name):
+        binary, title = programs[name]
+        start = time.perf_counter()
+        process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        while True:
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
+                                   env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.strip()
+            if found:
+                break
+            if process.poll() is not None or time.perf_counter() - start > 20:
+                process.kill()
+                raise SystemExit(name + ": no window")
+        shown = time.perf_counter() - start
+        peak = peak_kib(process.pid)
+        process.send_signal(signal.SIGTERM)
+        process.wait(timeout=20)
+        return shown, peak
+
+    one("tarnix"), one("floor")  # the first start of each fills the caches
+    runs = ["tarnix", "floor"] * 7
+    random.shuffle(runs)
+    results = {"tarnix": [], "floor": []}
+    for name in runs:
+        results[name].append(one(name))
+    summary = {name: {"start_s": statistics.median(r[0] for r in rows),
+                      "peak_MiB": statistics.median(r[1] for r in rows) / 1024,
+                      "runs": len(rows)} for name, rows in results.items()}
+    with open(os.environ["OUT"], "w") as f:
+        json.dump(summary, f)
+    print(json.dumps(summary, indent=1))
+finally:
+    sim.terminate()
+    xvfb.terminate()
+    shutil.rmtree(work, ignore_errors=True)
+DISPLAY
   # When and under what load the figures were taken, for a later --no-run.
   { date -u '+%Y-%m-%d %H:%M UTC'; cut -d' ' -f1-3 /proc/loadavg; } >"$results/run-info"
 fi
@@ -88,7 +205,8 @@ def load(name):
         return []
 
 
-runs = {name: load(name) for name in ("link", "view", "engines", "transfers", "pty", "ptyprog", "paced", "files", "app", "cli")}
+runs = {name: load(name) for name in ("link", "view", "engines", "transfers", "pty", "ptyprog", "paced", "files", "app",
+                                      "cli", "latency")}
 
 
 def key(b):
@@ -248,14 +366,17 @@ BYTE = 10 / 19200
 read_line = (2 + 20480 // 32 * 34) * BYTE
 program_line = lambda n: (4 + 4 * n + 1) * BYTE
 
-line_row("Read 20480-byte Flash in-process (engine + simulated device, no window) / its line time at 19200 baud",
-         "engines", "BM_ReadFlash20K", read_line, 0.01, "≤ 1 % of the line time", percent=True)
-line_row("Program 20480-byte Flash in-process (engine + simulated device, no window) / its line time at 19200 baud",
-         "engines", "BM_ProgramFlash20K", program_line(20480), 0.01, "≤ 1 % of the line time", percent=True)
-line_row("Read 20480-byte Flash in-process with the read progress window / line time",
-         "transfers", "BM_InProcessRead/1", read_line, 0.01, "≤ 1 % of the line time", percent=True)
-line_row("Program 20480-byte Flash in-process with the programming progress window / line time",
-         "transfers", "BM_InProcessProgram/1", program_line(20480), 0.01, "≤ 1 % of the line time", percent=True)
+# In-process transfers have no floor of their own to be judged against: they are shown as CPU
+# cost per byte below the table.
+cpu_per_byte = []
+for what, file, name in (
+        ("read, engine + simulated device, no window", "engines", "BM_ReadFlash20K"),
+        ("programming, engine + simulated device, no window", "engines", "BM_ProgramFlash20K"),
+        ("read with the read progress window", "transfers", "BM_InProcessRead/1"),
+        ("programming with the programming progress window", "transfers", "BM_InProcessProgram/1")):
+    t = median_cpu(file, name)
+    cpu_per_byte.append("- %s: %s" % (what, "**%s ns** per byte of a 20480-byte Flash (median of %d)" % (
+        fmt(t / 20480 * 1e9), count(file, name)) if t is not None else missing(file, name)))
 def pair_times(r):
     return "%d pairs, median of their ratios; engine %s ms, floor %s ms per transfer" % (
         r[0].get("iterations", 0), fmt(statistics.median(b.get("engine_s", 0) for b in r) * 1e3),
@@ -267,12 +388,26 @@ paired("pty", "BM_PtyPaired/0",
        pair_times)
 paired("ptyprog", "BM_PtyPaired/1",
        "Program 20480-byte Flash over the pty simulator, unpaced: program's engine / raw floor", pair_times)
-line_row("Read 20480-byte Flash over the pty simulator paced at 19200 baud / line time (1 + 33 bytes per 32-byte block)",
-         "paced", "BM_PacedRead", read_line, 1.01, "≤ 1.01 (within 1 %)", exchanges=("block", 640))
-line_row("Program 2048 bytes of Flash over the pty simulator paced at 19200 baud / line time (4 bytes per byte)",
-         "paced", "BM_PacedProgram/2048", program_line(2048), 1.01, "≤ 1.01 (within 1 %)",
-         note="a 2048-byte image keeps the run short; 20480 bytes take about 43 s",
-         exchanges=("programmed byte", 2048))
+
+def paced_pair(name, what, per):
+    """The program's reaction beyond the line time against a bare client's on the same paced line."""
+    r = [b for b in samples("paced", name) if "reaction_ratio" in b]
+    if not r:
+        rows.append((what, "≤ 1.5", missing("paced", name), "not measured"))
+        return
+    b = r[0]
+    shown = "**%.2f** (%s ms against %s ms per %s; whole run %s s against %s s, ratio %.3f, line time %s s; %d pairs)" % (
+        b["reaction_ratio"], fmt(b["engine_reaction_ms"]), fmt(b["floor_reaction_ms"]), per,
+        fmt(b["engine_s"]), fmt(b["floor_s"]), b["ratio"], fmt(b["line_s"]), b.get("iterations", 0))
+    at_most(what, "≤ 1.5", b["reaction_ratio"], 1.5, shown)
+
+
+paced_pair("BM_PacedPaired/0",
+           "Read 20480-byte Flash over the pty simulator paced at 19200 baud: reaction time per block beyond the line time, program / bare client",
+           "block")
+paced_pair("BM_PacedPaired/1",
+           "Program 2048 bytes of Flash over the pty simulator paced at 19200 baud: reaction time per programmed byte, program / bare client",
+           "byte")
 
 # tarnix-cli on paced simulators, as pairs timed in turn.
 def cli_times(first, second):
@@ -314,6 +449,24 @@ file_row("EEP file, 128-byte EEPROM", "BM_EepLoad/128", "BM_EepSave/128", "BM_Ee
 file_row("EEP file, full 32768-byte image", "BM_EepLoad/32768", "BM_EepSave/32768",
          "BM_EepParse/32768", "BM_EepFormat/32768")
 
+# File conversions as whole processes against the outside tools.
+try:
+    with open(os.path.join(results, "convert.json")) as f:
+        convert = json.load(f)
+except (OSError, ValueError):
+    convert = None
+for conv, what in (("tohex", "Convert a 20480-byte binary image to Intel HEX, as a process: the program's file code / the faster of srec_cat and objcopy"),
+                   ("tobin", "Convert 20480 bytes of Intel HEX to a binary image, as a process: the program's file code / the faster of srec_cat and objcopy")):
+    if not convert or conv not in convert:
+        rows.append((what, "≤ 1.3", "not measured (bench_fileconv, srec_cat or objcopy missing)", "not measured"))
+        continue
+    t = convert[conv]
+    floor = min(t["srec_cat"], t["objcopy"])
+    shown = "**%.2f** (%s ms against srec_cat %s ms, objcopy %s ms; medians of %d runs each, shuffled together)" % (
+        t["program"] / floor, fmt(t["program"] * 1e3), fmt(t["srec_cat"] * 1e3), fmt(t["objcopy"] * 1e3), convert.get("runs", 0))
+    at_most(what, "≤ 1.3", t["program"] / floor, 1.3, shown,
+            note="" if conv == "tohex" or convert.get("round_trip_ok") else "the program's binary differs from the image")
+
 # 5. The program as a whole.
 name_start = "BM_StartToMainWindow"
 start = median_seconds("app", name_start)
@@ -338,6 +491,28 @@ if peak is not None:
 else:
     rows.append(("Peak memory (VmHWM) of the program after showing the main window and a full 20 KB Flash read (offscreen)",
                  "< 64 MiB", missing("app", name_peak), "not measured"))
+
+# The real program on a display against a minimal Qt Widgets program.
+try:
+    with open(os.path.join(results, "display.json")) as f:
+        display = json.load(f)
+except (OSError, ValueError):
+    display = None
+if display and "tarnix" in display and "floor" in display:
+    t, fl = display["tarnix"], display["floor"]
+    at_most("Start-up of the real `tarnix` on a display (Xvfb), process start to its main window mapped: tarnix / a minimal Qt Widgets program",
+            "≤ 2.0", t["start_s"] / fl["start_s"], 2.0,
+            "**%.2f** (%s ms against %s ms, medians of %d and %d runs, shuffled together)" % (
+                t["start_s"] / fl["start_s"], fmt(t["start_s"] * 1e3), fmt(fl["start_s"] * 1e3), t["runs"], fl["runs"]),
+            note="the time includes finding the window from outside, alike for both")
+    at_most("Peak memory (VmHWM) of the real `tarnix` with its main window up: tarnix / a minimal Qt Widgets program",
+            "≤ 1.5", t["peak_MiB"] / fl["peak_MiB"], 1.5,
+            "**%.2f** (%s MiB against %s MiB)" % (t["peak_MiB"] / fl["peak_MiB"], fmt(t["peak_MiB"]), fmt(fl["peak_MiB"])))
+else:
+    for what in ("Start-up of the real `tarnix` on a display (Xvfb): tarnix / a minimal Qt Widgets program",
+                 "Peak memory (VmHWM) of the real `tarnix` with its main window up: tarnix / a minimal Qt Widgets program"):
+        rows.append((what, "≤ 2.0" if what.startswith("Start") else "≤ 1.5",
+                     "not measured (Xvfb, xdotool or the programs missing)", "not measured"))
 
 met = sum(1 for r in rows if r[3] == "met")
 try:
@@ -379,14 +554,51 @@ out.append("  on the pseudo-terminal, without the program's port, engine or wind
 out.append("- Start-up and memory are measured on fresh processes of `tarnix_start_probe`, the program as")
 out.append("  `main.cpp` assembles it with COM1 on the in-process simulated programmer, on Qt's offscreen")
 out.append("  platform; start-up counts from just before the process is started.")
-out.append("- Paced rows: every block read and every programmed byte waits for an answer, so each wake-up")
-out.append("  of the simulator's thread and of the program that comes late on a busy machine adds to the")
-out.append("  run; the time beyond the line time is given per block and per programmed byte.")
+out.append("- Paced rows: the program and a bare client (bare `write`, `poll` and `read` calls) run in turn")
+out.append("  on paced lines of their own; every block read and every programmed byte waits for an answer,")
+out.append("  and the time each side takes beyond the line time, per block or per programmed byte, is its")
+out.append("  reaction time. The goal is the program's reaction within 1.5 times the bare client's.")
 out.append("- The tarnix-cli rows run its job (what `main()` runs per port: the options, the system's port")
 out.append("  opener on the simulator's device, the commands, the file) with `-c AT89C55`, against a bare client")
 out.append("  sending the same bytes (chip type, then the read or the programming run) on the same paced")
 out.append("  simulator; four at once is one job thread per simulator, as several `-P` run.")
 out.append("- The file rows load and save through real files in a private temporary folder.")
+out.append("- The conversion rows run `bench_fileconv` (the program's HEX and binary code as a one-shot")
+out.append("  converter), `srec_cat` and `objcopy` as processes on the same image; the program's save")
+out.append("  writes through to the disk (fsync) before it replaces a file, which the other tools do not.")
+out.append("- The display rows start the real `tarnix` and `bench_qt_floor` (a main window and nothing")
+out.append("  else) on an Xvfb display and poll with `xdotool` until the window is mapped; `tarnix` finds")
+out.append("  its programmer on COM1, a `tarnix-sim` pseudo-terminal, and each run is ended by SIGTERM.")
+out.append("")
+# What a USB adapter's latency timer costs: stated, not judged (the figure is the adapter's,
+# not the program's); the run without latency is the floor it is measured against.
+def latency_2k(ms):
+    """Median estimate of a 2 KB run at `ms` latency; the key() above drops "latency_ms:n"."""
+    tag = "latency_ms:%d" % ms
+    values = [b["est_2k_s"] for b in runs["latency"]
+              if b.get("run_type") == "iteration" and not b.get("error_occurred")
+              and tag in b.get("run_name", b.get("name", "")).split("/") and "est_2k_s" in b]
+    return statistics.median(values) if values else None
+
+
+latency = {ms: latency_2k(ms) for ms in (0, 1, 16)}
+out.append("CPU cost of the transfers in-process (no line: the simulated device answers at once):")
+out.append("")
+out.extend(cpu_per_byte)
+out.append("")
+out.append("Programming behind a USB adapter (`bench_latency`: the paced simulator holds every answer")
+out.append("for the adapter's latency timer; the program asks the port for low-latency mode, which")
+out.append("brings a timer of 16 ms down to about 1 ms on adapters that offer it):")
+out.append("")
+if latency[0] is None:
+    out.append("- not measured (benchmark not built, or it did not run)")
+else:
+    for ms in (0, 1, 16):
+        if latency[ms] is None:
+            out.append("- %d ms per answer: not measured" % ms)
+        else:
+            out.append("- %s: a 2048-byte Flash run takes **%s s** (%.2f× the run without latency)" % (
+                "no adapter" if ms == 0 else "%d ms per answer" % ms, fmt(latency[ms]), latency[ms] / latency[0]))
 out.append("")
 out.append("Raw results: `build-perf/perf-results/*.json` and the console output beside them.")
 out.append("")

@@ -34,6 +34,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -314,28 +315,35 @@ void BM_PtyProgramFloor(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * FlashSize);
 }
 
+// What a paired run measured: mean seconds per transfer of each side and the median of the
+// per-pair ratios; nothing when it failed.
+struct PairedTimes {
+    double engine = 0;
+    double floor = 0;
+    double ratio = 0;
+};
+
 // Engine and floor timed in turn within each iteration, on two servers of their own, the
-// order swapped every time: load that comes and goes falls on both alike. The counter
-// "ratio" is the median of the per-pair ratios.
-void BM_PtyPaired(benchmark::State& state) {
-    const bool program = state.range(0) != 0;
-    PtyRig engineRig(false);
-    PtyRig floorRig(false);
+// order swapped every time: load that comes and goes falls on both alike. A read takes the
+// whole Flash; programming takes `count` bytes.
+std::optional<PairedTimes> pairedRun(benchmark::State& state, bool pace, bool program, int count) {
+    PtyRig engineRig(pace);
+    PtyRig floorRig(pace);
     if (!engineRig.start(state) || !floorRig.start(state))
-        return;
+        return std::nullopt;
     std::unique_ptr<PosixSerialPort> port = openPort(engineRig.path(), state);
     RawLine line(floorRig.path());
     if (!port || !line.ok())
-        return;
+        return std::nullopt;
     ProgramState chipState = programState();
-    std::vector<uint8_t> buffer = image(FlashSize);
+    std::vector<uint8_t> buffer = image(program ? count : FlashSize);
     using Clock = std::chrono::steady_clock;
     auto runEngine = [&] {
         return program ? WriteChipMemory(port.get(), chipState, buffer, mkFlash, writeWindow()).ok()
                        : ReadChipMemory(port.get(), chipState, buffer, mkFlash, readWindow()).ok();
     };
     auto runFloor = [&] {
-        return program ? rawProgram(line, buffer, FlashSize) : rawRead(line, buffer);
+        return program ? rawProgram(line, buffer, count) : rawRead(line, buffer);
     };
     std::vector<double> ratios;
     double engineTotal = 0, floorTotal = 0;
@@ -360,11 +368,21 @@ void BM_PtyPaired(benchmark::State& state) {
         ratios.push_back(engineSeconds / floorSeconds);
     }
     if (ratios.empty())
-        return;
+        return std::nullopt;
     std::sort(ratios.begin(), ratios.end());
-    state.counters["engine_s"] = engineTotal / static_cast<double>(ratios.size());
-    state.counters["floor_s"] = floorTotal / static_cast<double>(ratios.size());
-    state.counters["ratio"] = ratios[ratios.size() / 2];
+    const double n = static_cast<double>(ratios.size());
+    return PairedTimes{engineTotal / n, floorTotal / n, ratios[ratios.size() / 2]};
+}
+
+// The counter "ratio" is the median of the per-pair ratios.
+void BM_PtyPaired(benchmark::State& state) {
+    const bool program = state.range(0) != 0;
+    const std::optional<PairedTimes> times = pairedRun(state, false, program, FlashSize);
+    if (!times)
+        return;
+    state.counters["engine_s"] = times->engine;
+    state.counters["floor_s"] = times->floor;
+    state.counters["ratio"] = times->ratio;
     state.SetLabel(program ? "programming, engine / floor" : "read, engine / floor");
 }
 
@@ -375,6 +393,30 @@ void BM_PacedRead(benchmark::State& state) {
 }
 void BM_PacedProgram(benchmark::State& state) {
     enginePrograms(state, true, static_cast<int>(state.range(0)));
+}
+
+// The program against a bare client on the same paced line: what each side adds to the line
+// time is its reaction, per block of a read and per programmed byte. A 20 KB read; a 2 KB
+// programming run keeps the pairs short (4.3 s of line time each).
+void BM_PacedPaired(benchmark::State& state) {
+    const bool program = state.range(0) != 0;
+    const int count = program ? 2048 : FlashSize;
+    const std::optional<PairedTimes> times = pairedRun(state, true, program, count);
+    if (!times)
+        return;
+    const double line = program ? programLineSeconds(count) : readLineSeconds(FlashSize);
+    const double steps = program ? count : FlashSize / BlockSize;
+    const double engineReaction = (times->engine - line) / steps;
+    const double floorReaction = (times->floor - line) / steps;
+    state.counters["engine_s"] = times->engine;
+    state.counters["floor_s"] = times->floor;
+    state.counters["line_s"] = line;
+    state.counters["ratio"] = times->ratio;
+    state.counters["engine_reaction_ms"] = engineReaction * 1e3;
+    state.counters["floor_reaction_ms"] = floorReaction * 1e3;
+    state.counters["reaction_ratio"] = floorReaction > 0 ? engineReaction / floorReaction : 0;
+    state.SetLabel(program ? "paced programming, engine / bare client"
+                           : "paced read, engine / bare client");
 }
 
 BENCHMARK(BM_InProcessRead)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
@@ -399,6 +441,8 @@ BENCHMARK(BM_PtyProgramFloor)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PtyPaired)->Arg(0)->Iterations(21)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PtyPaired)->Arg(1)->Iterations(7)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PacedPaired)->Arg(0)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PacedPaired)->Arg(1)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PacedRead)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PacedProgram)->Arg(2048)->UseRealTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 

@@ -73,11 +73,26 @@ inline constexpr const char* CannotUsePort1 = "Невозможно исполь
 inline constexpr const char* CannotUsePort2 = "записанный в файле конфигурации.";
 inline constexpr const char* CannotUsePort3 = "Будет использован порт ";
 
+// The port in use, in the status bar, and a port whose device went away
+inline constexpr const char* PortInUse = "Порт: "; // + name [+ " (" + device + ")"]
+inline constexpr const char* PortNotOpen = "Порт: не открыт";
+inline constexpr const char* PortLost1 = "Связь с устройством "; // + device or name
+inline constexpr const char* PortLost2 =
+    " потеряна: адаптер отключён или неисправен.\r\nПодключите его снова (порт откроется при "
+    "следующей команде) или выберите другой порт в меню «Настройки» → «Порт».";
+// The byte log
+inline constexpr const char* ByteLogCaption = "Журнал обмена";
+inline constexpr const char* ByteLogFailed = "Невозможно записать журнал обмена в файл "; // + path
+inline constexpr const char* ByteLogFileName = "tarnix-trace.log";
+
 // Progress windows
 inline constexpr const char* ReadFormCaption = "Чтение микросхемы";
 inline constexpr const char* ReadFormLabel = "Выполняется чтение";
 inline constexpr const char* WriteFormCaption = "Программирование";
 inline constexpr const char* WriteFormLabel = " Программирование микросхемы ";
+// Both progress windows: the button that stops the transfer, and the time still to go.
+inline constexpr const char* StopTransfer = "Прервать";
+inline constexpr const char* TimeLeftPrefix = "Осталось: "; // + m:ss
 
 // Identification report
 inline constexpr const char* IdCaption = "Идентификация";
@@ -89,6 +104,8 @@ inline constexpr const char* OptionEndMessage = "Не выводить сооб�
 inline constexpr const char* OptionErase =
     "Перед программированием всегда выполнять очистку памяти";
 inline constexpr const char* OptionReadAfterErase = "Выполнять контрольное чтение после очистки";
+inline constexpr const char* OptionByteLog =
+    "Записывать обмен с программатором в журнал (tarnix-trace.log)";
 inline constexpr const char* OptionCancel = "Отменить";
 inline constexpr const char* OptionOk = "OK";
 inline constexpr const char* OptionSave = "Сохранить";

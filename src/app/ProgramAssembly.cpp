@@ -15,7 +15,9 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTranslator>
 
 namespace {
@@ -68,6 +70,8 @@ ProgramAssembly::ProgramAssembly(Parts parts) : m_qtTexts(std::make_unique<QTran
 }
 
 ProgramAssembly::~ProgramAssembly() {
+    m_signalNotifier.reset();
+    m_signals.restore();
     // The windows use the link, the prompts and the services: they go first.
     m_mainForm.reset();
     m_start.reset();
@@ -85,7 +89,36 @@ void ProgramAssembly::openMainWindow() {
     m_mainForm->show();
 }
 
+void ProgramAssembly::watchTerminationSignals() {
+    if (m_signalNotifier || !m_signals.install())
+        return; // without it a signal ends the program the system's way
+    m_signalNotifier =
+        std::make_unique<QSocketNotifier>(m_signals.descriptor(), QSocketNotifier::Read);
+    QObject::connect(m_signalNotifier.get(), &QSocketNotifier::activated, qApp, [this] {
+        if (m_signals.takeSignal() != 0)
+            endProgram();
+    });
+}
+
+void ProgramAssembly::endProgram() {
+    if (!m_mainForm) {
+        QCoreApplication::quit();
+        return;
+    }
+    if (m_mainForm->commandRunning()) {
+        // No window closes under a command: stop its transfer, close the question it waits
+        // on (nobody may be there to answer), and close once the command is over.
+        m_mainForm->stopTransfer();
+        if (QWidget* question = QApplication::activeModalWidget())
+            question->close();
+        QTimer::singleShot(0, qApp, [this] { endProgram(); });
+        return;
+    }
+    m_mainForm->closeWithoutReminder();
+}
+
 TStartForm& ProgramAssembly::start(QApplication& app) {
+    watchTerminationSignals();
     StartServices services;
     services.findSystemInfoTool = locateSystemInfoTool;
     services.startProgram = startProgram;

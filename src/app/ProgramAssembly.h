@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProgramState.h"
+#include "TerminationSignals.h"
 
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@ class PortLink;
 class PortOpener;
 class Prompts;
 class QApplication;
+class QSocketNotifier;
 class QTranslator;
 class TMainForm;
 class TStartForm;
@@ -51,6 +53,13 @@ public:
 
     // The start window, probing the ports as it is made: it hands over to the main window or
     // shows the no-port screen. The program ends when either closes.
+    // SIGTERM, SIGHUP and SIGINT end the program as the exit command does: settings saved,
+    // the port let go. Also installed by start().
+    void watchTerminationSignals();
+    // What such a signal runs: a running command is brought to its end first (its transfer
+    // stopped, its questions closed), then the program closes.
+    void endProgram();
+
     TStartForm& start(QApplication& app);
 
 private:
@@ -66,4 +75,6 @@ private:
     std::unique_ptr<TStartForm> m_start;
     std::unique_ptr<TMainForm> m_mainForm;
     std::function<void(TMainForm&)> m_hook;
+    TerminationSignals m_signals;
+    std::unique_ptr<QSocketNotifier> m_signalNotifier;
 };

@@ -1,18 +1,58 @@
 #include "ProgressWindow.h"
 
+#include "AppTexts.h"
 #include "TGauge.h"
+#include "TimeLeft.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
+
+namespace {
+
+// The room below the gauge for the time left and the stop button.
+constexpr int BottomRow = 31;
+
+bool isUserInput(QEvent::Type type) {
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::InputMethod:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::TabletPress:
+    case QEvent::TabletRelease:
+    case QEvent::TabletMove:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 ProgressWindow::ProgressWindow(const ProgressWindowLayout& layout)
     : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(layout.name);
     setWindowTitle(QString::fromUtf8(layout.caption));
-    setFixedSize(layout.client);
+    setFixedSize(layout.client.width(), layout.client.height() + BottomRow);
 
     m_label = new QLabel(QString::fromUtf8(layout.labelText), this);
     m_label->setObjectName("Label1");
@@ -41,6 +81,18 @@ ProgressWindow::ProgressWindow(const ProgressWindowLayout& layout)
     m_gauge->setGeometry(m_panel->contentsRect());
     m_gauge->setRange(0, 100);
     m_gauge->setPosition(0);
+
+    const int rowTop = layout.panel.bottom() + 7;
+    m_stop = new QPushButton(QString::fromUtf8(AppTexts::StopTransfer), this);
+    m_stop->setObjectName("btStop");
+    m_stop->setGeometry(layout.panel.right() - 89, rowTop, 90, 23);
+    m_stop->setFocusPolicy(Qt::NoFocus); // Esc stops too; Space on a focused button is not needed
+    connect(m_stop, &QPushButton::clicked, this, &ProgressWindow::requestStop);
+
+    m_timeLeft = new QLabel(this);
+    m_timeLeft->setObjectName("lbTimeLeft");
+    m_timeLeft->setGeometry(layout.panel.left(), rowTop, layout.panel.width() - 100, 23);
+    m_timeLeft->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
 }
 
 ProgressWindow::~ProgressWindow() {
@@ -52,22 +104,49 @@ void ProgressWindow::show(const std::string& label, int minimum, int maximum) {
     m_label->setText(QString::fromStdString(label));
     m_gauge->setRange(minimum, maximum);
     m_gauge->show();
+    m_timeLeft->clear();
+    m_cancelRequested = false;
+    m_stop->setEnabled(true);
     if (!m_busy)
         qApp->installEventFilter(this);
     m_busy = true;
     centreOnScreen();
     QWidget::show();
     m_clock.start();
+    m_runClock.start();
 }
 
 void ProgressWindow::pumpEvents() {
-    // One pass so the window gets drawn. User input stays queued: a command started from
-    // here would share this window and could close the main window under the transfer.
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    // One pass so the window gets drawn.
+    passEvents();
+}
+
+void ProgressWindow::passEvents() {
+    // Everything is handled, input included, so that it is dropped now rather than run once
+    // the transfer is over; the event filter lets through only what stops the transfer.
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void ProgressWindow::setPosition(int position) {
     m_gauge->setPosition(position);
+    showTimeLeft(m_gauge->position());
+}
+
+void ProgressWindow::showTimeLeft(int position) {
+    if (!m_runClock.isValid())
+        return;
+    const QString text = QString::fromStdString(TimeLeftText(
+        TimeLeftSeconds(m_runClock.elapsed(), position - m_gauge->minimum(),
+                        static_cast<long long>(m_gauge->maximum()) - m_gauge->minimum())));
+    if (text != m_timeLeft->text())
+        m_timeLeft->setText(text);
+}
+
+void ProgressWindow::requestStop() {
+    if (!m_busy)
+        return;
+    m_cancelRequested = true;
+    m_stop->setEnabled(false); // asked once; the transfer stops at its next clean point
 }
 
 void ProgressWindow::keepAlive() {
@@ -76,13 +155,17 @@ void ProgressWindow::keepAlive() {
         return;
     m_clock.start();
     ++m_passes;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    passEvents();
 }
 
 void ProgressWindow::hide() {
-    if (m_busy)
+    if (m_busy) {
+        // Input that came in since the last pass is dropped too, not left for the main loop.
+        passEvents();
         qApp->removeEventFilter(this);
+    }
     m_busy = false;
+    m_runClock.invalidate();
     QWidget::hide();
 }
 
@@ -117,5 +200,23 @@ bool ProgressWindow::eventFilter(QObject* watched, QEvent* event) {
         event->ignore();
         return true;
     }
+    if (m_busy && isUserInput(event->type()))
+        return dropsInput(watched, event);
     return QWidget::eventFilter(watched, event);
+}
+
+bool ProgressWindow::dropsInput(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+        requestStop();
+        return true;
+    }
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget && widget->window() == this && event->type() != QEvent::ShortcutOverride &&
+        event->type() != QEvent::Shortcut)
+        return false; // the stop button
+    // An accepted override tells the shortcut map the key is taken: no menu shortcut fires.
+    if (event->type() == QEvent::ShortcutOverride)
+        event->accept();
+    return true;
 }

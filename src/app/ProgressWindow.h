@@ -7,6 +7,7 @@
 
 class QFrame;
 class QLabel;
+class QPushButton;
 class TGauge;
 
 // What a progress window looks like: its name, caption, client size and where its label and
@@ -22,14 +23,17 @@ struct ProgressWindowLayout {
     QColor labelBackground; // invalid: the window's own
 };
 
-// A small window with a label above a gauge that shows how far a transfer has come. It lives
-// for the whole run and is shown, not modal, for each transfer.
+// A small window with a label above a gauge that shows how far a transfer has come, the time
+// left and a button that stops the transfer ("Прервать", or Esc). It lives for the whole
+// run and is shown, not modal, for each transfer.
 //
-// A transfer runs on the user-interface thread and can take most of a minute. The user's
-// input waits until it ends, but the window must stay painted and the desktop must keep
-// getting its answers, so keepAlive() lets Qt handle everything except user input now and
-// then. While a transfer runs, no window may close: the transfer reads and writes buffers
-// the main window owns.
+// A transfer runs on the user-interface thread and can take most of a minute. The window
+// must stay painted and the desktop must keep getting its answers, so keepAlive() lets Qt
+// handle its events now and then. Input made meanwhile is dropped, not kept for later: a key
+// pressed during a run must not fire a command once it ends, and a command started during
+// it would share the port and the buffers with the transfer. Only this window's own button
+// gets through, and Esc anywhere. While a transfer runs, no window may close: the transfer
+// reads and writes buffers the main window owns.
 class ProgressWindow : public QWidget, public TransferProgress {
     Q_OBJECT
 public:
@@ -43,10 +47,16 @@ public:
     void setPosition(int position) override;
     void keepAlive() override;
     void hide() override;
+    bool cancelRequested() const override { return m_cancelRequested; }
+
+    // As the stop button: the transfer stops at its next clean point. Nothing while idle.
+    void requestStop();
 
     QLabel* Label1() const { return m_label; }
     QFrame* Panel1() const { return m_panel; }
     TGauge* Gauge1() const { return m_gauge; }
+    QLabel* lbTimeLeft() const { return m_timeLeft; }
+    QPushButton* btStop() const { return m_stop; }
 
     bool busy() const { return m_busy; }
     // Least time between two passes of keepAlive; tests set 0 to see every pass.
@@ -64,12 +74,19 @@ protected:
 private:
     void FormShow();
     void centreOnScreen();
+    void showTimeLeft(int position);
+    void passEvents();
+    bool dropsInput(QObject* watched, QEvent* event);
 
     QLabel* m_label = nullptr;
     QFrame* m_panel = nullptr;
     TGauge* m_gauge = nullptr;
+    QLabel* m_timeLeft = nullptr;
+    QPushButton* m_stop = nullptr;
     QElapsedTimer m_clock;
+    QElapsedTimer m_runClock; // since show(): the rate behind the time left
     int m_keepAliveMs = DefaultKeepAliveMs;
     int m_passes = 0;
     bool m_busy = false;
+    bool m_cancelRequested = false;
 };

@@ -13,6 +13,7 @@
 #include "PortLink.h"
 #include "PortNames.h"
 #include "Prompts.h"
+#include "SerialDevices.h"
 #include "THexDump.h"
 #include "TIdForm.h"
 #include "TReadForm.h"
@@ -43,6 +44,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -380,6 +382,8 @@ void TMainForm::buildMenu() {
         m_portGroup->addAction(action);
         m_portItems[i] = action;
     }
+    m_portMenu = port;
+    connect(port, &QMenu::aboutToShow, this, &TMainForm::refreshPortMenu);
     item(settings, "mnOption", AppTexts::MenuOption, {}, &TMainForm::mnOptionClick);
 
     QMenu* help = menu("N13", AppTexts::MenuHelp);
@@ -431,6 +435,9 @@ void TMainForm::FormCreate() {
     m_statusPanel = new QLabel(AppTexts::Ready, m_statusBar);
     m_statusPanel->setObjectName("StatusPanel");
     m_statusBar->addWidget(m_statusPanel, 1);
+    m_portPanel = new QLabel(m_statusBar);
+    m_portPanel->setObjectName("PortPanel");
+    m_statusBar->addPermanentWidget(m_portPanel);
     qApp->installEventFilter(this);
 
     m_cbUPP->setCurrentIndex(0);
@@ -447,8 +454,10 @@ void TMainForm::FormCreate() {
     m_services.loadConfiguration(m_state, settings);
     applyViewFonts(settings);
     m_compareBox->setChecked(m_state.VerifyAfterWrite);
+    applyByteLog();
 
     checkConfiguredPort();
+    showPortInUse();
     if (!m_state.RecentFiles.empty()) {
         recentFilesChanged();
         m_state.PlacementPending = true;
@@ -500,24 +509,122 @@ void TMainForm::checkConfiguredPort() {
         message.detail = m_link.lastOpenFailure();
         m_prompts.showMessage(message);
     }
-    m_portChecked = nullptr;
-    for (size_t i = 0; i < m_portItems.size(); ++i)
-        if (m_state.PortName == ComPortNames[i])
-            m_portChecked = m_portItems[i];
+    m_checkedPort = m_state.PortName;
     showPortCheck();
 }
 
 void TMainForm::portItemClick(int index) {
     const std::string name(ComPortNames[static_cast<size_t>(index)]);
-    if (m_link.ExchangePort(name))
-        m_portChecked = m_portItems[static_cast<size_t>(index)];
+    if (m_link.ExchangePort(name)) {
+        m_checkedPort = name;
+        m_portLost = false;
+    }
     // The menu has already toggled the item; put the mark where the port in use says.
     showPortCheck();
 }
 
+void TMainForm::refreshPortMenu() {
+    for (QAction* item : m_deviceItems) {
+        m_portGroup->removeAction(item);
+        delete item;
+    }
+    m_deviceItems.clear();
+    const std::vector<SerialDevice> devices = ListSerialDevices(m_deviceRoot);
+    if (!m_devicesSeparator) {
+        m_devicesSeparator = m_portMenu->addSeparator();
+        m_devicesSeparator->setObjectName("PortDevicesSeparator");
+    }
+    m_devicesSeparator->setVisible(!devices.empty());
+    for (const SerialDevice& device : devices) {
+        QString text = QString::fromStdString(device.name).replace('&', "&&");
+        if (!device.terminal.empty() && device.terminal != device.name)
+            text += QStringLiteral("  (%1)").arg(QString::fromStdString(device.terminal));
+        QAction* item = m_portMenu->addAction(text);
+        item->setObjectName(QStringLiteral("PortDevice%1").arg(m_deviceItems.size()));
+        item->setData(QString::fromStdString(device.path));
+        item->setCheckable(true);
+        m_portGroup->addAction(item);
+        connect(item, &QAction::triggered, this,
+                [this, path = device.path] { devicePortClick(path); });
+        m_deviceItems.push_back(item);
+    }
+    showPortCheck();
+}
+
+void TMainForm::devicePortClick(const std::string& path) {
+    if (m_link.ExchangePort(path)) {
+        m_checkedPort = path;
+        m_portLost = false;
+        saveConfiguration(); // a device chosen from the list is remembered at once
+    }
+    showPortCheck();
+}
+
 void TMainForm::showPortCheck() {
-    for (QAction* item : m_portItems)
-        item->setChecked(item == m_portChecked);
+    for (size_t i = 0; i < m_portItems.size(); ++i)
+        m_portItems[i]->setChecked(m_checkedPort == ComPortNames[i]);
+    for (QAction* item : m_deviceItems)
+        item->setChecked(item->data().toString().toStdString() == m_checkedPort);
+    showPortInUse();
+}
+
+void TMainForm::showPortInUse() {
+    if (!m_portPanel)
+        return;
+    const std::string& name = m_state.PortName;
+    const std::string& device = m_link.devicePath();
+    if (!m_link.port() || name.empty()) {
+        m_portPanel->setText(AppTexts::PortNotOpen);
+        return;
+    }
+    std::string text = AppTexts::PortInUse + name;
+    if (!device.empty() && device != name)
+        text += " (" + device + ")";
+    m_portPanel->setText(QString::fromStdString(text));
+}
+
+void TMainForm::runOnPort(void (*command)(CommandHost&)) {
+    // An adapter plugged back in after it went away is taken up again without asking.
+    if (m_portLost && m_link.open(m_state.PortName)) {
+        m_link.ConfigurePort();
+        m_portLost = false;
+    }
+    ++m_commandDepth;
+    command(*this);
+    --m_commandDepth;
+    if (m_link.portLost() && !m_portLost) {
+        const std::string device =
+            m_link.devicePath().empty() ? m_state.PortName : m_link.devicePath();
+        MessageRequest message;
+        message.caption = AppTexts::MenuPort;
+        message.text = AppTexts::PortLost1 + device + AppTexts::PortLost2;
+        message.icon = MessageIcon::Warning;
+        m_prompts.showMessage(message);
+        m_link.close();
+        m_portLost = true;
+    }
+    showPortInUse();
+}
+
+void TMainForm::applyByteLog() {
+    if (m_closed)
+        return; // the port has been let go for good
+    // TARNIX_TRACE=FILE wins over the option, so a log can be had without touching settings.
+    const char* environment = std::getenv("TARNIX_TRACE");
+    const std::string path = environment && *environment ? environment
+                             : m_state.ByteLog ? m_state.ProgramDir + AppTexts::ByteLogFileName
+                                               : std::string();
+    if (path.empty()) {
+        m_link.stopByteLog();
+    } else if (!m_link.startByteLog(path)) {
+        MessageRequest message;
+        message.caption = AppTexts::ByteLogCaption;
+        message.text = AppTexts::ByteLogFailed + path + ".";
+        message.icon = MessageIcon::Warning;
+        message.detail = m_link.byteLogError();
+        m_prompts.showMessage(message);
+    }
+    showPortInUse();
 }
 
 void TMainForm::N378H1Click() {
@@ -744,7 +851,7 @@ void TMainForm::FormClose() {
         return;
     m_closed = true;
     saveConfiguration();
-    if (!m_state.NotEndMessage)
+    if (!m_state.NotEndMessage && !m_skipReminder)
         m_services.runModal(*m_warningForm);
     m_recentMenu.free();
     m_cbChipName->setEnabled(true);
@@ -800,6 +907,23 @@ void TMainForm::saveConfiguration() {
     m_services.saveConfiguration(m_state, windowSettings());
 }
 
+bool TMainForm::transferRunning() const {
+    return (m_readForm && m_readForm->busy()) || (m_writeForm && m_writeForm->busy());
+}
+
+void TMainForm::stopTransfer() {
+    for (ProgressWindow* window : {static_cast<ProgressWindow*>(m_readForm.get()),
+                                   static_cast<ProgressWindow*>(m_writeForm.get())})
+        if (window)
+            window->requestStop();
+}
+
+void TMainForm::closeWithoutReminder() {
+    m_skipReminder = true;
+    saveConfiguration();
+    close();
+}
+
 void TMainForm::mnExitClick() {
     saveConfiguration();
     close();
@@ -810,6 +934,7 @@ void TMainForm::mnOptionClick() {
         m_optionForm = new TfmOption(
             m_state, [this] { saveConfiguration(); }, this);
     m_services.runModal(*m_optionForm);
+    applyByteLog();
 }
 
 void TMainForm::N14Click() {
@@ -833,19 +958,19 @@ void TMainForm::mnSaveAsClick() {
     SaveAsCommand(*this);
 }
 void TMainForm::tbReadChipClick() {
-    ReadCommand(*this);
+    runOnPort(ReadCommand);
 }
 void TMainForm::tbChipWriteClick() {
-    ProgramCommand(*this);
+    runOnPort(ProgramCommand);
 }
 void TMainForm::tbCompareClick() {
-    CompareCommand(*this);
+    runOnPort(CompareCommand);
 }
 void TMainForm::N16Click() {
-    IdentifyCommand(*this);
+    runOnPort(IdentifyCommand);
 }
 void TMainForm::mnEraseClick() {
-    EraseCommand(*this);
+    runOnPort(EraseCommand);
 }
 void TMainForm::cbLock1Click() {
     UpdateLockMask(*this);
@@ -854,10 +979,10 @@ void TMainForm::cbSPIENClick() {
     UpdateFuseByte(*this);
 }
 void TMainForm::btLockBitsClick() {
-    ProgramBitsCommand(*this);
+    runOnPort(ProgramBitsCommand);
 }
 void TMainForm::btReadFuseAndLockClick() {
-    ReadBitsCommand(*this);
+    runOnPort(ReadBitsCommand);
 }
 
 MemoryImage* TMainForm::image(MemoryKind memory) {

@@ -12,6 +12,8 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <vector>
 
 class MainFormServices;
 class PortLink;
@@ -94,6 +96,21 @@ public:
     // The status-bar hint for the control under the pointer (ApplicationHint follows).
     void pointerOver(QWidget* widget);
 
+    // A transfer is running: its progress window is up.
+    bool transferRunning() const;
+    // A chip command is running (perhaps waiting on a question): the window must not close
+    // under it, since it holds on to the images.
+    bool commandRunning() const { return m_commandDepth > 0 || transferRunning(); }
+    // Asks a running transfer to stop, as its stop button does.
+    void stopTransfer();
+    // Closes as the exit command does, settings saved and the port let go, but without the
+    // exit reminder: nobody may be there to answer it (a signal from the system).
+    void closeWithoutReminder();
+
+    // Where the Port menu looks for serial devices: the system's root; tests use a folder
+    // laid out like it.
+    void setDeviceRoot(const std::string& root) { m_deviceRoot = root; }
+
 public slots:
     void cbChipNameChange();
     void TabControl1Change();
@@ -119,6 +136,8 @@ public slots:
     void N278H1Click();
     void N3C2h1Click();
     void COM41Click();
+    // Lists the serial devices present below COM1 to COM4; runs each time the menu opens.
+    void refreshPortMenu();
     void mnOptionClick();
     void N14Click();
     void N17Click();
@@ -154,6 +173,10 @@ private:
     void checkConfiguredPort();
     void portItemClick(int index);
     void showPortCheck();
+    void devicePortClick(const std::string& path);
+    void showPortInUse();
+    void runOnPort(void (*command)(CommandHost&));
+    void applyByteLog();
     void setFiveButtonsEnabled(bool enabled);
     void saveConfiguration();
 
@@ -166,6 +189,8 @@ private:
     std::unique_ptr<TReadForm> m_readForm;
     std::unique_ptr<TWriteForm> m_writeForm;
     bool m_closed = false;
+    bool m_skipReminder = false;
+    int m_commandDepth = 0;
     bool m_eepromAvailable = false;
     QString m_hint;
 
@@ -196,8 +221,14 @@ private:
     QMenu* m_fileMenu = nullptr;
     QAction* m_mnSave = nullptr;
     std::array<QAction*, 4> m_portItems{};
-    QAction* m_portChecked = nullptr;
+    std::string m_checkedPort; // the port name or device path whose item has the mark
     QActionGroup* m_portGroup = nullptr;
+    QMenu* m_portMenu = nullptr;
+    QAction* m_devicesSeparator = nullptr;
+    std::vector<QAction*> m_deviceItems;
+    std::string m_deviceRoot = "/";
+    QLabel* m_portPanel = nullptr;
+    bool m_portLost = false; // the device went away; the next command tries it again
 
     TWarningForm* m_warningForm = nullptr;
     TfmOption* m_optionForm = nullptr;

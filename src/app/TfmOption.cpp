@@ -31,19 +31,21 @@ TfmOption::TfmOption(ProgramState& state, std::function<void()> saveConfiguratio
     m_endMessage = makeBox("cbEndMessage", AppTexts::OptionEndMessage, 15);
     m_erase = makeBox("cbErase", AppTexts::OptionErase, 38);
     m_readAfterErase = makeBox("cbReadAfterErase", AppTexts::OptionReadAfterErase, 61);
+    m_byteLog = makeBox("cbByteLog", AppTexts::OptionByteLog, 84);
 
-    // 384 wide by design, wider when the font needs it.
+    // 384 wide by design, wider when the font needs it; one row taller for the byte log.
+    constexpr int ByteLogRow = 23;
     const int width = std::max(384, widest + 36);
-    setFixedSize(width, 132);
-    frame->setGeometry(8, 8, width - 16, 80);
-    for (QCheckBox* box : {m_endMessage, m_erase, m_readAfterErase})
+    setFixedSize(width, 132 + ByteLogRow);
+    frame->setGeometry(8, 8, width - 16, 80 + ByteLogRow);
+    for (QCheckBox* box : {m_endMessage, m_erase, m_readAfterErase, m_byteLog})
         box->resize(width - 34, 20);
 
     const int buttonsLeft = (width - (3 * 80 + 2 * 12)) / 2;
     auto makeButton = [this](const char* name, const char* text, int left) {
         auto* button = new QPushButton(text, this);
         button->setObjectName(name);
-        button->setGeometry(left, 98, 80, 25);
+        button->setGeometry(left, 98 + ByteLogRow, 80, 25);
         return button;
     };
     QPushButton* cancel = makeButton("btCancel", AppTexts::OptionCancel, buttonsLeft);
@@ -64,12 +66,14 @@ void TfmOption::FormShow() {
     m_endMessage->setChecked(m_state.NotEndMessage);
     m_erase->setChecked(m_state.EraseBeforeWrite);
     m_readAfterErase->setChecked(m_state.ReadAfterErase);
+    m_byteLog->setChecked(m_state.ByteLog);
 }
 
 void TfmOption::takeOptions() {
     m_state.NotEndMessage = m_endMessage->isChecked();
     m_state.EraseBeforeWrite = m_erase->isChecked();
     m_state.ReadAfterErase = m_readAfterErase->isChecked();
+    m_state.ByteLog = m_byteLog->isChecked();
 }
 
 void TfmOption::btOkClick() {

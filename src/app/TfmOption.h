@@ -34,4 +34,5 @@ private:
     QCheckBox* m_endMessage = nullptr;
     QCheckBox* m_erase = nullptr;
     QCheckBox* m_readAfterErase = nullptr;
+    QCheckBox* m_byteLog = nullptr;
 };

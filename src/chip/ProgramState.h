@@ -38,6 +38,7 @@ struct ProgramState {
     bool EraseBeforeWrite = false;
     bool ReadAfterErase = false;
     bool VerifyAfterWrite = true;         // read back and compare after programming
+    bool ByteLog = false;                 // write every call on the port to the byte log file
     std::vector<std::string> RecentFiles; // newest first, at most six
     WindowPlacement SavedPlacement;
     bool PlacementPending = false;

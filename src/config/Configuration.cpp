@@ -175,6 +175,7 @@ ConfigResult LoadConfiguration(ProgramState& state, WindowSettings& windows) {
     state.ReadAfterErase = profile.readBool("Options", "ReadAfterErase", false);
     state.EraseBeforeWrite = profile.readBool("Options", "EraseBeforeWrite", false);
     state.VerifyAfterWrite = profile.readBool("Options", "VerifyAfterWrite", true);
+    state.ByteLog = profile.readBool("Options", "ByteLog", false);
     state.ConfiguredPort = StringOrDefault(ini, "Options", "Port", Missing, Missing);
 
     // Only this exact spelling restores a maximized window.
@@ -220,6 +221,9 @@ ConfigResult SaveConfiguration(const ProgramState& state, const WindowSettings& 
     ini.boolean("Options", "EraseBeforeWrite", state.EraseBeforeWrite);
     ini.string("Options", "Port", state.PortName);
     ini.boolean("Options", "VerifyAfterWrite", state.VerifyAfterWrite);
+    // Written once it has been switched on, so a file that never had it keeps its lines.
+    if (state.ByteLog || ini.profile().find("Options", "ByteLog"))
+        ini.boolean("Options", "ByteLog", state.ByteLog);
 
     if (windows.WindowNormal) {
         ini.string("Position", "State", "UserDefined");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ByteLog.h"
 #include "PortOpener.h"
 #include "ProgramState.h"
 #include "Prompts.h"
@@ -8,10 +9,14 @@
 #include <memory>
 #include <string>
 
-// Owns the port the programmer hangs on (PortHandle) and switches it between COM1 to COM4.
+class WatchedPort;
+
+// Owns the port the programmer hangs on (PortHandle) and switches it between COM1 to COM4 or
+// any serial device named by its path. Can write a byte log of everything on the port.
 class PortLink {
 public:
     PortLink(PortOpener& opener, ProgramState& state, Prompts& prompts);
+    ~PortLink();
 
     // Opens the named port and drops what waited in its input; on failure there is no port
     // (every exchange then fails at its first write). Does not touch PortName.
@@ -32,7 +37,23 @@ public:
     void discardInput();
 
     // The open port, or null when none is open.
-    SerialPort* port() const { return m_port.get(); }
+    SerialPort* port() const;
+
+    // What the open port's name mapped to, e.g. "/dev/ttyS0"; empty when none is open or the
+    // opener does not say.
+    const std::string& devicePath() const { return m_devicePath; }
+
+    // True once a call on the open port failed: the line is gone (an adapter pulled out).
+    bool portLost() const;
+
+    // Writes every call on the port from now on, with its time, to the file at `path`
+    // (replacing it); the open port is reopened to go through the log. False, with the
+    // system's reason in byteLogError(), when the file cannot be written.
+    bool startByteLog(const std::string& path);
+    void stopByteLog();
+    bool byteLogOn() const { return m_log.isOpen(); }
+    const std::string& byteLogPath() const { return m_logPath; }
+    const std::string& byteLogError() const { return m_log.error(); }
 
     // Device path and system reason of the last failed open, for the user's detail.
     const std::string& lastOpenFailure() const { return m_lastFailure; }
@@ -41,7 +62,12 @@ private:
     PortOpener& m_opener;
     ProgramState& m_state;
     Prompts& m_prompts;
-    std::unique_ptr<SerialPort> m_port;
+    void reopen();
+
+    ByteLog m_log; // before the port: a tracing port writes to it
+    std::string m_logPath;
+    std::unique_ptr<WatchedPort> m_port;
+    std::string m_devicePath;
     std::string m_lastFailure;
 };
 

@@ -19,7 +19,8 @@ public:
     virtual void setPosition(int position) = 0;
 
     // Called after every block or byte of a transfer, which can take most of a minute:
-    // keep the window painted and the desktop answered, but let no user input through.
+    // keep the window painted and the desktop answered, but let no user input through
+    // beyond a request to stop (see cancelRequested()).
     // Called thousands of times, so an implementation does real work only now and then.
     virtual void keepAlive() = 0;
 

@@ -11,6 +11,7 @@
 #include "Protocol.h"
 #include "ReadChipMemory.h"
 #include "Tell.h"
+#include "TransferStopped.h"
 #include "VoltageRules.h"
 #include "WriteChipMemory.h"
 
@@ -25,8 +26,9 @@ void setMarks(MemoryImage& image, int count) {
 }
 
 // How a read ended, for compare: only a read that got as far as the transfer (or was refused
-// by the user) leaves the image in a state worth comparing.
-enum class ReadEnd { Ran, Stopped };
+// by the user) leaves the image in a state worth comparing; a read the user stopped holds
+// the chip's bytes only up to where it stopped.
+enum class ReadEnd { Ran, Stopped, Cancelled };
 
 ReadEnd readChip(CommandHost& host) {
     ProgramState& state = host.state();
@@ -78,6 +80,15 @@ ReadEnd readChip(CommandHost& host) {
                         : OpsTexts::ReadChipCaptionPrefix + ChipName(state.CurrentChip),
                  result.message, MessageIcon::Warning);
             return ReadEnd::Stopped;
+        }
+        if (result.outcome == ReadResult::Cancelled) {
+            TellTransferStopped(prompts,
+                                eeprom
+                                    ? OpsTexts::ReadEepromCaption
+                                    : OpsTexts::ReadChipCaptionPrefix + ChipName(state.CurrentChip),
+                                StoppedTransfer::Read, result.address);
+            image.showChanged();
+            return ReadEnd::Cancelled;
         }
         if (eeprom) {
             if (result.ok()) {
@@ -145,6 +156,15 @@ void verifyProgrammed(CommandHost& host, MemoryImage& image, MemoryKind kind, in
     Tell(host.prompts(), caption, VerifyFailureText(kind, difference), MessageIcon::Warning);
 }
 
+// A read whose result stays in the image, as the read command and the read after an erase.
+void readIntoImage(CommandHost& host) {
+    if (readChip(host) == ReadEnd::Cancelled && host.shownMemory() == mkFlash) {
+        // Part of the image is the chip's now: it no longer stands for the file.
+        host.state().FlashFileName.clear();
+        host.setCaptionFile({});
+    }
+}
+
 } // namespace
 
 VerifyDifference CompareProgrammed(std::span<const uint8_t> image, std::span<const uint8_t> chip,
@@ -171,7 +191,7 @@ std::string VerifyFailureText(MemoryKind kind, const VerifyDifference& differenc
 
 void ReadCommand(CommandHost& host) {
     host.link().discardInput();
-    readChip(host);
+    readIntoImage(host);
 }
 
 void CompareCommand(CommandHost& host) {
@@ -184,10 +204,17 @@ void CompareCommand(CommandHost& host) {
     const std::vector<uint8_t> mine(image->bytes().begin(), image->bytes().end());
 
     host.link().discardInput();
-    if (readChip(host) == ReadEnd::Stopped)
+    const ReadEnd end = readChip(host);
+    if (end == ReadEnd::Stopped)
         return;
 
     const int count = shown == mkEeprom ? std::clamp(image->sizeLimit(), 0, ImageSize) : ImageSize;
+    if (end == ReadEnd::Cancelled) {
+        // Half a comparison shows nothing worth marking: the user's data goes back as it was.
+        std::copy_n(mine.begin(), count, image->bytes().begin());
+        image->showChanged();
+        return;
+    }
 
     // Only what actually arrived can differ; the user's data goes back on screen.
     std::span<uint8_t> bytes = image->bytes();
@@ -264,6 +291,9 @@ void ProgramCommand(CommandHost& host) {
     if (eepromShown || both) {
         const WriteResult written =
             WriteChipMemory(port, state, eeprom->bytes(), mkEeprom, progress);
+        if (written.outcome == WriteResult::Cancelled)
+            return TellTransferStopped(prompts, OpsTexts::ProgramEepromCaption,
+                                       StoppedTransfer::Program, written.address);
         if (!written)
             Tell(prompts, OpsTexts::ProgramEepromCaption,
                  OpsTexts::ProgramEepromError + std::to_string(state.FailAddress),
@@ -278,6 +308,9 @@ void ProgramCommand(CommandHost& host) {
     }
     if (!eepromShown || both) {
         const WriteResult written = WriteChipMemory(port, state, flash->bytes(), mkFlash, progress);
+        if (written.outcome == WriteResult::Cancelled)
+            return TellTransferStopped(prompts, OpsTexts::ProgramFlashCaption,
+                                       StoppedTransfer::Program, written.address);
         if (!written)
             Tell(prompts, OpsTexts::ProgramFlashCaption,
                  OpsTexts::ProgramFlashError + std::to_string(state.FailAddress),
@@ -329,5 +362,5 @@ void EraseCommand(CommandHost& host) {
     }
 
     if (state.ReadAfterErase)
-        readChip(host);
+        readIntoImage(host);
 }

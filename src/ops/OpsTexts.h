@@ -54,6 +54,15 @@ inline constexpr const char* VerifyFirstAddress = "Первый адрес: ";  
 inline constexpr const char* VerifyReadError = "Ошибка при чтении микросхемы!";
 inline constexpr const char* VerifyStopped = "Проверка прервана: "; // + memory
 
+// A read or programming run the user stopped
+inline constexpr const char* ReadStopped = "Чтение прервано.";
+inline constexpr const char* ProgramStopped = "Программирование прервано.";
+inline constexpr const char* StoppedAtAddress = "Остановлено на адресе "; // + hex + "h."
+inline constexpr const char* ReadStoppedImage =
+    "Прочитана только часть памяти: данные после этого адреса в буфере прежние.";
+inline constexpr const char* ProgramStoppedChip =
+    "Микросхема запрограммирована не полностью: с этого адреса данные не записаны.";
+
 // Lock and fuse bits
 inline constexpr const char* ConfigBitsError = "Ошибка при программировании битов конфигурации !";
 inline constexpr const char* ConfigBitsCaption = "Программирование битов кофигурации";

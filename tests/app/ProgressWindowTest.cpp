@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QPushButton>
 
 #include <climits>
 
@@ -38,6 +39,11 @@ TEST_P(WindowLayout, AsDrawn) {
     EXPECT_EQ(window.Label1()->geometry(), c.label);
     EXPECT_EQ(window.Panel1()->geometry(), c.panel);
     EXPECT_EQ(window.Gauge1()->geometry(), window.Panel1()->contentsRect());
+    // The time left and the stop button share a row below the gauge, inside the window.
+    EXPECT_GT(window.btStop()->y(), window.Panel1()->geometry().bottom());
+    EXPECT_EQ(window.lbTimeLeft()->y(), window.btStop()->y());
+    EXPECT_TRUE(window.rect().contains(window.btStop()->geometry()));
+    EXPECT_LT(window.lbTimeLeft()->geometry().right(), window.btStop()->x());
     EXPECT_EQ(window.Panel1()->frameShadow(), QFrame::Sunken);
     EXPECT_TRUE(window.Label1()->font().bold());
     EXPECT_EQ(window.Label1()->font().pixelSize(), 16);
@@ -51,10 +57,10 @@ TEST_P(WindowLayout, AsDrawn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, WindowLayout,
-    testing::Values(LayoutCase{"Read", false, "Чтение микросхемы", QSize(314, 62),
+    testing::Values(LayoutCase{"Read", false, "Чтение микросхемы", QSize(314, 93),
                                QRect(7, 5, 299, 20), QRect(8, 32, 297, 20), QColor(0, 0, 255),
                                false},
-                    LayoutCase{"Write", true, "Программирование", QSize(327, 73),
+                    LayoutCase{"Write", true, "Программирование", QSize(327, 104),
                                QRect(11, 8, 305, 20), QRect(7, 40, 313, 20), QColor(255, 0, 0),
                                true}),
     CaseName<LayoutCase>);

@@ -477,3 +477,30 @@ TEST(PortsSection, LooksUpDevicePathsInTheConfigurationFile) {
 }
 
 } // namespace
+
+namespace {
+
+// The byte log switch: a file that never had it keeps its lines; once on, it stays written,
+// so switching it off again sticks.
+TEST_F(Config, ByteLogKeyAppearsOnceSwitchedOnAndKeepsItsOff) {
+    state.PortName = "COM1";
+    EXPECT_TRUE(SaveConfiguration(state, windows).written);
+    EXPECT_EQ(ini().find("ByteLog"), std::string::npos);
+
+    state.ByteLog = true;
+    SaveConfiguration(state, windows);
+    EXPECT_NE(ini().find("Port=COM1\r\nByteLog=1\r\n"), std::string::npos);
+    ProgramState loaded;
+    loaded.ProgramDir = state.ProgramDir;
+    WindowSettings loadedWindows;
+    LoadConfiguration(loaded, loadedWindows);
+    EXPECT_TRUE(loaded.ByteLog);
+
+    state.ByteLog = false;
+    SaveConfiguration(state, windows);
+    EXPECT_NE(ini().find("ByteLog=0\r\n"), std::string::npos);
+    LoadConfiguration(loaded, loadedWindows);
+    EXPECT_FALSE(loaded.ByteLog);
+}
+
+} // namespace
