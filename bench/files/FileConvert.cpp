@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     std::array<uint8_t, FileImageSize> buffer;
     FileResult result;
     if (mode == "tohex") {
-        result = LoadBinFile(buffer, argv[2], size);
+        result = LoadBinFile(buffer, argv[2]);
         if (result.ok())
             result = SaveHexFile(buffer, argv[3], size);
     } else if (mode == "tobin") {

@@ -269,12 +269,12 @@ TEST_F(Wiring, CompareBoxVerifiesProgrammingAndIsKept) {
     EXPECT_TRUE(compare->isVisibleTo(form.get()));
     EXPECT_TRUE(compare->isChecked());
     EXPECT_LE(compare->geometry().bottom(), find<QWidget>("GroupBox1")->height());
-    openFlashHex("fw.hex", ":0300000012345663\r\n:00000001FF\r\n");
+    openFlashHex("fw.hex", ":0300000012345661\r\n:00000001FF\r\n");
     prompts.messages.clear();
 
     find<QToolButton>("tbChipWrite")->click();
 
-    ASSERT_EQ(prompts.messages.size(), 1u);
+    ASSERT_EQ(prompts.messages.size(), 1u) << line().text();
     EXPECT_EQ(prompts.messages[0].caption, "Проверка FLASH");
     EXPECT_EQ(form->image(mkFlash)->marks()[1], 0);
     EXPECT_NE(form->image(mkFlash)->marks()[0], 0);

@@ -6,6 +6,7 @@
 #include "TimeLeft.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -131,6 +132,7 @@ TEST_F(TransferStop, ANewRunStartsUnstopped) {
 // (a Ctrl+E pressed during programming once opened the erase question when the run ended).
 TEST_F(TransferStop, InputDuringATransferIsDropped) {
     form->show();
+    find<QCheckBox>("CompareBox")->setChecked(false); // the programming run alone
     std::copy_n(pattern(4).begin(), 4, flashView().Buffer.begin());
     AtEventPass press(2, [this] {
         QApplication::setActiveWindow(form.get());

@@ -489,7 +489,7 @@ TEST_F(Config, ByteLogKeyAppearsOnceSwitchedOnAndKeepsItsOff) {
 
     state.ByteLog = true;
     SaveConfiguration(state, windows);
-    EXPECT_NE(ini().find("Port=COM1\r\nByteLog=1\r\n"), std::string::npos);
+    EXPECT_NE(ini().find("VerifyAfterWrite=1\r\nByteLog=1\r\n"), std::string::npos);
     ProgramState loaded;
     loaded.ProgramDir = state.ProgramDir;
     WindowSettings loadedWindows;
