@@ -1,5 +1,6 @@
 #include "Configuration.h"
 #include "ConfigTexts.h"
+#include "EnvironmentVariable.h"
 #include "FileSizeLimit.h"
 #include "TempDir.h"
 
@@ -22,7 +23,7 @@ const std::string FirstRunFile =
 
 class Config : public testing::Test {
 protected:
-    void SetUp() override { state.ProgramDir = dir.path() + "/"; }
+    void SetUp() override { state.ProgramDir = dir.path() + DirSeparator; }
 
     std::string iniPath() const { return dir.file("Tarnix.ini"); }
     void writeIni(const std::string& text) { dir.write("Tarnix.ini", text); }
@@ -270,11 +271,11 @@ TEST_F(Config, LineBreaksNeverReachTheFile) {
 }
 
 TEST_F(Config, UnwritableDirectoryKeepsTheSettingsInMemoryAndTellsOnce) {
-    state.ProgramDir = dir.write("plain", "") + "/"; // a file where the directory should be
+    state.ProgramDir = dir.write("plain", "") + DirSeparator; // a file where a directory should be
     ConfigResult loaded = load();
     EXPECT_FALSE(loaded.written);
     EXPECT_EQ(loaded.fileName, state.ProgramDir + "Tarnix.ini");
-    EXPECT_EQ(loaded.reason, "Not a directory");
+    EXPECT_EQ(loaded.reason, NotADirectoryReason);
     EXPECT_EQ(state.SavedPlacement, (WindowPlacement{14, 49, 540, 495, false}));
     EXPECT_EQ(state.WorkDirectory, state.ProgramDir);
 
@@ -284,7 +285,7 @@ TEST_F(Config, UnwritableDirectoryKeepsTheSettingsInMemoryAndTellsOnce) {
     EXPECT_EQ(message->caption, ConfigTexts::WriteFailedCaption);
     EXPECT_EQ(message->icon, MessageIcon::Warning);
     EXPECT_NE(message->text.find(loaded.fileName), std::string::npos);
-    EXPECT_NE(message->text.find("Not a directory"), std::string::npos);
+    EXPECT_NE(message->text.find(NotADirectoryReason), std::string::npos);
 
     state.PortName = "COM1";
     ConfigResult saved = SaveConfiguration(state, windows);
@@ -293,6 +294,7 @@ TEST_F(Config, UnwritableDirectoryKeepsTheSettingsInMemoryAndTellsOnce) {
     EXPECT_FALSE(notice.check(saved));
 }
 
+#ifndef _WIN32 // the file size limit is POSIX only
 TEST_F(Config, FileThatCannotBeWrittenKeepsEverySettingItHolds) {
     const std::string file =
         Replace(CompleteFile, "Top=100", "Top=0") + "[Files]\r\n0=/w/a.hex\r\n";
@@ -311,13 +313,14 @@ TEST_F(Config, FileThatCannotBeWrittenKeepsEverySettingItHolds) {
     EXPECT_EQ(windows.FlashFont, (ViewFont{"Courier", 10}));
     EXPECT_EQ(state.RecentFiles, std::vector<std::string>{"/w/a.hex"});
 }
+#endif
 
 TEST(ConfigLocation, EnvironmentOverridesTheExecutableDirectory) {
-    EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", nullptr), "/opt/tarnix/bin/");
+    EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", nullptr), "/opt/tarnix/bin" + DirSeparator);
     EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin/", nullptr), "/opt/tarnix/bin/");
-    EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", ""), "/opt/tarnix/bin/");
+    EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", ""), "/opt/tarnix/bin" + DirSeparator);
     EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", "/home/u/.config/tarnix"),
-              "/home/u/.config/tarnix/");
+              "/home/u/.config/tarnix" + DirSeparator);
     EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", "/tmp/cfg/"), "/tmp/cfg/");
     EXPECT_EQ(ConfigFilePath("/tmp/cfg/"), "/tmp/cfg/Tarnix.ini");
 }
@@ -332,6 +335,7 @@ struct PlaceCase {
     std::string expected;
 };
 
+#ifndef _WIN32 // the XDG rule; Windows keeps the file beside the program
 TEST(ConfigLocation, InstalledProgramsUseTheUserConfigurationDirectory) {
     const PlaceCase cases[] = {
         {"build folder", "/src/tarnix/build/src/app/", nullptr, "/x", "/home/u", true,
@@ -379,6 +383,7 @@ TEST(ConfigLocation, InstalledProgramsUseTheUserConfigurationDirectory) {
         }
     }
 }
+#endif
 
 TEST(ConfigLocation, ThisRunCreatesTheChosenDirectory) {
     TempDir dir;
@@ -386,14 +391,14 @@ TEST(ConfigLocation, ThisRunCreatesTheChosenDirectory) {
     const char* before = std::getenv("TARNIX_CONFIG_DIR");
     const std::optional<std::string> saved =
         before ? std::optional<std::string>(before) : std::nullopt;
-    ASSERT_EQ(setenv("TARNIX_CONFIG_DIR", config.c_str(), 1), 0);
+    SetEnvironmentVariable("TARNIX_CONFIG_DIR", config);
     const std::string chosen = ConfigDirectoryForThisRun(dir.path());
     if (saved) {
-        setenv("TARNIX_CONFIG_DIR", saved->c_str(), 1);
+        SetEnvironmentVariable("TARNIX_CONFIG_DIR", *saved);
     } else {
-        unsetenv("TARNIX_CONFIG_DIR");
+        UnsetEnvironmentVariable("TARNIX_CONFIG_DIR");
     }
-    EXPECT_EQ(chosen, config + "/");
+    EXPECT_EQ(chosen, config + DirSeparator);
     EXPECT_TRUE(std::filesystem::is_directory(config));
 }
 

@@ -8,6 +8,7 @@
 
 namespace {
 
+#ifndef _WIN32 // POSIX directory permissions
 // A directory the user may not create files in, e.g. beside an installed executable.
 class LockedDirectory : public testing::Test {
 protected:
@@ -35,6 +36,8 @@ TEST_F(LockedDirectory, NewFileFailsWithTheSystemsReason) {
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, "Permission denied");
 }
+
+#endif
 
 TEST(FileWrite, ReadsBackWhatItWrote) {
     TempDir dir;

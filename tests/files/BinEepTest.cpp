@@ -63,6 +63,7 @@ TEST_F(BinFile, MissingFileIsAnIoErrorAfterTheBufferWasErased) {
     EXPECT_EQ(buffer[0], 0xFF);
 }
 
+#ifndef _WIN32 // POSIX file permissions
 TEST_F(BinFile, ReadOnlyFileFailsToOpen) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root may write any file";
@@ -71,6 +72,7 @@ TEST_F(BinFile, ReadOnlyFileFailsToOpen) {
     chmod(path.c_str(), 0444);
     EXPECT_EQ(LoadBinFile(buffer, path, 2048).status, FileStatus::IoError);
 }
+#endif
 
 TEST_F(BinFile, SaveWritesFlashSizeBytesUntrimmedEvenForTheEepromBuffer) {
     buffer = Filled(0xFF);

@@ -202,7 +202,7 @@ TEST_F(FileCommands, FlashOpenNamesTheFileInTheTitle) {
     EXPECT_EQ(title(), path);
     EXPECT_EQ(state.FlashFileName, path);
     EXPECT_EQ(state.FileKind, fkHex);
-    EXPECT_EQ(state.WorkDirectory, dir.path() + "/");
+    EXPECT_EQ(state.WorkDirectory, dir.path() + DirSeparator);
     EXPECT_EQ(Head(flash(), 4), (Bytes{0x02, 0x00, 0x30, 0xFF}));
 
     answerOpen(dir.write("prog.bin", "\x01\x02"), 1);
@@ -326,6 +326,7 @@ protected:
     std::string target;
 };
 
+#ifndef _WIN32 // the file size limit is POSIX only
 TEST_F(FailedSave, WriteFailingPartWayKeepsTheOldFile) {
     state.FlashFileName = target;
     state.FileKind = fkBin;
@@ -335,7 +336,9 @@ TEST_F(FailedSave, WriteFailingPartWayKeepsTheOldFile) {
     }
     expectReasonAndOldFile("File too large");
 }
+#endif
 
+#ifndef _WIN32 // the file size limit is POSIX only
 TEST_F(FailedSave, SaveAsFailingKeepsTheOldFileAndTheFlashFileName) {
     const std::string before = state.FlashFileName;
     answerSave(target, 2);
@@ -347,7 +350,9 @@ TEST_F(FailedSave, SaveAsFailingKeepsTheOldFileAndTheFlashFileName) {
     EXPECT_EQ(state.FlashFileName, before);
     EXPECT_EQ(state.FileKind, fkBin);
 }
+#endif
 
+#ifndef _WIN32 // POSIX file permissions
 TEST_F(FailedSave, ReadOnlyTargetReportsPermissionDenied) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root may write anywhere";
@@ -356,6 +361,7 @@ TEST_F(FailedSave, ReadOnlyTargetReportsPermissionDenied) {
     save();
     expectReasonAndOldFile("Permission denied");
 }
+#endif
 
 TEST_F(FileCommands, SaveIntoAMissingDirectoryReportsAndTheProgramGoesOn) {
     answerSave(dir.file("no/such/dir/a.bin"), 1);
