@@ -20,6 +20,6 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DTARNIX_GUI=OFF -DTARNIX_TESTS=OFF -DTARNIX_BENCH=OFF >/dev/null
 targets=(tarnix_platform tarnix_chip tarnix_link tarnix_files tarnix_sim tarnix_config tarnix_ops
   tarnix-port-check)
-if [ -f "$root/src/cli/CMakeLists.txt" ]; then targets+=(tarnix-cli); fi
+if ninja -C "$build" -t targets all | grep '^tarnix-cli: phony' >/dev/null; then targets+=(tarnix-cli); fi
 cmake --build "$build" --target "${targets[@]}"
 echo "cross-windows: the core builds for Windows"

@@ -6,12 +6,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNIX_WIN_BUILD_DIR:-$root/build-mingw}
 
-if [ ! -f "$root/src/cli/CMakeLists.txt" ]; then
-  echo "package-windows: the tree has no tarnix-cli yet (src/cli); nothing to pack" >&2
-  exit 1
-fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   TARNIX_WIN_BUILD_DIR=$build bash "$root/scripts/cross-windows.sh"
+fi
+if ! ninja -C "$build" -t targets all | grep '^tarnix-cli: phony' >/dev/null; then
+  echo "package-windows: the Windows build has no tarnix-cli target; nothing to pack" >&2
+  exit 1
 fi
 cmake --build "$build" --target tarnix-cli
 exe=$(find "$build" -name tarnix-cli.exe -not -path '*/package/*' | head -n 1)

@@ -144,8 +144,8 @@ fi
 echo "windows-tests: both ports exchanged the same $(wc -l <"$work/line-win32.txt") bytes"
 
 # --- 3. tarnix-cli.exe from its zip ---------------------------------------------------------
-if [ ! -f "$root/src/cli/CMakeLists.txt" ]; then
-  echo "windows-tests: SKIPPED tarnix-cli.exe: the tree has no src/cli yet (no tarnix-cli target)"
+if ! ninja -C "$build" -t targets all | grep '^tarnix-cli: phony' >/dev/null; then
+  echo "windows-tests: SKIPPED tarnix-cli.exe: the Windows build has no tarnix-cli target"
 else
   TARNIX_WIN_BUILD_DIR=$build bash "$root/scripts/package-windows.sh"
   cli_dir=$work/cli
