@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Cross-compiles the core (platform with the Win32 serial backend, chip, link, files,
-# configuration, simulator without the pty part) for Windows with MinGW-w64, to keep the
-# Windows serial layer compiling. The Qt user interface is built on Windows itself; see
+# configuration, commands, simulator without the pty part) and tarnix-cli for Windows with
+# MinGW-w64. scripts/windows-tests.sh also runs them under Wine. The Qt user interface is built on Windows itself; see
 # docs/windows.md.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -18,5 +18,8 @@ fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DTARNIX_GUI=OFF -DTARNIX_TESTS=OFF -DTARNIX_BENCH=OFF >/dev/null
-cmake --build "$build" --target tarnix_platform tarnix_chip tarnix_link tarnix_files tarnix_sim tarnix_config
+targets=(tarnix_platform tarnix_chip tarnix_link tarnix_files tarnix_sim tarnix_config tarnix_ops
+  tarnix-port-check)
+if ninja -C "$build" -t targets all | grep '^tarnix-cli: phony' >/dev/null; then targets+=(tarnix-cli); fi
+cmake --build "$build" --target "${targets[@]}"
 echo "cross-windows: the core builds for Windows"

@@ -16,7 +16,11 @@
 #include <thread>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+
+#include <shellapi.h>
+#else
 #include <unistd.h>
 #endif
 
@@ -48,10 +52,37 @@ bool onTerminal(std::FILE* file) {
 #endif
 }
 
+// The arguments as UTF-8, as every path of the program is: on Windows the narrow argv is in
+// the ANSI code page, which cannot hold a name such as C:\\Users\\Иван, so take the wide one.
+std::vector<std::string> arguments(int argc, char** argv) {
+#ifdef _WIN32
+    int count = 0;
+    wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+    if (wide) {
+        std::vector<std::string> result;
+        for (int i = 1; i < count; ++i) {
+            const int size =
+                WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
+            std::string text(size > 0 ? static_cast<std::size_t>(size - 1) : 0, '\0');
+            if (size > 1)
+                WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, text.data(), size, nullptr, nullptr);
+            result.push_back(std::move(text));
+        }
+        LocalFree(wide);
+        return result;
+    }
+#endif
+    return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const CliParse parsed = ParseCliArgs(std::vector<std::string>(argv + 1, argv + argc));
+#ifdef _WIN32
+    // The messages are UTF-8 Russian; the console shows them only when told so.
+    SetConsoleOutputCP(CP_UTF8);
+#endif
+    const CliParse parsed = ParseCliArgs(arguments(argc, argv));
     if (!parsed.options) {
         std::fprintf(stderr, "tarnix-cli: %s\nСправка: tarnix-cli --help\n", parsed.error.c_str());
         return ExitValue(ExitCode::Usage);
@@ -67,11 +98,9 @@ int main(int argc, char** argv) {
         ConfigFilePath(ConfigDirectoryForThisRun(executableDirectory(argv[0])));
     std::vector<std::string> ports = options.ports;
     if (ports.empty()) {
+        // COM1..COM4 or a device chosen in the window's Port menu.
         const std::optional<std::string> saved = IniProfile(iniPath).find("Options", "Port");
-        bool known = false;
-        for (std::string_view name : ComPortNames)
-            known = known || (saved && *saved == name);
-        ports.push_back(known ? *saved : "COM1");
+        ports.push_back(saved && !saved->empty() ? *saved : "COM1");
     }
 
     std::signal(SIGINT, requestStop);

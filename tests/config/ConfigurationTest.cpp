@@ -1,5 +1,6 @@
 #include "Configuration.h"
 #include "ConfigTexts.h"
+#include "EnvironmentVariable.h"
 #include "FileSizeLimit.h"
 #include "IniProfile.h"
 #include "TempDir.h"
@@ -25,7 +26,7 @@ const std::string FirstRunFile =
 
 class Config : public testing::Test {
 protected:
-    void SetUp() override { state.ProgramDir = dir.path() + "/"; }
+    void SetUp() override { state.ProgramDir = dir.path() + DirSeparator; }
 
     std::string iniPath() const { return dir.file("Tarnix.ini"); }
     void writeIni(const std::string& text) { dir.write("Tarnix.ini", text); }
@@ -277,11 +278,11 @@ TEST_F(Config, LineBreaksNeverReachTheFile) {
 }
 
 TEST_F(Config, UnwritableDirectoryKeepsTheSettingsInMemoryAndTellsOnce) {
-    state.ProgramDir = dir.write("plain", "") + "/"; // a file where the directory should be
+    state.ProgramDir = dir.write("plain", "") + DirSeparator; // a file where a directory should be
     ConfigResult loaded = load();
     EXPECT_FALSE(loaded.written);
     EXPECT_EQ(loaded.fileName, state.ProgramDir + "Tarnix.ini");
-    EXPECT_EQ(loaded.reason, "Часть пути не является папкой");
+    EXPECT_EQ(loaded.reason, NotADirectoryReason);
     EXPECT_EQ(state.SavedPlacement, (WindowPlacement{14, 49, 540, 495, false}));
     EXPECT_EQ(state.WorkDirectory, state.ProgramDir);
 
@@ -291,7 +292,7 @@ TEST_F(Config, UnwritableDirectoryKeepsTheSettingsInMemoryAndTellsOnce) {
     EXPECT_EQ(message->caption, ConfigTexts::WriteFailedCaption);
     EXPECT_EQ(message->icon, MessageIcon::Warning);
     EXPECT_NE(message->text.find(loaded.fileName), std::string::npos);
-    EXPECT_NE(message->text.find("Часть пути не является папкой"), std::string::npos);
+    EXPECT_NE(message->text.find(NotADirectoryReason), std::string::npos);
     EXPECT_NE(message->text.find(ConfigTexts::WriteFailedText), std::string::npos);
 
     state.PortName = "COM1";
@@ -301,6 +302,7 @@ TEST_F(Config, UnwritableDirectoryKeepsTheSettingsInMemoryAndTellsOnce) {
     EXPECT_FALSE(notice.check(saved));
 }
 
+#ifndef _WIN32 // the file size limit is POSIX only
 TEST_F(Config, FileThatCannotBeWrittenKeepsEverySettingItHolds) {
     const std::string file =
         Replace(CompleteFile, "Top=100", "Top=0") + "[Files]\r\n0=/w/a.hex\r\n";
@@ -319,6 +321,7 @@ TEST_F(Config, FileThatCannotBeWrittenKeepsEverySettingItHolds) {
     EXPECT_EQ(windows.FlashFont, (ViewFont{"Courier", 10}));
     EXPECT_EQ(state.RecentFiles, std::vector<std::string>{"/w/a.hex"});
 }
+#endif
 
 // A file that is there but cannot be read is told as unreadable, and nothing overwrites it.
 TEST_F(Config, UnreadableFileIsToldAsUnreadableAndKeptAsItIs) {
@@ -380,11 +383,11 @@ TEST(ConfigFolder, CyrillicLettersAndSpacesInThePath) {
 }
 
 TEST(ConfigLocation, EnvironmentOverridesTheExecutableDirectory) {
-    EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", nullptr), "/opt/tarnix/bin/");
+    EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", nullptr), "/opt/tarnix/bin" + DirSeparator);
     EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin/", nullptr), "/opt/tarnix/bin/");
-    EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", ""), "/opt/tarnix/bin/");
+    EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", ""), "/opt/tarnix/bin" + DirSeparator);
     EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", "/home/u/.config/tarnix"),
-              "/home/u/.config/tarnix/");
+              "/home/u/.config/tarnix" + DirSeparator);
     EXPECT_EQ(ProgramDirectory("/opt/tarnix/bin", "/tmp/cfg/"), "/tmp/cfg/");
     EXPECT_EQ(ConfigFilePath("/tmp/cfg/"), "/tmp/cfg/Tarnix.ini");
 }
@@ -399,6 +402,7 @@ struct PlaceCase {
     std::string expected;
 };
 
+#ifndef _WIN32 // the XDG rule; Windows keeps the file beside the program
 TEST(ConfigLocation, InstalledProgramsUseTheUserConfigurationDirectory) {
     const PlaceCase cases[] = {
         {"build folder", "/src/tarnix/build/src/app/", nullptr, "/x", "/home/u", true,
@@ -446,6 +450,7 @@ TEST(ConfigLocation, InstalledProgramsUseTheUserConfigurationDirectory) {
         }
     }
 }
+#endif
 
 TEST(ConfigLocation, ThisRunCreatesTheChosenDirectory) {
     TempDir dir;
@@ -453,14 +458,14 @@ TEST(ConfigLocation, ThisRunCreatesTheChosenDirectory) {
     const char* before = std::getenv("TARNIX_CONFIG_DIR");
     const std::optional<std::string> saved =
         before ? std::optional<std::string>(before) : std::nullopt;
-    ASSERT_EQ(setenv("TARNIX_CONFIG_DIR", config.c_str(), 1), 0);
+    SetEnvironmentVariable("TARNIX_CONFIG_DIR", config);
     const std::string chosen = ConfigDirectoryForThisRun(dir.path());
     if (saved) {
-        setenv("TARNIX_CONFIG_DIR", saved->c_str(), 1);
+        SetEnvironmentVariable("TARNIX_CONFIG_DIR", *saved);
     } else {
-        unsetenv("TARNIX_CONFIG_DIR");
+        UnsetEnvironmentVariable("TARNIX_CONFIG_DIR");
     }
-    EXPECT_EQ(chosen, config + "/");
+    EXPECT_EQ(chosen, config + DirSeparator);
     EXPECT_TRUE(std::filesystem::is_directory(config));
 }
 

@@ -14,6 +14,7 @@ namespace {
 const std::string Old6k(6 * 1024, 'o');
 const std::string New20k(20 * 1024, 'n');
 
+#ifndef _WIN32 // POSIX directory permissions
 // A directory the user may not create files in, e.g. beside an installed executable.
 class LockedDirectory : public testing::Test {
 protected:
@@ -65,6 +66,8 @@ TEST(FileWriteInPlace, FullDiskKeepsTheOldFileAndShorterDataStillFits) {
     EXPECT_EQ(TempDir::read(image), "short");
 }
 
+#endif
+
 TEST(FileWrite, ReadsBackWhatItWrote) {
     TempDir dir;
     const std::string bytes("a\0b\r\n\xFF", 6);
@@ -99,6 +102,7 @@ TEST(FileWrite, LongestLegalNameSaves) {
     EXPECT_EQ(TempDir::read(path), "second");
 }
 
+#ifndef _WIN32 // POSIX owners, modes, pipes and devices
 TEST(FileWrite, ReplacingKeepsModeOwnerAndGroup) {
     TempDir dir;
     const std::string path = dir.write("image.bin", "old");
@@ -145,6 +149,7 @@ TEST(FileWrite, DirectoriesDevicesAndPipesAreRefused) {
     ASSERT_EQ(lstat(fifo.c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
+#endif
 
 TEST(FileWrite, WholeReadStopsAtItsLimit) {
     TempDir dir;

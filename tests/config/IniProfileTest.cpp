@@ -145,7 +145,7 @@ TEST(IniProfileFile, WriteIntoAPlaceThatCannotHoldAFileFailsWithTheReason) {
     IniProfile ini(notADir + "/Tarnix.ini");
     FileIoResult result = ini.writeString("Options", "Port", "COM1");
     EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "Часть пути не является папкой");
+    EXPECT_EQ(result.error, NotADirectoryReason);
     EXPECT_EQ(ini.readString("Options", "Port", "x"), "x");
 }
 
@@ -170,6 +170,7 @@ TEST(IniProfileFile, RefusedValueLeavesTheFileAlone) {
 
 namespace {
 
+#ifndef _WIN32 // the file size limit is POSIX only
 TEST(IniProfileFile, ValueAlreadyStoredNeedsNoWrite) {
     TempDir dir;
     IniProfile ini(dir.write("Tarnix.ini", "[Options]\r\nPort=COM1\r\n"));
@@ -177,5 +178,6 @@ TEST(IniProfileFile, ValueAlreadyStoredNeedsNoWrite) {
     EXPECT_TRUE(ini.writeString("options", "Port", "COM1").ok);
     EXPECT_FALSE(ini.writeString("Options", "Port", "COM2").ok);
 }
+#endif
 
 } // namespace

@@ -63,12 +63,14 @@ TEST_F(BinFile, MissingFileIsAnIoErrorAfterTheBufferWasErased) {
     EXPECT_EQ(buffer[0], 0xFF);
 }
 
+#ifndef _WIN32 // POSIX file permissions
 TEST_F(BinFile, ReadOnlyFileOpens) {
     std::string path = dir.write("ro.bin", "abc");
     chmod(path.c_str(), 0444);
     ASSERT_TRUE(LoadBinFile(buffer, path).ok());
     EXPECT_EQ(buffer[2], 'c');
 }
+#endif
 
 TEST_F(BinFile, SaveWritesFlashSizeBytesUntrimmedEvenForTheEepromBuffer) {
     buffer = Filled(0xFF);

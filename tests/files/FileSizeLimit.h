@@ -1,5 +1,9 @@
 #pragma once
 
+// POSIX only: Windows has no per-process file size limit, so the tests that use it are left
+// out there.
+#ifndef _WIN32
+
 #include <csignal>
 
 #include <sys/resource.h>
@@ -26,3 +30,5 @@ private:
     rlimit m_saved{};
     void (*m_oldHandler)(int) = nullptr;
 };
+
+#endif

@@ -136,6 +136,7 @@ TEST(HexSaveFile, WritesTheFile) {
     EXPECT_EQ(TempDir::read(path), ":0300000002FF30CC\r\n:00000001FF\r\n");
 }
 
+#ifndef _WIN32 // POSIX file permissions
 TEST(HexSaveFile, ReplacesAnExistingFileAndKeepsItsPermissions) {
     TempDir dir;
     std::string path = dir.write("out.hex", std::string(100000, 'x'));
@@ -147,7 +148,9 @@ TEST(HexSaveFile, ReplacesAnExistingFileAndKeepsItsPermissions) {
     ASSERT_EQ(stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 }
+#endif
 
+#ifndef _WIN32 // POSIX file permissions
 TEST(HexSaveFile, ReadOnlyFileIsNotReplaced) {
     if (geteuid() == 0) {
         GTEST_SKIP() << "root may write any file";
@@ -161,7 +164,9 @@ TEST(HexSaveFile, ReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(result.error, "Доступ запрещён");
     EXPECT_EQ(TempDir::read(path), "old");
 }
+#endif
 
+#ifndef _WIN32 // symbolic links need a privilege on Windows
 TEST(HexSaveFile, SavingThroughALinkReplacesTheFileItNames) {
     TempDir dir;
     std::string real = dir.write("real.hex", "old");
@@ -172,6 +177,7 @@ TEST(HexSaveFile, SavingThroughALinkReplacesTheFileItNames) {
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_EQ(TempDir::read(real), ":01000000FF00\r\n:00000001FF\r\n");
 }
+#endif
 
 TEST(HexSaveFile, MissingDirectoryIsAnIoErrorWithTheSystemsReason) {
     TempDir dir;
@@ -181,6 +187,7 @@ TEST(HexSaveFile, MissingDirectoryIsAnIoErrorWithTheSystemsReason) {
     EXPECT_EQ(result.error, "Нет такого файла или папки");
 }
 
+#ifndef _WIN32 // the file size limit is POSIX only
 TEST(HexSaveFile, FailedWriteLeavesTheOldFileAndNoLeftovers) {
     TempDir dir;
     const std::string old = ":0100000011EE\r\n:00000001FF\r\n";
@@ -201,5 +208,6 @@ TEST(HexSaveFile, FailedWriteLeavesTheOldFileAndNoLeftovers) {
     }
     EXPECT_EQ(names, std::vector<std::string>{"prog.hex"});
 }
+#endif
 
 } // namespace

@@ -6,21 +6,37 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+// The separator the system's own paths end a directory with, and the system's reason for a
+// path that runs through a plain file as if it were a directory.
+#ifdef _WIN32
+inline const std::string DirSeparator = "\\";
+inline const std::string NotADirectoryReason = "Нет такого файла или папки";
+#else
+inline const std::string DirSeparator = "/";
+inline const std::string NotADirectoryReason = "Часть пути не является папкой";
+#endif
 
 // A fresh directory under the system's temporary directory, removed with everything in it.
 // Names are UTF-8, as the program's own paths are.
 class TempDir {
 public:
+    // create_directory fails on a name that exists, so each directory is new and ours alone
+    // (there is no mkdtemp on Windows).
     TempDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tarnix-test-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) {
-            throw std::runtime_error("mkdtemp failed");
+        std::random_device random;
+        for (int attempt = 0; attempt < 100 && m_path.empty(); ++attempt) {
+            std::filesystem::path candidate = std::filesystem::temp_directory_path() /
+                                              ("tarnix-test-" + std::to_string(random()));
+            if (std::filesystem::create_directory(candidate))
+                m_path = candidate;
         }
-        m_path = pattern;
+        if (m_path.empty())
+            throw std::runtime_error("no fresh temporary directory");
     }
     ~TempDir() {
         std::error_code ec;

@@ -227,7 +227,7 @@ TEST_F(FileCommands, FlashOpenNamesTheFileInTheTitle) {
     EXPECT_EQ(title(), path);
     EXPECT_EQ(state.FlashFileName, path);
     EXPECT_EQ(state.FileKind, fkHex);
-    EXPECT_EQ(state.WorkDirectory, dir.path() + "/");
+    EXPECT_EQ(state.WorkDirectory, dir.path() + DirSeparator);
     EXPECT_EQ(Head(flash(), 4), (Bytes{0x02, 0x00, 0x30, 0xFF}));
 
     answerOpen(dir.write("prog.bin", "\x01\x02"), 1);
@@ -356,6 +356,7 @@ protected:
     std::string target;
 };
 
+#ifndef _WIN32 // the file size limit is POSIX only
 TEST_F(FailedSave, WriteFailingPartWayKeepsTheOldFile) {
     state.FlashFileName = target;
     state.FileKind = fkBin;
@@ -365,7 +366,9 @@ TEST_F(FailedSave, WriteFailingPartWayKeepsTheOldFile) {
     }
     expectReasonAndOldFile("Файл слишком велик");
 }
+#endif
 
+#ifndef _WIN32 // the file size limit is POSIX only
 TEST_F(FailedSave, SaveAsFailingKeepsTheOldFileAndTheFlashFileName) {
     const std::string before = state.FlashFileName;
     answerSave(target, 2);
@@ -377,7 +380,9 @@ TEST_F(FailedSave, SaveAsFailingKeepsTheOldFileAndTheFlashFileName) {
     EXPECT_EQ(state.FlashFileName, before);
     EXPECT_EQ(state.FileKind, fkBin);
 }
+#endif
 
+#ifndef _WIN32 // POSIX file permissions
 TEST_F(FailedSave, ReadOnlyTargetReportsPermissionDenied) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root may write anywhere";
@@ -386,6 +391,7 @@ TEST_F(FailedSave, ReadOnlyTargetReportsPermissionDenied) {
     save();
     expectReasonAndOldFile("Доступ запрещён");
 }
+#endif
 
 TEST_F(FileCommands, SaveIntoAMissingDirectoryReportsAndTheProgramGoesOn) {
     answerSave(dir.file("no/such/dir/a.bin"), 1);

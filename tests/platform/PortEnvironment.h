@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EnvironmentVariable.h"
 #include "PortNames.h"
 
 #include <cstdlib>
@@ -14,7 +15,7 @@ public:
             std::string key = "TARNIX_" + std::string(name);
             if (const char* value = std::getenv(key.c_str()))
                 m_saved[key] = value;
-            unsetenv(key.c_str());
+            UnsetEnvironmentVariable(key);
         }
     }
     ~PortEnvironment() {
@@ -22,13 +23,13 @@ public:
             std::string key = "TARNIX_" + std::string(name);
             auto saved = m_saved.find(key);
             if (saved != m_saved.end())
-                setenv(key.c_str(), saved->second.c_str(), 1);
+                SetEnvironmentVariable(key, saved->second);
             else
-                unsetenv(key.c_str());
+                UnsetEnvironmentVariable(key);
         }
     }
     void set(const std::string& port, const std::string& value) {
-        setenv(("TARNIX_" + port).c_str(), value.c_str(), 1);
+        SetEnvironmentVariable("TARNIX_" + port, value);
     }
 
 private:

@@ -7,6 +7,15 @@
 
 namespace {
 
+// Where COM1 to COM4 go when nothing overrides them.
+std::string SystemDevice(int index) {
+#ifdef _WIN32
+    return "\\\\.\\COM" + std::to_string(index + 1);
+#else
+    return "/dev/ttyS" + std::to_string(index);
+#endif
+}
+
 struct NameCase {
     const char* name;
     std::string port;
@@ -34,11 +43,11 @@ TEST_P(PortNamesTest, MapsTheNameToADevice) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, PortNamesTest,
     ::testing::Values(
-        NameCase{"Com1Default", "COM1", {}, {}, "/dev/ttyS0"},
-        NameCase{"Com4Default", "COM4", {}, {}, "/dev/ttyS3"},
+        NameCase{"Com1Default", "COM1", {}, {}, SystemDevice(0)},
+        NameCase{"Com4Default", "COM4", {}, {}, SystemDevice(3)},
         NameCase{"IniOverride", "COM2", {{"COM2", "/dev/ttyUSB0"}}, {}, "/dev/ttyUSB0"},
-        NameCase{"IniOtherPortOnly", "COM1", {{"COM2", "/dev/ttyUSB0"}}, {}, "/dev/ttyS0"},
-        NameCase{"EmptyIniValueIgnored", "COM3", {{"COM3", ""}}, {}, "/dev/ttyS2"},
+        NameCase{"IniOtherPortOnly", "COM1", {{"COM2", "/dev/ttyUSB0"}}, {}, SystemDevice(0)},
+        NameCase{"EmptyIniValueIgnored", "COM3", {{"COM3", ""}}, {}, SystemDevice(2)},
         NameCase{"EnvOverride", "COM3", {}, {{"COM3", "/dev/pts/7"}}, "/dev/pts/7"},
         NameCase{"EnvBeatsIni",
                  "COM1",
@@ -59,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PortNames, WorksWithoutAnIniLookup) {
     PortEnvironment environment;
-    EXPECT_EQ(PortDevicePath("COM2"), "/dev/ttyS1");
+    EXPECT_EQ(PortDevicePath("COM2"), SystemDevice(1));
     environment.set("COM2", "/dev/ttyUSB5");
     EXPECT_EQ(PortDevicePath("COM2"), "/dev/ttyUSB5");
 }
