@@ -16,11 +16,11 @@
 // Records what a command does with a progress window.
 class FakeProgress : public TransferProgress {
 public:
-    void show(const std::string& label, int minimum, int maximum) override {
+    void show(const std::string& label, int from, int to) override {
         shown.push_back(label);
         visible = true;
-        this->minimum = minimum;
-        this->maximum = maximum;
+        minimum = from;
+        maximum = to;
     }
     void pumpEvents() override {}
     void setPosition(int at) override { position = at; }

@@ -144,6 +144,7 @@ TEST_F(LargeImage, SaveOfAFileThatFitsAsksNothing) {
     EXPECT_EQ(TempDir::read(path), Pattern(2048));
 }
 
+#ifndef _WIN32 // pipes and device files
 // What is not a file is refused with the reason and the image stays.
 TEST_F(LargeImage, OpenRefusesDirectoriesDevicesAndPipes) {
     const std::string fifo = dir.file("pipe.bin");
@@ -164,6 +165,7 @@ TEST_F(LargeImage, OpenRefusesDirectoriesDevicesAndPipes) {
         EXPECT_EQ(flash().bytes()[0], 0x77) << path;
     }
 }
+#endif
 
 TEST_F(LargeImage, CyrillicNamesWithSpacesOpenAndSave) {
     std::filesystem::create_directory(PathFromUtf8(dir.file("Мои прошивки")));
