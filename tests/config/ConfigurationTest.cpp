@@ -345,7 +345,7 @@ TEST_F(Config, UnreadableFileIsToldAsUnreadableAndKeptAsItIs) {
         c.make(iniPath());
         const auto before = std::filesystem::last_write_time(iniPath());
         state = ProgramState{};
-        state.ProgramDir = dir.path() + "/";
+        state.ProgramDir = dir.path() + DirSeparator;
         ConfigResult loaded = load();
         EXPECT_FALSE(loaded.readable) << c.name;
         EXPECT_EQ(loaded.reason, c.reason) << c.name;

@@ -2,14 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace {
 
-// "Все файлы" matches names without a dot too: "*" outside Windows.
+// "Все файлы" matches names without a dot too: "*" outside Windows, where "*.*" already does.
+#ifdef _WIN32
+const std::string AllFiles = "|Все файлы *.*|*.*";
+#else
+const std::string AllFiles = "|Все файлы *.*|*";
+#endif
+
 TEST(FileFilters, ListsOfferTheirEntriesInOrder) {
-    EXPECT_EQ(OpenFilter(mkFlash),
-              "Двоичные файлы *.bin|*.bin|HEX - файлы *.hex|*.hex|Все файлы *.*|*");
+    EXPECT_EQ(OpenFilter(mkFlash), "Двоичные файлы *.bin|*.bin|HEX - файлы *.hex|*.hex" + AllFiles);
     EXPECT_EQ(OpenFilter(mkEeprom), "Двоичные файлы *.bin|*.bin|HEX - файлы *.hex|*.hex"
-                                    "|Файлы EEPROM *.eep|*.eep|Все файлы *.*|*");
+                                    "|Файлы EEPROM *.eep|*.eep" +
+                                        AllFiles);
     EXPECT_EQ(SaveFilter(mkFlash), "Двоичные файлы *.bin|*.bin|HEX - файлы *.hex|*.hex");
     EXPECT_EQ(SaveFilter(mkEeprom),
               "Двоичные файлы *.bin|*.bin|HEX - файлы *.hex|*.hex|Файлы EEPROM *.eep|*.eep");
