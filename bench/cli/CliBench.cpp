@@ -14,6 +14,7 @@
 // counter "ratio" is the median of the pair ratios. Paced runs take real line time (a 20 KB
 // read about 11.3 s), so iterations are few. Run: build/bench/cli/bench_cli
 
+#include "BareLine.h"
 #include "CliJob.h"
 #include "CliOptions.h"
 #include "DeviceModel.h"
@@ -41,7 +42,6 @@ namespace {
 constexpr int AT89C55 = 2;
 constexpr int FlashSize = 20480;
 constexpr int ProgramBytes = 2048;
-constexpr int BlockSize = 32;
 using Clock = std::chrono::steady_clock;
 
 double since(Clock::time_point start) {
@@ -126,72 +126,13 @@ bool cliRun(const std::vector<std::string>& args, const std::string& device) {
            ExitCode::Success;
 }
 
-// The same bytes through bare system calls on the terminal.
-class BareClient {
-public:
-    explicit BareClient(const std::string& path) {
-        m_fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (m_fd >= 0) {
-            termios tio{};
-            tcgetattr(m_fd, &tio);
-            cfmakeraw(&tio);
-            tcsetattr(m_fd, TCSANOW, &tio);
-        }
-    }
-    ~BareClient() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool ok() const { return m_fd >= 0; }
-
-    bool chipType() {
-        uint8_t answer = 0;
-        return put(0x0A) && get(&answer, 1) && put(0x00) && get(&answer, 1);
-    }
-    bool read(std::vector<uint8_t>& buffer) {
-        uint8_t block[BlockSize + 1];
-        if (!put(0x02) || !get(block, 1))
-            return false;
-        for (int at = 0; at < FlashSize; at += BlockSize) {
-            if (!put(0x03) || !get(block, BlockSize + 1))
-                return false;
-            std::copy(block + 1, block + BlockSize + 1, buffer.begin() + at);
-        }
-        return put(0x05);
-    }
-    bool program(const std::vector<uint8_t>& buffer) {
-        uint8_t answer = 0;
-        if (!put(0x07) || !get(&answer, 1) || !put(5) || !get(&answer, 1))
-            return false;
-        for (uint8_t byte : buffer) {
-            if (!get(&answer, 1) || !put(0x04) || !put(byte) || !get(&answer, 1))
-                return false;
-        }
-        return get(&answer, 1) && put(0x05);
-    }
-
-private:
-    bool put(uint8_t byte) { return ::write(m_fd, &byte, 1) == 1; }
-    bool get(uint8_t* data, int count) {
-        int got = 0;
-        while (got < count) {
-            pollfd pfd{m_fd, POLLIN, 0};
-            if (poll(&pfd, 1, 1000) <= 0)
-                return false;
-            const ssize_t n = ::read(m_fd, data + got, static_cast<size_t>(count - got));
-            if (n > 0)
-                got += static_cast<int>(n);
-        }
-        return true;
-    }
-    int m_fd = -1;
-};
-
 bool bareRun(bool program, const std::string& device) {
-    BareClient bare(device);
+    BareLine bare(device);
     std::vector<uint8_t> buffer(static_cast<size_t>(FlashSize));
+    const std::vector<uint8_t> bytes = image(ProgramBytes);
     return bare.ok() && bare.chipType() &&
-           (program ? bare.program(image(ProgramBytes)) : bare.read(buffer));
+           (program ? bare.program(bytes, static_cast<int>(bytes.size()), 5)
+                    : bare.read(buffer, FlashSize));
 }
 
 double median(std::vector<double> values) {

@@ -14,6 +14,7 @@
 // the paced programming run uses a 2 KB image by default (BM_PacedProgram/20480 for all).
 // Ratios are printed at the end. Run: build/bench/ops/bench_transfers
 
+#include "BareLine.h"
 #include "ChipTable.h"
 #include "DeviceModel.h"
 #include "PosixSerialPort.h"
@@ -218,65 +219,6 @@ void enginePrograms(benchmark::State& state, bool pace, int count) {
 
 // ---- The floor: the same bytes through bare system calls ----
 
-class RawLine {
-public:
-    explicit RawLine(const std::string& path) {
-        m_fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        if (m_fd >= 0) {
-            termios tio{};
-            tcgetattr(m_fd, &tio);
-            cfmakeraw(&tio);
-            tcsetattr(m_fd, TCSANOW, &tio);
-        }
-    }
-    ~RawLine() {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    bool ok() const { return m_fd >= 0; }
-
-    bool put(uint8_t byte) { return ::write(m_fd, &byte, 1) == 1; }
-    bool get(uint8_t* data, int count) {
-        int got = 0;
-        while (got < count) {
-            pollfd pfd{m_fd, POLLIN, 0};
-            if (poll(&pfd, 1, 1000) <= 0)
-                return false;
-            const ssize_t n = ::read(m_fd, data + got, static_cast<size_t>(count - got));
-            if (n > 0)
-                got += static_cast<int>(n);
-        }
-        return true;
-    }
-
-private:
-    int m_fd = -1;
-};
-
-bool rawRead(RawLine& line, std::vector<uint8_t>& buffer) {
-    uint8_t block[BlockSize + 1];
-    if (!line.put(0x02) || !line.get(block, 1))
-        return false;
-    for (int at = 0; at < FlashSize; at += BlockSize) {
-        if (!line.put(0x03) || !line.get(block, BlockSize + 1))
-            return false;
-        std::copy(block + 1, block + BlockSize + 1, buffer.begin() + at);
-    }
-    return line.put(0x05);
-}
-
-bool rawProgram(RawLine& line, const std::vector<uint8_t>& buffer, int count) {
-    uint8_t answer = 0;
-    if (!line.put(0x07) || !line.get(&answer, 1) || !line.put(12) || !line.get(&answer, 1))
-        return false;
-    for (int at = 0; at < count; ++at) {
-        if (!line.get(&answer, 1) || !line.put(0x04) ||
-            !line.put(buffer[static_cast<std::size_t>(at)]) || !line.get(&answer, 1))
-            return false;
-    }
-    return line.get(&answer, 1) && line.put(0x05);
-}
-
 void BM_PtyRead(benchmark::State& state) {
     engineRead(state, false);
 }
@@ -285,10 +227,10 @@ void BM_PtyReadFloor(benchmark::State& state) {
     PtyRig rig(false);
     if (!rig.start(state))
         return;
-    RawLine line(rig.path());
+    BareLine line(rig.path());
     std::vector<uint8_t> buffer(32769, 0);
     for (auto _ : state) {
-        if (!line.ok() || !rawRead(line, buffer)) {
+        if (!line.ok() || !line.read(buffer, FlashSize)) {
             state.SkipWithError("raw read failed");
             break;
         }
@@ -304,10 +246,10 @@ void BM_PtyProgramFloor(benchmark::State& state) {
     PtyRig rig(false);
     if (!rig.start(state))
         return;
-    RawLine line(rig.path());
+    BareLine line(rig.path());
     const std::vector<uint8_t> buffer = image(FlashSize);
     for (auto _ : state) {
-        if (!line.ok() || !rawProgram(line, buffer, FlashSize)) {
+        if (!line.ok() || !line.program(buffer, FlashSize, 12)) {
             state.SkipWithError("raw programming failed");
             break;
         }
@@ -332,7 +274,7 @@ std::optional<PairedTimes> pairedRun(benchmark::State& state, bool pace, bool pr
     if (!engineRig.start(state) || !floorRig.start(state))
         return std::nullopt;
     std::unique_ptr<PosixSerialPort> port = openPort(engineRig.path(), state);
-    RawLine line(floorRig.path());
+    BareLine line(floorRig.path());
     if (!port || !line.ok())
         return std::nullopt;
     ProgramState chipState = programState();
@@ -343,7 +285,7 @@ std::optional<PairedTimes> pairedRun(benchmark::State& state, bool pace, bool pr
                        : ReadChipMemory(port.get(), chipState, buffer, mkFlash, readWindow()).ok();
     };
     auto runFloor = [&] {
-        return program ? rawProgram(line, buffer, count) : rawRead(line, buffer);
+        return program ? line.program(buffer, count, 12) : line.read(buffer, FlashSize);
     };
     std::vector<double> ratios;
     double engineTotal = 0, floorTotal = 0;
