@@ -9,6 +9,7 @@
 #include "ProgramAssembly.h"
 #include "SimWindowFixture.h"
 #include "TStartForm.h"
+#include "TranscriptText.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -160,19 +161,6 @@ TEST_F(PortMenu, ADeviceGoneInUseIsSaidAndTakenUpAgainWhenBack) {
     EXPECT_TRUE(opener.isOpen(adapter));
     EXPECT_EQ(prompts.messages.size(), 0u);
     EXPECT_EQ(state.PortName, adapter);
-}
-
-// The calls of a byte log, time stamps and notes left out, as a line record's text.
-std::string loggedCalls(const std::string& path) {
-    std::ifstream file(path);
-    std::string calls;
-    for (std::string line; std::getline(file, line);) {
-        const std::size_t text = line.find_first_not_of(" 0123456789.");
-        if (text == std::string::npos || line[text] == '#')
-            continue;
-        calls += (calls.empty() ? "" : ", ") + line.substr(text);
-    }
-    return calls;
 }
 
 struct ByteLogCase {

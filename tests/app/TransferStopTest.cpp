@@ -4,6 +4,7 @@
 #include "OpsTexts.h"
 #include "SimWindowFixture.h"
 #include "TimeLeft.h"
+#include "TranscriptText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -15,16 +16,6 @@
 #include <functional>
 
 namespace {
-
-std::string blockText(const std::vector<uint8_t>& bytes, int first) {
-    std::string out = "R33 04";
-    char hex[4];
-    for (int i = first; i < first + 32; ++i) {
-        std::snprintf(hex, sizeof hex, " %02X", bytes[static_cast<size_t>(i)]);
-        out += hex;
-    }
-    return out;
-}
 
 class TransferStop : public SimWindowFixture {
 protected:

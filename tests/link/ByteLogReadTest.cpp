@@ -3,6 +3,7 @@
 #include "ReadChipMemory.h"
 #include "SimPort.h"
 #include "TracingPort.h"
+#include "TranscriptText.h"
 #include "WriteChipMemory.h"
 
 #include <gtest/gtest.h>
@@ -15,19 +16,6 @@
 namespace {
 
 constexpr int AT90S2313 = 7;
-
-// The calls of a byte log, time stamps and notes left out, joined as a line record's text.
-std::string loggedCalls(const std::string& path) {
-    std::ifstream file(path);
-    std::string calls;
-    for (std::string line; std::getline(file, line);) {
-        const std::size_t text = line.find_first_not_of(" 0123456789.");
-        if (text == std::string::npos || line[text] == '#')
-            continue;
-        calls += (calls.empty() ? "" : ", ") + line.substr(text);
-    }
-    return calls;
-}
 
 // The engines through a tracing port on the in-process simulator: the log holds exactly
 // the calls the simulated port saw.

@@ -8,6 +8,7 @@
 #include "RecordingPrompts.h"
 #include "SimPortOpener.h"
 #include "TestBytes.h"
+#include "TranscriptText.h"
 
 #include <gtest/gtest.h>
 
@@ -62,15 +63,3 @@ protected:
     std::unique_ptr<PortLink> link;
     std::unique_ptr<FakeHost> host;
 };
-
-// "R33 04 b0 b1 ... b31" for the block of `bytes` starting at `first`, as the line record
-// prints it.
-inline std::string blockText(const std::vector<uint8_t>& bytes, int first) {
-    std::string out = "R33 04";
-    char hex[4];
-    for (int i = first; i < first + 32; ++i) {
-        std::snprintf(hex, sizeof hex, " %02X", bytes[static_cast<size_t>(i)]);
-        out += hex;
-    }
-    return out;
-}
