@@ -2,6 +2,7 @@
 #include "Faults.h"
 #include "ReadChipMemory.h"
 #include "SimPort.h"
+#include "TempPath.h"
 #include "TracingPort.h"
 #include "TranscriptText.h"
 #include "WriteChipMemory.h"
@@ -36,7 +37,7 @@ protected:
     }
     void TearDown() override { std::remove(path.c_str()); }
 
-    const std::string path = testing::TempDir() + "tarnix_engine_byte_log.txt";
+    const std::string path = UniqueTempPath("tarnix_engine_byte_log");
     std::unique_ptr<DeviceModel> device;
     SimPort* sim = nullptr;
     ByteLog log;

@@ -6,6 +6,7 @@
 #include "Protocol.h"
 #include "PtyServer.h"
 #include "ReadChipMemory.h"
+#include "TempPath.h"
 #include "TracingPort.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +27,8 @@ std::string fileText(const std::string& path) {
 }
 
 TEST(PtyByteLog, ByteLogOfAReadEqualsTheSimulatorsTrace) {
-    const std::string tracePath = testing::TempDir() + "tarnix_pty_sim_trace.txt";
-    const std::string logPath = testing::TempDir() + "tarnix_pty_byte_log.txt";
+    const std::string tracePath = UniqueTempPath("tarnix_pty_sim_trace");
+    const std::string logPath = UniqueTempPath("tarnix_pty_byte_log");
 
     DeviceConfig config;
     config.chip = AT89C2051;

@@ -1,5 +1,6 @@
 #include "PtyServer.h"
 #include "PosixSerialPort.h"
+#include "TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -121,7 +122,7 @@ TEST_F(PtyServerTest, DeviceHangUpFailsThePortAndEndsTheServer) {
 }
 
 TEST_F(PtyServerTest, TraceHasOneLinePerByte) {
-    const std::string traceFile = testing::TempDir() + "tarnix_pty_trace.txt";
+    const std::string traceFile = UniqueTempPath("tarnix_pty_trace");
     PtyServerOptions options;
     options.traceFile = traceFile;
     startServer(options);

@@ -1,4 +1,5 @@
 #include "SimOptions.h"
+#include "TempPath.h"
 
 #include "ChipTable.h"
 
@@ -21,7 +22,7 @@ TEST(SimOptions, DefaultsToAnAt89C2051WithItsAdapter) {
 }
 
 TEST(SimOptions, TakesEveryOption) {
-    const std::string image = testing::TempDir() + "tarnix_sim_flash.bin";
+    const std::string image = UniqueTempPath("tarnix_sim_flash", ".bin");
     {
         std::ofstream file(image, std::ios::binary);
         file.write("\x02\x00\xFF\x0D", 4);

@@ -1,4 +1,5 @@
 #include "TracingPort.h"
+#include "TempPath.h"
 
 #include <gtest/gtest.h>
 
@@ -80,7 +81,7 @@ protected:
     }
     void TearDown() override { std::remove(path.c_str()); }
 
-    const std::string path = testing::TempDir() + "tarnix_byte_log.txt";
+    const std::string path = UniqueTempPath("tarnix_byte_log");
     ByteLog log;
     ScriptedPort* inner = nullptr;
     std::unique_ptr<TracingPort> port;
@@ -145,7 +146,7 @@ TEST(ByteLog, FileThatCannotBeWrittenIsAnErrorWithTheReason) {
 }
 
 TEST(ByteLog, OpeningReplacesTheEarlierLog) {
-    const std::string path = testing::TempDir() + "tarnix_byte_log_again.txt";
+    const std::string path = UniqueTempPath("tarnix_byte_log_again");
     {
         ByteLog log;
         ASSERT_TRUE(log.open(path));
