@@ -5,6 +5,7 @@
 
 #include "MainFormServices.h"
 #include "ProgramAssembly.h"
+#include "SystemReason.h"
 #include "THelpForm.h"
 #include "TIdForm.h"
 #include "TMainForm.h"
@@ -19,18 +20,19 @@
 #include <QDir>
 #include <QTabBar>
 #include <QToolButton>
+#include <cerrno>
 
 #include <cstdio>
 
 namespace {
 
-// Opens nothing: every port reads as absent, with a reason to show.
+// Opens nothing: COM1 is refused as to a user outside the dialout group, the others are absent.
 class NoPortOpener : public PortOpener {
 public:
     PortOpenResult open(const std::string& portName) override {
         PortOpenResult result;
         result.devicePath = "/dev/ttyS" + std::to_string(portName.back() - '1');
-        result.error = "Permission denied";
+        result.error = PortReason(portName == "COM1" ? EACCES : ENOENT);
         return result;
     }
 };
