@@ -1,6 +1,7 @@
 #include "CliOptions.h"
 
 #include "ChipTable.h"
+#include "FileFilters.h"
 
 #include <algorithm>
 #include <cctype>
@@ -179,13 +180,8 @@ CliParse ParseCliArgs(const std::vector<std::string>& args) {
 }
 
 std::optional<ImageFormat> FormatOf(const CliOptions& options, const std::string& file) {
-    if (options.format)
-        return options.format;
-    const std::size_t dot = file.find_last_of('.');
-    const std::size_t slash = file.find_last_of("/\\");
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return std::nullopt;
-    return formatNamed(file.substr(dot + 1));
+    // The extension names the format as it does in the window's open and save dialogs.
+    return options.format ? options.format : FormatByName(file);
 }
 
 std::string CliUsage() {

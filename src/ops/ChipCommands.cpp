@@ -142,7 +142,8 @@ void verifyProgrammed(CommandHost& host, MemoryImage& image, MemoryKind kind, in
     const VerifyDifference difference = CompareProgrammed(image.bytes(), chip, count);
     std::span<uint8_t> marks = image.marks();
     std::fill(marks.begin(), marks.end(), uint8_t{1});
-    for (int i = 0; i < std::clamp(count, 0, ImageSize); ++i) {
+    // Nothing before the first difference can differ.
+    for (int i = difference.count ? difference.firstAddress : count; i < count; ++i) {
         const auto at = static_cast<size_t>(i);
         if (image.bytes()[at] != chip[at])
             marks[at] = 0;
