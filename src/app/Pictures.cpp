@@ -1,5 +1,7 @@
 #include "Pictures.h"
 
+#include "TarnixVersion.h"
+
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -243,7 +245,7 @@ QPixmap AboutPicture() {
                "AT89C1051/2051/4051, AT90S1200(A), AT90S2313");
     p.setPen(QColor(170, 195, 230));
     p.drawText(QRect(150, 164, 280, 22), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Версия %1").arg(QStringLiteral(TARNIX_VERSION)));
+               QStringLiteral("Версия %1").arg(QString::fromUtf8(TarnixVersion)));
     return pixmap;
 }
 
