@@ -3,7 +3,10 @@
 # on a pseudo-terminal. Covers writing, verifying, reading back and comparing Flash (HEX) and
 # EEPROM (EEP on an AT90S2313), erase, lock bits, the port mapping, and the failures with
 # their exit codes: a bad file, a silent device, a wrong acknowledge, a verify mismatch, an
-# unknown chip, a missing and a busy port, three programmers at once with one failing.
+# unknown chip, a missing and a busy port, three programmers at once with one failing; a gang
+# read into one file per port, files with no data, the byte log over a file of the run, the
+# erase scope of write eeprom, -c against another chip, EEPROM operations on a chip without
+# one, SIGHUP mid-write and a reader of the results that goes away.
 # Usage: cli-e2e.sh [build folder]   (default: build/)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -68,6 +71,34 @@ same() {
   if cmp -s "$2" "$3"; then echo "ok   $1"; else echo "FAIL $1: $2 and $3 differ"; failures=$((failures + 1)); fi
 }
 
+# expect_either <name> <code> <text> <other text> -- <tarnix-cli arguments...>: as expect, with
+# either text in the output.
+expect_either() {
+  local name=$1 code=$2 text=$3 other=$4; shift 5
+  checks=$((checks + 1))
+  "$cli" "$@" >"$work/out" 2>"$work/err" </dev/null
+  local got=$?
+  if [ "$got" != "$code" ]; then
+    echo "FAIL $name: exit $got, expected $code"; sed 's/^/    /' "$work/out" "$work/err"
+    failures=$((failures + 1))
+  elif ! grep -qF -e "$text" -e "$other" "$work/out" "$work/err"; then
+    echo "FAIL $name: neither \"$text\" nor \"$other\" in the output"; sed 's/^/    /' "$work/out" "$work/err"
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+
+# check <name> <command...>: the command succeeds.
+check() {
+  local name=$1; shift
+  checks=$((checks + 1))
+  if "$@"; then echo "ok   $name"; else echo "FAIL $name"; failures=$((failures + 1)); fi
+}
+
+# The bytes the PC sent in a tarnix-sim trace.
+sent() { grep '^in ' "$1"; }
+
 # The images: 1500 random bytes as binary and, written by srec_cat, as Intel HEX (CR LF: the
 # readers take a lone LF for an ordinary character, as the program always has).
 head -c 1500 /dev/urandom >"$work/fw.bin"
@@ -115,9 +146,19 @@ same "EEPROM read-back equals the image" "$work/ee.eep" "$work/ee-back.eep"
 expect "lock LB1 LB2" 0 "" -- -P "$s2313" lock LB1 LB2
 expect "read-bits shows them" 0 "LB2: 1" -- -P "$s2313" read-bits
 
+# A chip erase clears the EEPROM with the Flash: writing the EEPROM leaves the program.
+expect "write flash of an AT90S2313" 0 "Проверка пройдена: FLASH, байт: 1500" -- -P "$s2313" write flash "$work/fw.hex"
+expect "then write its EEPROM" 0 "Проверка пройдена: EEPROM, байт: 128" -- -P "$s2313" write eeprom "$work/ee.eep"
+expect "the Flash still verifies" 0 "Проверка пройдена: FLASH" -- -P "$s2313" verify flash "$work/fw.hex"
+expect "write eeprom --erase clears the Flash" 0 "" -- -P "$s2313" --erase write eeprom "$work/ee.eep"
+expect "so the Flash no longer verifies" 3 "" -- -P "$s2313" verify flash "$work/fw.hex"
+expect "erase says it cleared both memories" 0 "Микросхема очищена: стёрты FLASH и EEPROM" -- -P "$s2313" --yes erase
+
 # Failures and their exit codes.
+# One address record and nothing else: no data to program (for a reader that does not take
+# the record type, a format error); refused either way.
 printf ':020000040000FA\r\n' >"$work/bad.hex"
-expect "bad file" 4 "Ошибка в формате файла" -- -P "$c2051" write flash "$work/bad.hex"
+expect_either "bad file" 4 "В файле нет данных" "Ошибка в формате файла" -- -P "$c2051" write flash "$work/bad.hex"
 head -c 3000 /dev/urandom >"$work/big.bin"
 expect "file larger than the chip" 4 "3000 > 2048" -- -P "$c2051" write flash "$work/big.bin"
 start_sim silent --fault silent-from:1
@@ -157,13 +198,94 @@ if grep -qF "$one: Проверка пройдена" "$work/out" && grep -qF "$
 else
   echo "FAIL three at once: the good ones"; sed 's/^/    /' "$work/out" "$work/err"; failures=$((failures + 1))
 fi
-expect "trace of several ports" 0 "" -- -P "$one" -P "$two" --trace "$work/line" identify
+expect "trace of several ports" 0 "" -- -P "$one" -P "$two" --trace "$work/line.txt" identify
 checks=$((checks + 1))
-if grep -q "W 09" "$work/line.1" && grep -q "R2 89 01" "$work/line.2"; then
+if grep -q "W 09" "$work/line.1.txt" && grep -q "R2 89 01" "$work/line.2.txt"; then
   echo "ok   one trace file per port"
 else
   echo "FAIL trace files"; failures=$((failures + 1))
 fi
+
+# A gang read of two different chips: one file per port, each with its own chip's image.
+head -c 2048 /dev/urandom >"$work/img-a.bin"
+head -c 4096 /dev/urandom >"$work/img-b.bin"
+start_sim gang_a --chip AT89C2051 --flash "$work/img-a.bin"
+start_sim gang_b --chip AT89C4051 --flash "$work/img-b.bin"
+expect "gang read" 0 "summary: $gang_b 0 ok" -- -P "$gang_a" -P "$gang_b" read flash "$work/gang.bin"
+same "first port's file holds the first chip" "$work/img-a.bin" "$work/gang.1.bin"
+same "second port's file holds the second chip" "$work/img-b.bin" "$work/gang.2.bin"
+check "no file under the name as given" test ! -e "$work/gang.bin"
+ln -s glink.1.bin "$work/glink.2.bin"
+cp "$work/img-a.bin" "$work/glink.1.bin"
+expect "two ports reading into one file" 2 "один и тот же файл" -- -P "$gang_a" -P "$gang_b" read flash "$work/glink.bin"
+
+# The byte log never goes over a file of the run.
+cp "$work/fw.hex" "$work/fw-copy.hex"
+expect "trace over the input" 2 "Протокол линии" -- -P "$c2051" --trace "$work/./fw-copy.hex" write flash "$work/fw-copy.hex"
+same "the input is left whole" "$work/fw.hex" "$work/fw-copy.hex"
+expect "trace over the output" 2 "Протокол линии" -- -P "$c2051" --trace "$work/sub/../new.bin" read flash "$work/new.bin"
+
+# Files with no data: refused before the port is even opened.
+start_sim nodata --chip AT89C2051 --trace "$work/nodata.trace"
+: >"$work/empty.hex"
+printf '<!DOCTYPE html>\r\n<html><body>Not Found</body></html>\r\n' >"$work/page.hex"
+: >"$work/empty.bin"
+for file in empty.hex page.hex empty.bin; do
+  expect "write of $file" 4 "В файле нет данных" -- -P "$nodata" write flash "$work/$file"
+  expect "verify of $file" 4 "В файле нет данных" -- -P "$nodata" verify flash "$work/$file"
+done
+# srec_cat's HEX starts with an address record: cut there, it holds no data.
+srec_cat "$work/fw.bin" -binary -o - -intel -line-termination=crlf | head -n 1 >"$work/cut.hex"
+expect_either "write of a HEX cut before its data" 4 "В файле нет данных" "Ошибка в формате файла" -- -P "$nodata" write flash "$work/cut.hex"
+check "nothing sent for files with no data" test -z "$(sent "$work/nodata.trace")"
+
+# -c: the signature is still read; another chip in the socket stops the run before the erase.
+start_sim idonly --chip AT89C2051 --trace "$work/idonly.trace"
+expect "identify for the trace" 0 "" -- -P "$idonly" identify
+start_sim other --chip AT89C2051 --trace "$work/other.trace"
+expect "-c names another chip" 1 "Указана микросхема AT89C51, а сигнатура 1E 21 00 принадлежит AT89C2051" -- -P "$other" -c AT89C51 write flash "$work/fw.hex"
+check "no erase after the signature" cmp -s <(sent "$work/idonly.trace") <(sent "$work/other.trace")
+expect "-c with the chip in the socket" 0 "Проверка пройдена" -- -P "$other" -c AT89C2051 write flash "$work/fw.hex"
+
+# EEPROM operations on a chip without EEPROM: nothing but the identification.
+start_sim noee --chip AT89C2051 --trace "$work/noee.trace"
+expect "write eeprom on an AT89C2051" 2 "У микросхемы нет EEPROM: AT89C2051" -- -P "$noee" write eeprom "$work/ee.eep"
+check "nothing erased or sent after the signature" cmp -s <(sent "$work/idonly.trace") <(sent "$work/noee.trace")
+expect "read eeprom of a named AT89C2051" 2 "нет EEPROM" -- -P "$noee" -c AT89C2051 read eeprom "$work/noee.eep"
+
+# SIGHUP mid-write ends the run on the line: the next identification answers at once.
+start_sim paced --chip AT89C2051 --pace
+checks=$((checks + 1))
+"$cli" -P "$paced" write flash "$work/fw.hex" >"$work/out" 2>"$work/err" </dev/null &
+writer=$!
+sleep 1
+kill -HUP "$writer"
+wait "$writer"
+got=$?
+if [ "$got" = 1 ] && grep -qF "Остановлено по сигналу" "$work/err"; then
+  echo "ok   SIGHUP stops the write cleanly"
+else
+  echo "FAIL SIGHUP: exit $got"; sed 's/^/    /' "$work/out" "$work/err"; failures=$((failures + 1))
+fi
+expect "identify right after the SIGHUP" 0 "chip: AT89C2051" -- -P "$paced" identify
+
+# The reader of the results goes away after the first port's line: the second port's line
+# finds no reader while the third port is still programming. Every run still finishes, and
+# the exit code says so.
+head -c 400 /dev/urandom >"$work/small.bin"
+start_sim quick --chip AT89C2051
+start_sim medium --chip AT89C2051 --latency 1
+start_sim slow --chip AT89C2051 --pace
+checks=$((checks + 1))
+"$cli" -P "$quick" -P "$medium" -P "$slow" write flash "$work/small.bin" 2>"$work/err" </dev/null | head -n 1 >"$work/out"
+got=${PIPESTATUS[0]}
+if [ "$got" = 4 ] && grep -qF "стандартный вывод" "$work/err"; then
+  echo "ok   | head -1: exit 4 once the runs ended"
+else
+  echo "FAIL | head -1: exit $got"; sed 's/^/    /' "$work/out" "$work/err"; failures=$((failures + 1))
+fi
+expect "the slow port was written whole" 0 "Проверка пройдена" -- -P "$slow" verify flash "$work/small.bin"
+expect "and the others" 0 "summary: $medium 0 ok" -- -P "$quick" -P "$medium" verify flash "$work/small.bin"
 
 echo "cli-e2e: $((checks - failures)) of $checks checks passed"
 [ "$failures" -eq 0 ]

@@ -3,6 +3,7 @@
 #include "ChipSelection.h"
 #include "CliTexts.h"
 #include "IdReport.h"
+#include "VoltageRules.h"
 
 #include <cstdio>
 
@@ -29,7 +30,9 @@ void CliHost::sizeImages() {
 
 bool CliHost::chipIdentified(const IdBuffer& id, bool showReport) {
     const int row = MatchSignature(id);
-    if (row < 0) {
+    // With -c an unknown signature is another chip than the one named, which --force may
+    // overrule; only the report has nothing to show for it.
+    if (row < 0 && (autoIdentify() || showReport)) {
         // The report's own words: what the bytes were and what they may mean.
         const IdReport report = MakeIdReport(id, autoIdentify(), m_state.ProgVoltage);
         MessageRequest message;
@@ -41,11 +44,53 @@ bool CliHost::chipIdentified(const IdBuffer& id, bool showReport) {
         m_prompts.fail(ExitCode::ChipFailure);
         return false;
     }
-    m_row = ApplyIdentification(m_state, m_row, autoIdentify(), id);
-    sizeImages();
+    bool goOn = true;
+    if (autoIdentify()) {
+        m_socketChip = row;
+        m_row = ApplyIdentification(m_state, m_row, true, id);
+        sizeImages();
+    } else {
+        goOn = namedChipAnswered(id);
+    }
     if (showReport)
         printReport(id, row);
-    return imageFits();
+    return goOn && memoryPresent() && imageFits();
+}
+
+// -c: the signature must name the chip named, or a wrong programming voltage goes to the
+// wrong chip. When it does, the identification sets the voltage as in automatic mode.
+bool CliHost::namedChipAnswered(const IdBuffer& id) {
+    const IdReport report = MakeIdReport(id, false, m_state.ProgVoltage);
+    m_socketChip = report.selectRow;
+    if (report.selectRow == m_row) {
+        m_row = ApplyIdentification(m_state, m_row, false, id);
+        sizeImages();
+        return true;
+    }
+    char bytes[16];
+    std::snprintf(bytes, sizeof bytes, "%02X %02X %02X", id[1], id[2], id[3]);
+    MessageRequest message;
+    message.caption = CliTexts::ChipCaption;
+    message.text = CliTexts::NamedChip + ChipName(m_row) + CliTexts::ButSignature + bytes +
+                   (report.selectRow ? CliTexts::NamesChip + ChipName(*report.selectRow)
+                                     : std::string(CliTexts::NamesNoChip));
+    message.detail = m_options.force ? CliTexts::WrongChipForced : CliTexts::WrongChipHint;
+    m_prompts.print(message);
+    if (m_options.force)
+        return true;
+    m_prompts.fail(ExitCode::ChipFailure);
+    return false;
+}
+
+bool CliHost::memoryPresent() {
+    if (m_options.memory != mkEeprom || MemorySize(m_row, mkEeprom) > 0)
+        return true;
+    MessageRequest message;
+    message.caption = CliTexts::ChipCaption;
+    message.text = CliTexts::NoEeprom + ChipName(m_row);
+    m_prompts.print(message);
+    m_prompts.fail(ExitCode::Usage);
+    return false;
 }
 
 bool CliHost::imageFits() {
@@ -75,7 +120,9 @@ void CliHost::printReport(const IdBuffer& id, int row) {
     m_output.result(std::string("signature: ") + bytes);
     m_output.result(std::string("adapter: ") + adapter +
                     (id[0] == 1 ? " (installed)" : " (not installed)"));
-    m_output.result("voltage: " + std::to_string(m_state.ProgVoltage));
+    // The voltage of the chip in the socket, also when -c named another.
+    m_output.result("voltage: " +
+                    std::to_string(VoltageAfterIdentification(row, id[3], autoIdentify()).voltage));
     m_output.result("flash: " + std::to_string(MemorySize(row, mkFlash)));
     m_output.result("eeprom: " + std::to_string(MemorySize(row, mkEeprom)));
 }

@@ -7,6 +7,8 @@
 #include "ImageBuffer.h"
 #include "JobOutput.h"
 
+#include <optional>
+
 // The command line as the commands' host: its settings come from the options, its images are
 // plain buffers, the chip is chosen by -c or by the identification rules of the main window,
 // and what the window would show goes to the job's output.
@@ -40,10 +42,15 @@ public:
     void setImageExtent(int bytes) { m_extent = bytes; }
     // False, with the message told, when the image does not fit the selected chip.
     bool imageFits();
+    // False, with the message told, when an EEPROM operation meets a chip without EEPROM.
+    bool memoryPresent();
+    // The chip the last signature read names, where one does.
+    std::optional<int> socketChip() const { return m_socketChip; }
 
 private:
     void sizeImages();
     void printReport(const IdBuffer& id, int row);
+    bool namedChipAnswered(const IdBuffer& id);
 
     ProgramState& m_state;
     PortLink& m_link;
@@ -57,4 +64,5 @@ private:
     LockFuseBits m_bits;
     int m_row = 0;
     int m_extent = 0;
+    std::optional<int> m_socketChip;
 };

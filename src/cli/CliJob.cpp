@@ -8,6 +8,8 @@
 #include "CliPrompts.h"
 #include "CliTexts.h"
 #include "FileImageIo.h"
+#include "IdReport.h"
+#include "JobPaths.h"
 #include "LinkTexts.h"
 #include "LockFuseCommands.h"
 #include "OpsTexts.h"
@@ -62,6 +64,12 @@ int loadFile(const CliOptions& options, MemoryImage& image, CliPrompts& prompts)
              ExitCode::FileError);
         return -1;
     }
+    if (result.extent == 0) {
+        // An empty file, a web page saved under the name, a HEX cut before its data: nothing
+        // to program, and a verification of nothing would pass.
+        tell(prompts, CliTexts::FileCaption, CliTexts::NoData + options.file, ExitCode::FileError);
+        return -1;
+    }
     return static_cast<int>(std::min<std::uint64_t>(result.extent, INT32_MAX));
 }
 
@@ -104,15 +112,36 @@ void runRead(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
     host.showStatus(options.file + ": " + std::to_string(size));
 }
 
+// What can be refused before the port is opened: an EEPROM operation on a named chip without
+// one, and the file to program or compare (unreadable, empty, larger than the named chip).
+bool prepare(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
+    const CliOperation operation = options.operation;
+    const bool withFile = operation == CliOperation::Write || operation == CliOperation::Verify;
+    if (options.chip && (withFile || operation == CliOperation::Read) && !host.memoryPresent())
+        return false;
+    if (!withFile)
+        return true;
+    const int extent = loadFile(options, host.buffer(options.memory), prompts);
+    if (extent < 0)
+        return false;
+    host.setImageExtent(extent);
+    return !options.chip || host.imageFits();
+}
+
+// -c: the signature is read all the same, and the run goes on only with the chip named in
+// the socket (or --force).
+bool namedChipInSocket(CliHost& host) {
+    static constexpr AutoIdRule rule{SignatureRead, LinkTexts::CaptionReadSignature,
+                                     OpsTexts::MessageCaption, true};
+    host.link().discardInput();
+    IdBuffer id{};
+    const AutoIdResult result = AutoIdentify(host, rule, id);
+    return result == AutoIdResult::Identified || result == AutoIdResult::GoOn;
+}
+
 void runWrite(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
     ImageBuffer& image = host.buffer(options.memory);
-    const int extent = loadFile(options, image, prompts);
-    if (extent < 0)
-        return;
-    host.setImageExtent(extent);
-    if (options.chip && !host.imageFits())
-        return;
-    host.state().EraseBeforeWrite = options.erase;
+    host.state().EraseBeforeWrite = EraseBeforeWrite(options);
     ProgramCommand(host);
     const int size = MemorySize(host.state().CurrentChip, options.memory);
     // The verification's warning came first and counted as a failure; the mismatch is what
@@ -123,12 +152,6 @@ void runWrite(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
 
 ExitCode runVerify(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
     ImageBuffer& image = host.buffer(options.memory);
-    const int extent = loadFile(options, image, prompts);
-    if (extent < 0)
-        return prompts.outcome();
-    host.setImageExtent(extent);
-    if (options.chip && !host.imageFits())
-        return prompts.outcome();
     CompareCommand(host);
     if (prompts.outcome() != ExitCode::Success)
         return prompts.outcome();
@@ -140,6 +163,29 @@ ExitCode runVerify(CliHost& host, CliPrompts& prompts, const CliOptions& options
                     std::string(options.memory == mkEeprom ? "EEPROM" : "FLASH") +
                     OpsTexts::VerifyPassedBytes + std::to_string(size));
     return ExitCode::Success;
+}
+
+// The erase, and a line saying what it cleared: a chip erase takes the EEPROM with the Flash.
+void runErase(CliHost& host, CliPrompts& prompts, const CliOptions& options,
+              const std::atomic<bool>* stop) {
+    std::optional<int> chip = options.chip ? host.socketChip() : std::nullopt;
+    if (!options.chip && options.yes) {
+        // Only to know the chip for that line: the erase reads the signature by its own rules.
+        host.link().discardInput();
+        IdBuffer id{};
+        if (ReadSignature(host.link().port(), host.state(), id))
+            chip = MakeIdReport(id, true, host.state().ProgVoltage).selectRow;
+    }
+    if (!chip)
+        chip = options.chip;
+    EraseCommand(host);
+    if (prompts.outcome() != ExitCode::Success || (stop && stop->load()))
+        return;
+    if (!chip)
+        host.showStatus(CliTexts::Erased);
+    else
+        host.showStatus(MemorySize(*chip, mkEeprom) > 0 ? CliTexts::ErasedFlashAndEeprom
+                                                        : CliTexts::ErasedFlash);
 }
 
 // Lock and fuse bits: the chip is identified first (unless -c names it), and on an AT90S the
@@ -212,16 +258,28 @@ ExitCode RunJob(const JobSetup& setup) {
     state.PortName = setup.portName;
     CliPrompts prompts(options, setup.output);
 
+    // Opening the byte log replaces its file: never the file the job reads or writes.
+    if (!setup.tracePath.empty() && !options.file.empty() &&
+        SameFile(setup.tracePath, options.file)) {
+        tell(prompts, CliTexts::FileCaption, CliTexts::TraceOverFile + setup.tracePath,
+             ExitCode::Usage);
+        return prompts.outcome();
+    }
+
     ByteLog log;
+    TracingOpener tracing(setup.opener, log);
+    PortOpener& opener = setup.tracePath.empty() ? setup.opener : static_cast<PortOpener&>(tracing);
+    PortLink link(opener, state, prompts);
+    CliProgress progress(options.quiet ? nullptr : setup.terminal, setup.stop);
+    CliHost host(state, link, prompts, options, setup.output, progress);
+
+    if (!prepare(host, prompts, options))
+        return prompts.outcome();
     if (!setup.tracePath.empty() && !log.open(setup.tracePath)) {
         tell(prompts, CliTexts::FileCaption,
              CliTexts::TraceFailed + setup.tracePath + ": " + log.error(), ExitCode::FileError);
         return prompts.outcome();
     }
-    TracingOpener tracing(setup.opener, log);
-    PortOpener& opener = log.isOpen() ? static_cast<PortOpener&>(tracing) : setup.opener;
-
-    PortLink link(opener, state, prompts);
     if (!link.open(setup.portName)) {
         MessageRequest message;
         message.caption = LinkTexts::OpenPortCaption;
@@ -231,9 +289,8 @@ ExitCode RunJob(const JobSetup& setup) {
         return ExitCode::PortError;
     }
     link.ConfigurePort();
-
-    CliProgress progress(options.quiet ? nullptr : setup.terminal, setup.stop);
-    CliHost host(state, link, prompts, options, setup.output, progress);
+    if (options.chip && options.operation != CliOperation::Identify && !namedChipInSocket(host))
+        return prompts.outcome();
 
     switch (options.operation) {
     case CliOperation::Identify:
@@ -248,7 +305,7 @@ ExitCode RunJob(const JobSetup& setup) {
     case CliOperation::Verify:
         return runVerify(host, prompts, options);
     case CliOperation::Erase:
-        EraseCommand(host);
+        runErase(host, prompts, options, setup.stop);
         break;
     case CliOperation::Lock:
     case CliOperation::Fuse:

@@ -129,6 +129,10 @@ CliParse ParseCliArgs(const std::vector<std::string>& args) {
             (arg == "--no-verify" ? options.verify : options.erase) = false;
             flag = true;
         }
+        if (arg == "--erase") {
+            options.eraseAsked = true;
+            flag = true;
+        }
         if (flag)
             continue;
 
@@ -169,6 +173,8 @@ CliParse ParseCliArgs(const std::vector<std::string>& args) {
         return fail(error);
     if (options.format == ImageFormat::Eep && options.memory != mkEeprom)
         return fail("формат EEP только для EEPROM");
+    if (options.eraseAsked && !options.erase)
+        return fail("--erase и --no-erase вместе");
     // One port named twice would have two jobs fight over it.
     for (std::size_t a = 0; a < options.ports.size(); ++a) {
         for (std::size_t b = a + 1; b < options.ports.size(); ++b) {
@@ -184,18 +190,26 @@ std::optional<ImageFormat> FormatOf(const CliOptions& options, const std::string
     return options.format ? options.format : FormatByName(file);
 }
 
+bool EraseBeforeWrite(const CliOptions& options) {
+    return options.erase && (options.memory == mkFlash || options.eraseAsked);
+}
+
 std::string CliUsage() {
     return "Использование: tarnix-cli [-P ПОРТ]... [-c МИКРОСХЕМА] [--yes] [--force] "
            "[--no-verify]\n"
-           "                  [--no-erase] [--format hex|bin|eep] [--trace ФАЙЛ] [-q] ОПЕРАЦИЯ\n"
+           "                  [--erase|--no-erase] [--format hex|bin|eep] [--trace ФАЙЛ] [-q]\n"
+           "                  ОПЕРАЦИЯ\n"
            "\n"
            "Операции:\n"
            "  identify                   микросхема, сигнатура, адаптер, напряжение, объёмы "
            "памяти\n"
-           "  read flash|eeprom ФАЙЛ     прочитать память в файл\n"
-           "  write flash|eeprom ФАЙЛ    очистить, запрограммировать и проверить\n"
+           "  read flash|eeprom ФАЙЛ     прочитать память в файл (с несколькими -P: по файлу\n"
+           "                             на порт, номер перед расширением: out.1.bin, out.2.bin)\n"
+           "  write flash|eeprom ФАЙЛ    очистить (FLASH; EEPROM только с --erase),\n"
+           "                             запрограммировать и проверить\n"
            "  verify flash|eeprom ФАЙЛ   сравнить память с файлом\n"
-           "  erase                      очистить микросхему (нужен --yes)\n"
+           "  erase                      очистить микросхему: стираются FLASH и EEPROM\n"
+           "                             (нужен --yes)\n"
            "  lock LB1 [LB2 [LB3]]       запрограммировать биты защиты\n"
            "  fuse [SPIEN] [RCEN]        запрограммировать биты конфигурации (AT90S)\n"
            "  read-bits                  прочитать биты защиты и конфигурации (AT90S)\n"
@@ -204,14 +218,18 @@ std::string CliUsage() {
            "  -P, --port ПОРТ    COM1..COM4 (как в программе: [Ports] в Tarnix.ini, TARNIX_COMn)\n"
            "                     или путь к устройству; несколько -P: одно задание на каждом\n"
            "                     порту одновременно. Без -P: порт из Tarnix.ini, иначе COM1\n"
-           "  -c, --chip ИМЯ     не опознавать микросхему, а взять эту\n"
+           "  -c, --chip ИМЯ     работать с этой микросхемой; сигнатура всё равно читается,\n"
+           "                     и другая микросхема в панели останавливает работу (код 1)\n"
            "  -y, --yes          ответить «Да» на вопрос об очистке\n"
            "  -f, --force        продолжить с текущими установками, если сигнатура не читается\n"
+           "                     или не совпадает с -c\n"
            "  --no-verify        не проверять запись\n"
-           "  --no-erase         не очищать перед записью\n"
+           "  --no-erase         не очищать перед записью FLASH\n"
+           "  --erase            очищать и перед записью EEPROM (очистка стирает и FLASH)\n"
            "  --format ФОРМАТ    формат файла (иначе по расширению: .hex, .bin, .eep)\n"
            "  --trace ФАЙЛ       записать все байты на линии со временем (с несколькими -P:\n"
-           "                     ФАЙЛ.1, ФАЙЛ.2, ... по порядку портов)\n"
+           "                     номер перед расширением, line.1.txt, line.2.txt, ... по\n"
+           "                     порядку портов); не файл, который задание читает или пишет\n"
            "  -q, --quiet        без индикатора хода и строк состояния\n"
            "\n"
            "Коды выхода: 0 успех, 1 ошибка микросхемы или линии, 2 ошибка в параметрах или\n"

@@ -18,6 +18,7 @@ struct CliOptions {
     bool force = false;                // goes on when the signature cannot be read
     bool verify = true;                // --no-verify clears it
     bool erase = true;                 // --no-erase clears it
+    bool eraseAsked = false;           // --erase: erase before writing the EEPROM too
     bool quiet = false;                // -q: no progress bar, no status lines
     std::string trace;                 // --trace FILE; empty for none
     std::optional<ImageFormat> format; // --format; none: from the file's extension
@@ -40,6 +41,11 @@ CliParse ParseCliArgs(const std::vector<std::string>& args);
 // The format a file is read or written in: the --format option, else the extension (.hex,
 // .bin, .eep, in any letter case). None when neither says.
 std::optional<ImageFormat> FormatOf(const CliOptions& options, const std::string& file);
+
+// Whether a write erases the chip first. A chip erase clears the Flash and the EEPROM alike,
+// and the EEPROM cells are written one by one without it: so the Flash is erased unless
+// --no-erase says otherwise, the EEPROM only when --erase asks.
+bool EraseBeforeWrite(const CliOptions& options);
 
 // The --help text.
 std::string CliUsage();

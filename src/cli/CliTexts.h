@@ -21,5 +21,24 @@ inline constexpr const char* TraceFailed = "Невозможно записат�
 inline constexpr const char* Differing = "Несовпадающих байт: "; // + count
 inline constexpr const char* FirstAddresses = "Первые адреса:";  // + hex addresses
 inline constexpr const char* Stopped = "Остановлено по сигналу.";
+inline constexpr const char* NoData = "В файле нет данных: "; // + file
+inline constexpr const char* WrittenTwice =
+    "Два задания записали бы один и тот же файл: "; // + both paths
+inline constexpr const char* TraceOverFile =
+    "Протокол линии не может писать в файл, который читает или записывает задание: "; // + path
+inline constexpr const char* ChipCaption = "Микросхема";
+inline constexpr const char* NamedChip = "Указана микросхема "; // + name
+inline constexpr const char* ButSignature = ", а сигнатура ";   // + bytes
+inline constexpr const char* NamesChip = " принадлежит ";       // + name
+inline constexpr const char* NamesNoChip = " не принадлежит ни одной известной микросхеме";
+inline constexpr const char* WrongChipForced =
+    "Ответ «Да»: --force, работа с указанной микросхемой";
+inline constexpr const char* WrongChipHint = "Проверьте микросхему в панели или укажите --force";
+inline constexpr const char* NoEeprom = "У микросхемы нет EEPROM: "; // + chip
+inline constexpr const char* ErasedFlashAndEeprom = "Микросхема очищена: стёрты FLASH и EEPROM";
+inline constexpr const char* ErasedFlash = "Микросхема очищена: стёрта FLASH (EEPROM у неё нет)";
+inline constexpr const char* ResultsLost =
+    "tarnix-cli: не удалось записать результаты в стандартный вывод";
+inline constexpr const char* Erased = "Микросхема очищена: очистка стирает FLASH и EEPROM";
 
 } // namespace CliTexts

@@ -3,9 +3,15 @@
 void Console::line(bool result, const std::string& text) {
     const std::lock_guard<std::mutex> hold(m_lock);
     std::FILE* file = result ? m_out : m_err;
-    std::fputs(text.c_str(), file);
-    std::fputc('\n', file);
-    std::fflush(file);
+    const bool written = std::fputs(text.c_str(), file) >= 0 && std::fputc('\n', file) != EOF &&
+                         std::fflush(file) == 0;
+    if (result && !written)
+        m_resultsLost = true;
+}
+
+bool Console::resultsLost() const {
+    const std::lock_guard<std::mutex> hold(m_lock);
+    return m_resultsLost;
 }
 
 void Console::raw(const std::string& text) {

@@ -14,11 +14,15 @@ public:
     void line(bool result, const std::string& text);
     // Text for the terminal as it is (a progress line), on standard error.
     void raw(const std::string& text);
+    // True once a result line could not be written (the reader of standard output has gone).
+    // The jobs go on regardless: a chip is never left in the middle of a run for that.
+    bool resultsLost() const;
 
 private:
-    std::mutex m_lock;
+    mutable std::mutex m_lock;
     std::FILE* m_out;
     std::FILE* m_err;
+    bool m_resultsLost = false;
 };
 
 class ConsoleOutput : public JobOutput {

@@ -3,9 +3,11 @@
 
 #include "CliJob.h"
 #include "CliOptions.h"
+#include "CliTexts.h"
 #include "Configuration.h"
 #include "ConsoleOutput.h"
 #include "IniProfile.h"
+#include "JobPaths.h"
 #include "PortNames.h"
 #include "SystemPortOpener.h"
 
@@ -103,8 +105,25 @@ int main(int argc, char** argv) {
         ports.push_back(saved && !saved->empty() ? *saved : "COM1");
     }
 
+    // Each job's files: one per port where a read writes, checked against each other.
+    const JobPlan plan = PlanJobFiles(options, ports.size());
+    if (!plan.error.empty()) {
+        std::fprintf(stderr, "tarnix-cli: %s\n", plan.error.c_str());
+        return ExitValue(ExitCode::Usage);
+    }
+    std::vector<CliOptions> jobOptions(ports.size(), options);
+    for (std::size_t i = 0; i < ports.size(); ++i)
+        jobOptions[i].file = plan.jobs[i].file;
+
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
+#ifndef _WIN32
+    // A closed terminal or a dropped ssh session ends the run as Ctrl+C does, on the line.
+    std::signal(SIGHUP, requestStop);
+    // A reader of the results that went away must not end the jobs in the middle of a run;
+    // the failed write is told by the exit code.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
 
     Console console(stdout, stderr);
     const bool several = ports.size() > 1;
@@ -116,11 +135,8 @@ int main(int argc, char** argv) {
         // One bar per terminal line: with several ports their lines would overwrite each other.
         if (!several && onTerminal(stderr))
             terminal = [&](const std::string& text) { console.raw(text); };
-        std::string trace = options.trace;
-        if (several && !trace.empty())
-            trace += "." + std::to_string(index + 1);
-        codes[index] = RunJob(
-            JobSetup{options, ports[index], opener, output, terminal, &stopRequested, trace});
+        codes[index] = RunJob(JobSetup{jobOptions[index], ports[index], opener, output, terminal,
+                                       &stopRequested, plan.jobs[index].trace});
     };
     if (several) {
         std::vector<std::thread> threads;
@@ -139,6 +155,11 @@ int main(int argc, char** argv) {
                                    (codes[i] == ExitCode::Success ? " ok" : " failed"));
         if (first == ExitCode::Success)
             first = codes[i];
+    }
+    if (console.resultsLost()) {
+        console.line(false, CliTexts::ResultsLost);
+        if (first == ExitCode::Success)
+            first = ExitCode::FileError;
     }
     return ExitValue(first);
 }

@@ -13,7 +13,7 @@
 
 namespace {
 
-inline constexpr int AT89C51 = 0, AT89C2051 = 4, AT90S2313 = 7;
+inline constexpr int AT89C51 = 0, AT89C2051 = 4, AT89C4051 = 5, AT90S2313 = 7;
 
 DeviceConfig chip(int row, std::vector<uint8_t> flash = {}) {
     DeviceConfig config;
@@ -220,7 +220,7 @@ const JobCase JobCases[] = {
      chip(AT89C2051),
      {"write", "flash", "FILE"},
      "bad.hex",
-     ":020000040000FA\r\n",
+     ":0100000012EE\r\n",
      ExitCode::FileError,
      {},
      "Ошибка в формате файла",
@@ -274,15 +274,42 @@ const JobCase JobCases[] = {
      {},
      "--yes",
      [](const DeviceModel& d) { EXPECT_EQ(d.eraseCount(), 0); }},
-    {"EraseWithYes",
+    {"EraseWithYesSaysWhatItCleared",
      chip(AT89C2051, OldFlash),
      {"--yes", "erase"},
+     "",
+     "",
+     ExitCode::Success,
+     {"Микросхема очищена: стёрта FLASH (EEPROM у неё нет)"},
+     "Ответ «Да»: --yes",
+     [](const DeviceModel& d) { EXPECT_EQ(d.eraseCount(), 1); }},
+    {"EraseOfAnAt90sClearsBothMemories",
+     chip(AT90S2313),
+     {"--yes", "erase"},
+     "",
+     "",
+     ExitCode::Success,
+     {"Микросхема очищена: стёрты FLASH и EEPROM"},
+     "Ответ «Да»: --yes",
+     [](const DeviceModel& d) { EXPECT_EQ(d.eraseCount(), 1); }},
+    {"EraseOfANamedChipSaysWhatItCleared",
+     chip(AT90S2313),
+     {"-c", "AT90S2313", "--yes", "--quiet", "erase"},
      "",
      "",
      ExitCode::Success,
      {},
      "Ответ «Да»: --yes",
      [](const DeviceModel& d) { EXPECT_EQ(d.eraseCount(), 1); }},
+    {"EraseNeedsYesBeforeAnyByte",
+     chip(AT89C2051, OldFlash),
+     {"erase"},
+     "",
+     "",
+     ExitCode::Usage,
+     {},
+     "--yes",
+     [](const DeviceModel& d) { EXPECT_EQ(d.receivedCount(), 0u); }},
     {"LockBitsOfAnAt89c",
      chip(AT89C2051),
      {"lock", "LB1", "LB2"},
@@ -344,6 +371,265 @@ const JobCase JobCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cli, Job, testing::ValuesIn(JobCases), CaseName<JobCase>);
 
+void nothingSent(const DeviceModel& d) {
+    EXPECT_EQ(d.receivedCount(), 0u);
+}
+
+// Files that yield no data byte: refused before the port, for a write and a verify alike.
+const JobCase NoDataCases[] = {
+    {"EmptyHex",
+     chip(AT89C2051, OldFlash),
+     {"write", "flash", "FILE"},
+     "fw.hex",
+     "",
+     ExitCode::FileError,
+     {},
+     "В файле нет данных",
+     nothingSent},
+    {"WebPageSavedAsHex",
+     chip(AT89C2051, OldFlash),
+     {"write", "flash", "FILE"},
+     "fw.hex",
+     "<!DOCTYPE html>\r\n<html><body>404 Not Found</body></html>\r\n",
+     ExitCode::FileError,
+     {},
+     "В файле нет данных",
+     nothingSent},
+    {"HexWithTheEndRecordOnly",
+     chip(AT89C2051, OldFlash),
+     {"write", "flash", "FILE"},
+     "fw.hex",
+     ":00000001FF\r\n",
+     ExitCode::FileError,
+     {},
+     "В файле нет данных",
+     nothingSent},
+    {"EmptyBinary",
+     chip(AT89C2051, OldFlash),
+     {"write", "flash", "FILE"},
+     "fw.bin",
+     "",
+     ExitCode::FileError,
+     {},
+     "В файле нет данных",
+     nothingSent},
+    {"EmptyEep",
+     chip(AT90S2313),
+     {"write", "eeprom", "FILE"},
+     "data.eep",
+     "",
+     ExitCode::FileError,
+     {},
+     "В файле нет данных",
+     nothingSent},
+    {"VerifyOfAnEmptyHex",
+     chip(AT89C2051, OldFlash),
+     {"verify", "flash", "FILE"},
+     "fw.hex",
+     "",
+     ExitCode::FileError,
+     {},
+     "В файле нет данных",
+     nothingSent},
+    {"NamedChipAndAnEmptyBinary",
+     chip(AT89C2051, OldFlash),
+     {"-c", "AT89C2051", "write", "flash", "FILE"},
+     "fw.bin",
+     "",
+     ExitCode::FileError,
+     {},
+     "В файле нет данных",
+     nothingSent},
+};
+INSTANTIATE_TEST_SUITE_P(NoData, Job, testing::ValuesIn(NoDataCases), CaseName<JobCase>);
+
+// A chip erase clears both memories, so only the Flash is erased before a write by default.
+const JobCase EraseScopeCases[] = {
+    {"WriteEepromLeavesTheFlash",
+     chip(AT90S2313, OldFlash),
+     {"write", "eeprom", "FILE"},
+     "data.eep",
+     eepOf(pattern(128, 5)),
+     ExitCode::Success,
+     {"Проверка пройдена: EEPROM, байт: 128"},
+     "",
+     [](const DeviceModel& d) {
+         EXPECT_EQ(d.eraseCount(), 0);
+         EXPECT_EQ(d.flash(), OldFlash);
+         EXPECT_EQ(d.eeprom(), pattern(128, 5));
+     }},
+    {"WriteEepromWithEraseErases",
+     chip(AT90S2313, OldFlash),
+     {"--erase", "write", "eeprom", "FILE"},
+     "data.eep",
+     eepOf(pattern(128, 5)),
+     ExitCode::Success,
+     {"Проверка пройдена: EEPROM, байт: 128"},
+     "",
+     [](const DeviceModel& d) {
+         EXPECT_EQ(d.eraseCount(), 1);
+         EXPECT_EQ(d.flash(), std::vector<uint8_t>(2048, 0xFF));
+     }},
+    {"WriteFlashStillErases",
+     chip(AT90S2313, OldFlash),
+     {"--no-verify", "write", "flash", "FILE"},
+     "fw.bin",
+     binOf(Image),
+     ExitCode::Success,
+     {},
+     "",
+     [](const DeviceModel& d) { EXPECT_EQ(d.eraseCount(), 1); }},
+};
+INSTANTIATE_TEST_SUITE_P(EraseScope, Job, testing::ValuesIn(EraseScopeCases), CaseName<JobCase>);
+
+DeviceConfig withSignature(int row, std::array<uint8_t, 3> signature) {
+    DeviceConfig c = chip(row, OldFlash);
+    c.signature = signature;
+    return c;
+}
+
+void nothingErasedOrWritten(const DeviceModel& d) {
+    EXPECT_EQ(d.eraseCount(), 0);
+    EXPECT_EQ(d.flash(), OldFlash);
+}
+
+// -c names the chip; the socket must hold it.
+const JobCase NamedChipCases[] = {
+    {"OtherChipStops",
+     chip(AT89C2051, OldFlash),
+     {"-c", "AT89C51", "write", "flash", "FILE"},
+     "fw.hex",
+     hexOf(Image),
+     ExitCode::ChipFailure,
+     {},
+     "Указана микросхема AT89C51, а сигнатура 1E 21 00 принадлежит AT89C2051",
+     nothingErasedOrWritten},
+    {"OtherChipStopsARead",
+     chip(AT89C2051, OldFlash),
+     {"-c", "AT90S2313", "read", "flash", "FILE"},
+     "",
+     "",
+     ExitCode::ChipFailure,
+     {},
+     "а сигнатура 1E 21 00 принадлежит AT89C2051",
+     nullptr},
+    {"OtherChipStopsAnErase",
+     chip(AT89C2051, OldFlash),
+     {"-c", "AT89C4051", "--yes", "erase"},
+     "",
+     "",
+     ExitCode::ChipFailure,
+     {},
+     "AT89C4051",
+     nothingErasedOrWritten},
+    {"UnknownSignatureStops",
+     withSignature(AT89C2051, {0x1E, 0x99, 0x01}),
+     {"-c", "AT89C2051", "write", "flash", "FILE"},
+     "fw.hex",
+     hexOf(Image),
+     ExitCode::ChipFailure,
+     {},
+     "1E 99 01 не принадлежит ни одной известной микросхеме",
+     nothingErasedOrWritten},
+    {"OtherChipWithForceGoesOn",
+     chip(AT89C4051, OldFlash),
+     {"-c", "AT89C2051", "--force", "write", "flash", "FILE"},
+     "fw.hex",
+     hexOf(Image),
+     ExitCode::Success,
+     {"Проверка пройдена: FLASH, байт: 1500"},
+     "--force",
+     [](const DeviceModel& d) { EXPECT_EQ(prefix(d.flash(), 1500), Image); }},
+    {"UnreadableSignatureNeedsForce",
+     withSignature(AT89C2051, {0xFF, 0xFF, 0xFF}),
+     {"-c", "AT89C2051", "write", "flash", "FILE"},
+     "fw.hex",
+     hexOf(Image),
+     ExitCode::Usage,
+     {},
+     "--force",
+     nothingErasedOrWritten},
+    {"UnreadableSignatureWithForceGoesOn",
+     withSignature(AT89C2051, {0xFF, 0xFF, 0xFF}),
+     {"-c", "AT89C2051", "--force", "--no-verify", "write", "flash", "FILE"},
+     "fw.hex",
+     hexOf(Image),
+     ExitCode::Success,
+     {},
+     "Ответ «Да»: --force",
+     [](const DeviceModel& d) { EXPECT_EQ(prefix(d.flash(), 1500), Image); }},
+    {"SilentDeviceIsNoAnswer",
+     withFaults(chip(AT89C2051), [](DeviceFaults& f) { f.silentFrom = 1; }),
+     {"-c", "AT89C2051", "--force", "write", "flash", "FILE"},
+     "fw.hex",
+     hexOf(Image),
+     ExitCode::ChipFailure,
+     {},
+     "не получает отклика",
+     nullptr},
+    {"IdentifyTellsTheOtherChip",
+     chip(AT89C2051),
+     {"-c", "AT89C51", "identify"},
+     "",
+     "",
+     ExitCode::ChipFailure,
+     {"chip: AT89C2051", "signature: 1E 21 00", "adapter: 01 (installed)", "voltage: 12",
+      "flash: 2048", "eeprom: 0"},
+     "Указана микросхема AT89C51",
+     nullptr},
+};
+INSTANTIATE_TEST_SUITE_P(NamedChip, Job, testing::ValuesIn(NamedChipCases), CaseName<JobCase>);
+
+// EEPROM operations on a chip without EEPROM: refused before any erase or run.
+const JobCase NoEepromCases[] = {
+    {"Write",
+     chip(AT89C2051, OldFlash),
+     {"write", "eeprom", "FILE"},
+     "data.eep",
+     eepOf(pattern(128, 5)),
+     ExitCode::Usage,
+     {},
+     "У микросхемы нет EEPROM: AT89C2051",
+     nothingErasedOrWritten},
+    {"WriteWithErase",
+     chip(AT89C2051, OldFlash),
+     {"--erase", "write", "eeprom", "FILE"},
+     "data.bin",
+     binOf(pattern(16)),
+     ExitCode::Usage,
+     {},
+     "нет EEPROM: AT89C2051",
+     nothingErasedOrWritten},
+    {"Read",
+     chip(AT89C2051),
+     {"read", "eeprom", "FILE"},
+     "",
+     "",
+     ExitCode::Usage,
+     {},
+     "нет EEPROM: AT89C2051",
+     nullptr},
+    {"Verify",
+     chip(AT89C2051),
+     {"verify", "eeprom", "FILE"},
+     "data.bin",
+     binOf(pattern(16)),
+     ExitCode::Usage,
+     {},
+     "нет EEPROM: AT89C2051",
+     nullptr},
+    {"NamedChip",
+     chip(AT89C2051),
+     {"-c", "AT89C2051", "read", "eeprom", "FILE"},
+     "",
+     "",
+     ExitCode::Usage,
+     {},
+     "нет EEPROM: AT89C2051",
+     nothingSent},
+};
+INSTANTIATE_TEST_SUITE_P(NoEeprom, Job, testing::ValuesIn(NoEepromCases), CaseName<JobCase>);
+
 class CliJob : public CliFixture {};
 
 TEST_F(CliJob, ReadWritesTheChipIntoTheFile) {
@@ -357,10 +643,24 @@ TEST_F(CliJob, ReadWritesTheChipIntoTheFile) {
     EXPECT_EQ(text, hexOf(pattern(2048, 1)));
 }
 
-TEST_F(CliJob, NamedChipIsNotIdentified) {
+TEST_F(CliJob, NamedChipIsCheckedAgainstTheSignature) {
     attach(chip(AT89C2051));
-    run({"-c", "AT89C2051", "--no-verify", "write", "flash", dir.write("a.bin", "\x12")});
-    EXPECT_EQ(sentText().substr(0, 4), "W 0A");
+    EXPECT_EQ(run({"-c", "AT89C2051", "--no-verify", "write", "flash", dir.write("a.bin", "\x12")}),
+              ExitCode::Success)
+        << output.allMessages();
+    EXPECT_EQ(sentText().substr(0, 4), "W 09");
+    EXPECT_EQ(device->flash()[0], 0x12);
+}
+
+TEST_F(CliJob, TraceOverTheInputIsRefusedBeforeItIsTruncated) {
+    attach(chip(AT89C2051));
+    const std::string hex = hexOf(Image);
+    const std::string file = dir.write("fw.hex", hex);
+    EXPECT_EQ(run({"--trace", dir.path() + "/./fw.hex", "write", "flash", file}), ExitCode::Usage);
+    EXPECT_NE(output.allMessages().find("Протокол линии не может писать"), std::string::npos)
+        << output.allMessages();
+    EXPECT_EQ(TempDir::read(file), hex);
+    EXPECT_EQ(device->receivedCount(), 0u);
 }
 
 TEST_F(CliJob, MissingAndBusyPortsAreRefused) {

@@ -50,6 +50,8 @@ const ParseCase ParseCases[] = {
     {"UnknownFormat", {"--format", "srec", "read", "flash", "x"}, "srec"},
     {"EepForFlash", {"--format", "eep", "write", "flash", "x"}, "EEP"},
     {"SamePortTwice", {"-P", "COM1", "-P", "COM1", "identify"}, "дважды"},
+    {"EraseForTheEeprom", {"--erase", "write", "eeprom", "x.eep"}, ""},
+    {"EraseAndNoErase", {"--erase", "--no-erase", "write", "eeprom", "x.eep"}, "--erase"},
 };
 INSTANTIATE_TEST_SUITE_P(Cli, Parse, testing::ValuesIn(ParseCases), CaseName<ParseCase>);
 
@@ -67,6 +69,30 @@ TEST(Parse, FillsTheOptions) {
     EXPECT_EQ(o.operation, CliOperation::Lock);
     EXPECT_EQ(o.bits, (LockFuseBits{true, false, true, false, false}));
 }
+
+struct EraseCase {
+    const char* name;
+    std::vector<std::string> args;
+    bool erase;
+};
+
+class EraseScope : public testing::TestWithParam<EraseCase> {};
+
+// A chip erase clears both memories: only the Flash is erased before a write unless asked.
+TEST_P(EraseScope, ErasesTheFlashByDefaultAndTheEepromOnlyWhenAsked) {
+    const CliParse parsed = ParseCliArgs(GetParam().args);
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    EXPECT_EQ(EraseBeforeWrite(*parsed.options), GetParam().erase);
+}
+
+const EraseCase EraseCases[] = {
+    {"Flash", {"write", "flash", "x.hex"}, true},
+    {"FlashNoErase", {"--no-erase", "write", "flash", "x.hex"}, false},
+    {"Eeprom", {"write", "eeprom", "x.eep"}, false},
+    {"EepromErase", {"--erase", "write", "eeprom", "x.eep"}, true},
+    {"FlashErase", {"--erase", "write", "flash", "x.hex"}, true},
+};
+INSTANTIATE_TEST_SUITE_P(Cli, EraseScope, testing::ValuesIn(EraseCases), CaseName<EraseCase>);
 
 struct FormatCase {
     const char* name;
