@@ -107,6 +107,20 @@ TEST_F(TransferStop, PointerClickThroughTheWindowSystemStopsTheRun) {
     EXPECT_NE(prompts.messages[0].text.find("0040h"), std::string::npos);
 }
 
+TEST_F(TransferStop, PointerClickThroughTheWindowSystemStopsProgramming) {
+    form->show();
+    std::fill(device->flash().begin(), device->flash().end(), uint8_t{0xFF}); // erased
+    std::copy_n(pattern(4).begin(), 4, flashView().Buffer.begin());
+    AtEventPass stop(3, [this] { clickThroughWindow(form->writeForm().btStop()); });
+
+    form->tbChipWriteClick();
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].text.find("Программирование прервано"), std::string::npos);
+    EXPECT_EQ(device->flash()[1], 0x08);
+    EXPECT_EQ(device->flash()[2], 0xFF);
+}
+
 TEST_F(TransferStop, EscapeAnywhereStopsTheRun) {
     AtEventPass stop(1, [this] { QTest::keyClick(form.get(), Qt::Key_Escape); });
 
