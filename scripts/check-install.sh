@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs Tarnix into a temporary prefix and tries it as a new user would: the installed
 # program starts under a virtual display on the installed simulator, writes Tarnix.ini into
-# ~/.config/tarnix (HOME is a fresh directory) and, started again, reads it back.
+# ~/.config/tarnix (HOME is a fresh directory) and, started again, reads it back; a pointer
+# click on "Прервать" stops a read on a simulator paced at the real line speed.
 # Usage: bash scripts/check-install.sh [prefix]
 set -euo pipefail
 # The window titles are Russian: xdotool matches them only under a UTF-8 locale, so a machine
@@ -37,10 +38,12 @@ fi
 prefix=$2
 work=$(mktemp -d)
 sim_pid=
+paced_pid=
 app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  [ -n "$paced_pid" ] && kill "$paced_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -117,4 +120,31 @@ close_program no-reminder
 grep -q '^NotEndMessage=1' "$ini" || fail "the option did not survive the second run"
 grep -q "^0=$prefix/share/doc/tarnix/demo/blink.hex" "$ini" || fail "the recent file did not survive"
 echo "check-install: the second run read it back (window at $X,$Y, no exit reminder, the recent file kept)"
+# The stop button takes a real pointer click: a read of an AT89C55 at the real line speed
+# (about 11 s) is stopped by a click on "Прервать" through the X server; the programmer gets
+# the end code soon after and the run ends with the "stopped" box.
+"$prefix/bin/tarnix-sim" --chip AT89C55 --pace --trace "$work/paced.line" >"$work/paced.out" &
+paced_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/paced.out" ] && break
+  sleep 0.05
+done
+TARNIX_COM1=$(head -n 1 "$work/paced.out") start_program
+xdotool windowfocus --sync "$main"
+xdotool key ctrl+r
+reading=$(timeout 20 xdotool search --sync --onlyvisible --name '^Чтение микросхемы$') ||
+  fail "no read window"
+sleep 1.5
+xdotool mousemove --window "${reading%%$'\n'*}" 260 69 click 1
+stopped=$(timeout 5 xdotool search --sync --onlyvisible --name '^Чтение AT89C55$') ||
+  fail "a click on Прервать did not stop the read"
+sent=$(grep -c '^out' "$work/paced.line")
+[ "$(tail -n 1 "$work/paced.line")" = "in 05" ] && [ "$sent" -lt 20480 ] ||
+  fail "the read did not end on the line after the click ($sent bytes read)"
+xdotool windowfocus --sync "${stopped%%$'\n'*}"
+xdotool key Return
+close_program
+kill "$paced_pid" 2>/dev/null || true
+paced_pid=
+echo "check-install: a click on Прервать stopped the read after $sent bytes"
 echo "check-install: ok"

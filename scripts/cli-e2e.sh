@@ -287,5 +287,19 @@ fi
 expect "the slow port was written whole" 0 "Проверка пройдена" -- -P "$slow" verify flash "$work/small.bin"
 expect "and the others" 0 "summary: $medium 0 ok" -- -P "$quick" -P "$medium" verify flash "$work/small.bin"
 
+# A read-only output file and a device that is no serial port: refused in the program's
+# Russian, the file left as it was (also when run as root).
+start_sim guarded --chip AT89C2051
+printf 'keep me' >"$work/ro.bin"
+chmod 0444 "$work/ro.bin"
+expect "read into a read-only file" 4 "Доступ запрещён" -- -P "$guarded" read flash "$work/ro.bin"
+checks=$((checks + 1))
+if [ "$(cat "$work/ro.bin")" = "keep me" ] && [ "$(stat -c %a "$work/ro.bin")" = 444 ]; then
+  echo "ok   the read-only file kept its bytes and mode"
+else
+  echo "FAIL the read-only file was replaced"; failures=$((failures + 1))
+fi
+expect "a device that is no serial port" 5 "Это устройство не последовательный порт" -- -P /dev/null identify
+
 echo "cli-e2e: $((checks - failures)) of $checks checks passed"
 [ "$failures" -eq 0 ]

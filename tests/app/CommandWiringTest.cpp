@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -281,6 +282,25 @@ TEST_F(Wiring, CompareBoxVerifiesProgrammingAndIsKept) {
 
     compare->setChecked(false);
     EXPECT_FALSE(state.VerifyAfterWrite);
+}
+
+// Programming from the EEPROM tab with an AT89C in the socket (the menu item stays on there)
+// runs the chip's empty EEPROM run; with "Запись с проверкой" ticked nothing is read back and
+// no verification failure is shown for a memory the chip does not have.
+TEST_F(Wiring, EepromTabOfAChipWithoutEepromShowsNoVerificationFailure) {
+    DeviceConfig config;
+    config.chip = AT89C2051;
+    create(config, AT89C2051);
+    ASSERT_TRUE(box("CompareBox")->isChecked());
+    chooseTab(1);
+    const std::string statusBefore = find<QLabel>("StatusPanel")->text().toStdString();
+
+    find<QAction>("N7")->trigger();
+
+    EXPECT_TRUE(prompts.messages.empty())
+        << prompts.messages[0].caption << " | " << prompts.messages[0].text;
+    EXPECT_EQ(line().text(), "W 0A, R1 8A, W 01, R1 81, W 0C, R1 8C, R1 03, W 05");
+    EXPECT_EQ(find<QLabel>("StatusPanel")->text().toStdString(), statusBefore);
 }
 
 } // namespace

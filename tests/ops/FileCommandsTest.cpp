@@ -383,9 +383,8 @@ TEST_F(FailedSave, SaveAsFailingKeepsTheOldFileAndTheFlashFileName) {
 #endif
 
 #ifndef _WIN32 // POSIX file permissions
+// Root too: a file with no write bit is not replaced by the program whoever runs it.
 TEST_F(FailedSave, ReadOnlyTargetReportsPermissionDenied) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write anywhere";
     chmod(target.c_str(), 0444);
     state.FlashFileName = target;
     save();
