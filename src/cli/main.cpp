@@ -8,6 +8,7 @@
 #include "IniProfile.h"
 #include "PortNames.h"
 #include "SystemPortOpener.h"
+#include "TarnixVersion.h"
 
 #include <atomic>
 #include <csignal>
@@ -90,6 +91,10 @@ int main(int argc, char** argv) {
     const CliOptions& options = *parsed.options;
     if (options.help) {
         std::fputs(CliUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("tarnix-cli %s\n", TarnixVersion);
         return 0;
     }
 
