@@ -25,7 +25,9 @@ if [ "${1:-}" != "--inside" ]; then
   cmake --build "$build" --target tarnix tarnix-sim tarnix-cli
   cmake --install "$build" --prefix "$prefix" >/dev/null
   for f in bin/tarnix bin/tarnix-sim bin/tarnix-cli share/man/man1/tarnix-cli.1 \
-    share/applications/tarnix.desktop \
+    share/man/man1/tarnix.1 share/man/man1/tarnix-sim.1 \
+    share/bash-completion/completions/tarnix-cli share/zsh/vendor-completions/_tarnix-cli \
+    share/applications/tarnix.desktop share/metainfo/io.github.tarnix.Tarnix.metainfo.xml \
     share/icons/hicolor/scalable/apps/tarnix.svg share/doc/tarnix/guide.md \
     share/doc/tarnix/demo/blink.bin; do
     [ -e "$prefix/$f" ] || { echo "check-install: $f is not installed" >&2; exit 1; }
@@ -68,8 +70,10 @@ done
 export TARNIX_COM1=$(head -n 1 "$work/sim.out")
 [ -n "$TARNIX_COM1" ] || fail "the simulator gave no device"
 # The installed command line finds the demo chip on COM1 before the window takes the port.
-"$prefix/bin/tarnix-cli" -q identify | grep -qx 'chip: AT89C2051' \
-  || fail "tarnix-cli does not identify the simulated chip"
+# (The output is taken whole: grep -q leaving early would end tarnix-cli with SIGPIPE.)
+identified=$("$prefix/bin/tarnix-cli" -q identify 2>&1) \
+  || fail "tarnix-cli does not identify the simulated chip: $identified"
+grep -qx 'chip: AT89C2051' <<<"$identified" || fail "tarnix-cli identifies another chip: $identified"
 
 main=
 start_program() {

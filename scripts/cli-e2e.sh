@@ -301,5 +301,32 @@ else
 fi
 expect "a device that is no serial port" 5 "Это устройство не последовательный порт" -- -P /dev/null identify
 
+# --version and --help of the three programs: name and version, exit 0; the window's answer
+# comes without a display (no DISPLAY, no Qt platform), so it never starts the window.
+version=$(sed -n 's/^project(Tarnix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+app=$build/src/app/tarnix
+# says <name> <expected first line> <text expected in the output, or ""> -- <command...>
+says() {
+  local name=$1 line=$2 text=$3; shift 4
+  checks=$((checks + 1))
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" >"$work/out" 2>"$work/err" </dev/null
+  local got=$?
+  if [ "$got" != 0 ] || [ "$(head -n 1 "$work/out")" != "$line" ] \
+     || { [ -n "$text" ] && ! grep -qF -- "$text" "$work/out"; }; then
+    echo "FAIL $name: exit $got"; sed 's/^/    /' "$work/out" "$work/err"
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+says "tarnix-cli --version" "tarnix-cli $version" "" -- "$cli" --version
+says "tarnix-sim --version" "tarnix-sim $version" "" -- "$sim" --version
+says "tarnix-sim --help in Russian" "Использование: tarnix-sim [ПАРАМЕТР]..." "--fault" -- "$sim" --help
+if [ -x "$app" ]; then
+  says "tarnix --version without a display" "tarnix $version" "" -- "$app" --version
+  says "tarnix --help without a display" "Использование: tarnix [--help] [--version] [параметры Qt]" \
+    "TARNIX_TRACE" -- "$app" --help
+fi
+
 echo "cli-e2e: $((checks - failures)) of $checks checks passed"
 [ "$failures" -eq 0 ]

@@ -113,6 +113,10 @@ CliParse ParseCliArgs(const std::vector<std::string>& args) {
             options.help = true;
             continue;
         }
+        if (arg == "--version") {
+            options.version = true;
+            continue;
+        }
         static const std::pair<const char*, bool CliOptions::*> flags[] = {
             {"--yes", &CliOptions::yes},     {"-y", &CliOptions::yes},
             {"--force", &CliOptions::force}, {"-f", &CliOptions::force},
@@ -160,7 +164,7 @@ CliParse ParseCliArgs(const std::vector<std::string>& args) {
                 return fail("неизвестный формат " + value + " (hex, bin, eep)");
         }
     }
-    if (options.help)
+    if (options.help || options.version)
         return {options, {}};
     if (words.empty())
         return fail("не указана операция");
@@ -231,6 +235,7 @@ std::string CliUsage() {
            "                     номер перед расширением, line.1.txt, line.2.txt, ... по\n"
            "                     порядку портов); не файл, который задание читает или пишет\n"
            "  -q, --quiet        без индикатора хода и строк состояния\n"
+           "  --version          показать версию программы\n"
            "\n"
            "Коды выхода: 0 успех, 1 ошибка микросхемы или линии, 2 ошибка в параметрах или\n"
            "вопрос без ответа, 3 проверка не прошла, 4 ошибка файла, 5 ошибка порта.\n";

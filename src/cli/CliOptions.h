@@ -23,6 +23,7 @@ struct CliOptions {
     std::string trace;                 // --trace FILE; empty for none
     std::optional<ImageFormat> format; // --format; none: from the file's extension
     bool help = false;
+    bool version = false; // --version: the program's name and version, nothing else
 
     CliOperation operation = CliOperation::Identify;
     MemoryKind memory = mkFlash; // read, write, verify

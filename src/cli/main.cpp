@@ -10,6 +10,7 @@
 #include "JobPaths.h"
 #include "PortNames.h"
 #include "SystemPortOpener.h"
+#include "TarnixVersion.h"
 
 #include <atomic>
 #include <csignal>
@@ -92,6 +93,10 @@ int main(int argc, char** argv) {
     const CliOptions& options = *parsed.options;
     if (options.help) {
         std::fputs(CliUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("tarnix-cli %s\n", TarnixVersion);
         return 0;
     }
 

@@ -35,6 +35,8 @@ const ParseCase ParseCases[] = {
     {"OptionsAfterTheOperation", {"read", "flash", "x.hex", "-q"}, ""},
     {"FileNamedLikeAnOption", {"read", "flash", "--", "-x.bin"}, ""},
     {"Help", {"--help"}, ""},
+    {"Version", {"--version"}, ""},
+    {"VersionWithOtherOptions", {"-q", "--version", "-P", "COM2"}, ""},
     {"NoOperation", {"-q"}, "не указана операция"},
     {"UnknownOperation", {"program"}, "неизвестная операция program"},
     {"UnknownOption", {"--fast", "identify"}, "неизвестный параметр --fast"},
@@ -93,6 +95,21 @@ const EraseCase EraseCases[] = {
     {"FlashErase", {"--erase", "write", "flash", "x.hex"}, true},
 };
 INSTANTIATE_TEST_SUITE_P(Cli, EraseScope, testing::ValuesIn(EraseCases), CaseName<EraseCase>);
+
+
+// --version answers without an operation, the way --help does, and only when asked.
+TEST(Parse, VersionIsAskedForByItsOption) {
+    const CliParse asked = ParseCliArgs({"--version"});
+    ASSERT_TRUE(asked.options) << asked.error;
+    EXPECT_TRUE(asked.options->version);
+    EXPECT_FALSE(asked.options->help);
+
+    const CliParse notAsked = ParseCliArgs({"identify"});
+    ASSERT_TRUE(notAsked.options) << notAsked.error;
+    EXPECT_FALSE(notAsked.options->version);
+
+    EXPECT_NE(CliUsage().find("--version"), std::string::npos);
+}
 
 struct FormatCase {
     const char* name;
