@@ -22,4 +22,20 @@ inline constexpr const char* Differing = "Несовпадающих байт: "
 inline constexpr const char* FirstAddresses = "Первые адреса:";  // + hex addresses
 inline constexpr const char* Stopped = "Остановлено по сигналу.";
 
+// The serial devices: tarnix-cli ports, -P auto, the default port that does not open.
+inline constexpr const char* PortOpens = "открывается";
+inline constexpr const char* PortDoesNotOpen = "не открывается: ";           // + reason
+inline constexpr const char* ProgrammerAnswers = "программатор, в панели: "; // + chip
+inline constexpr const char* UnknownSignature = "неизвестная сигнатура ";    // + bytes
+inline constexpr const char* NoProgrammer = "программатор не отвечает";
+inline constexpr const char* NoSerialDevices = "Последовательные устройства не найдены.";
+inline constexpr const char* AutoNone = "-P auto: программатор не отвечает ни на одном порту.";
+inline constexpr const char* AutoSeveral =
+    "-P auto: программатор отвечает на нескольких портах; укажите один: -P ИМЯ.";
+inline constexpr const char* AutoFound = "-P auto: программатор на "; // + port
+inline constexpr const char* DevicesPresent = "Найдены последовательные устройства:";
+inline constexpr const char* NameOneWithP =
+    "Укажите порт: -P ИМЯ или -P auto (tarnix-cli ports --probe покажет, где программатор).";
+inline constexpr const char* ProbeOnlyForPorts = "--probe только с операцией ports";
+
 } // namespace CliTexts
