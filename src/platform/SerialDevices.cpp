@@ -13,6 +13,8 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+
+#include <winreg.h>
 #endif
 
 namespace fs = std::filesystem;
