@@ -326,6 +326,63 @@ if [ -x "$app" ]; then
   says "tarnix --version without a display" "tarnix $version" "" -- "$app" --version
   says "tarnix --help without a display" "Использование: tarnix [--help] [--version] [параметры Qt]" \
     "TARNIX_TRACE" -- "$app" --help
+
+# Serial devices found without naming them: a machine of its own in TARNIX_DEVICE_ROOT (never
+# the real /dev), its USB adapter a simulator behind ttyUSB0 and a by-id link, with a sysfs
+# folder telling what the adapter is.
+machine=$work/machine
+mkdir -p "$machine/dev/serial/by-id" "$machine/sys/class/tty/ttyUSB0" \
+  "$machine/sys/devices/usb1/1-2/1-2:1.0/ttyUSB0" "$machine/sys/bus/usb-serial/drivers/ftdi_sio"
+echo 0403 >"$machine/sys/devices/usb1/1-2/idVendor"
+echo 6001 >"$machine/sys/devices/usb1/1-2/idProduct"
+echo A1 >"$machine/sys/devices/usb1/1-2/serial"
+ln -s ../../../../bus/usb-serial/drivers/ftdi_sio "$machine/sys/devices/usb1/1-2/1-2:1.0/ttyUSB0/driver"
+ln -s ../../../devices/usb1/1-2/1-2:1.0/ttyUSB0 "$machine/sys/class/tty/ttyUSB0/device"
+start_sim usb1 --chip AT89C2051
+ln -s "$usb1" "$machine/dev/ttyUSB0"
+byid=$machine/dev/serial/by-id/usb-Maker_Prog_A1-if00-port0
+ln -s ../../ttyUSB0 "$byid"
+export TARNIX_DEVICE_ROOT=$machine
+expect "ports lists the adapter with its details" 0 \
+  "$byid  $usb1  usb 0403:6001  serial A1  driver ftdi_sio  открывается" -- ports
+checks=$((checks + 1))
+if [ "$(awk '{print $1}' "$work/out")" = "$byid" ]; then
+  echo "ok   ports: one line, the by-id name first (ttyUSB0 is the same device)"
+else
+  echo "FAIL ports: the first fields"; sed 's/^/    /' "$work/out"; failures=$((failures + 1))
+fi
+expect "ports --probe names the chip" 0 "открывается, программатор, в панели: AT89C2051" -- ports --probe
+expect "-P auto with one programmer" 0 "chip: AT89C2051" -- -P auto identify
+start_sim usb2 --chip AT90S2313
+ln -s "$usb2" "$machine/dev/ttyACM0"
+expect "-P auto with two programmers" 5 "нескольких портах" -- -P auto identify
+checks=$((checks + 1))
+if grep -qF "  $byid  $usb1" "$work/err" && grep -qF "  $machine/dev/ttyACM0  $usb2" "$work/err"; then
+  echo "ok   -P auto lists both"
+else
+  echo "FAIL -P auto list"; sed 's/^/    /' "$work/err"; failures=$((failures + 1))
+fi
+rm "$machine/dev/ttyACM0"
+TARNIX_COM1=$work/no-com1 expect "a missing COM1 names the devices present" 5 \
+  "Найдены последовательные устройства:" -- identify
+checks=$((checks + 1))
+if grep -qF "  $byid  $usb1" "$work/err" && grep -qF -- "-P ИМЯ или -P auto" "$work/err"; then
+  echo "ok   and suggests -P"
+else
+  echo "FAIL no device or no -P in the message"; sed 's/^/    /' "$work/err"; failures=$((failures + 1))
+fi
+unset TARNIX_DEVICE_ROOT
+
+# A line left with flow control on and CLOCAL off by another program: the run sets it right.
+start_sim flow --chip AT89C2051
+stty -F "$flow" crtscts -clocal ixon ixoff
+expect "a run on a line left with flow control" 0 "chip: AT89C2051" -- -P "$flow" identify
+checks=$((checks + 1))
+flags=$(stty -F "$flow" -a | tr ' ;' '\n\n')
+if (for f in -crtscts clocal -ixon -ixoff; do grep -qx -- "$f" <<<"$flags" || exit 1; done); then
+  echo "ok   the line is left as -crtscts clocal -ixon -ixoff"
+else
+  echo "FAIL line settings after the run:"; stty -F "$flow" -a | sed 's/^/    /'; failures=$((failures + 1))
 fi
 
 echo "cli-e2e: $((checks - failures)) of $checks checks passed"

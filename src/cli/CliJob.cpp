@@ -314,6 +314,8 @@ ExitCode RunJob(const JobSetup& setup) {
     case CliOperation::ReadBits:
         runReadBits(host, prompts, setup.output);
         break;
+    case CliOperation::Ports: // a listing, made before any job
+        break;
     }
     if (setup.stop && setup.stop->load())
         tell(prompts, OpsTexts::MessageCaption, CliTexts::Stopped, ExitCode::ChipFailure);

@@ -1,6 +1,7 @@
 #include "CliOptions.h"
 
 #include "ChipTable.h"
+#include "CliTexts.h"
 #include "FileFilters.h"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ std::optional<CliOperation> operationNamed(const std::string& name) {
         {"write", CliOperation::Write},       {"verify", CliOperation::Verify},
         {"erase", CliOperation::Erase},       {"lock", CliOperation::Lock},
         {"fuse", CliOperation::Fuse},         {"read-bits", CliOperation::ReadBits},
+        {"ports", CliOperation::Ports},
     };
     for (const auto& [text, operation] : names) {
         if (name == text)
@@ -52,6 +54,7 @@ std::string operationArguments(CliOptions& options, const std::vector<std::strin
     case CliOperation::Identify:
     case CliOperation::Erase:
     case CliOperation::ReadBits:
+    case CliOperation::Ports:
         return words.empty() ? "" : "лишний аргумент: " + words.front();
     case CliOperation::Read:
     case CliOperation::Write:
@@ -121,6 +124,7 @@ CliParse ParseCliArgs(const std::vector<std::string>& args) {
             {"--yes", &CliOptions::yes},     {"-y", &CliOptions::yes},
             {"--force", &CliOptions::force}, {"-f", &CliOptions::force},
             {"-q", &CliOptions::quiet},      {"--quiet", &CliOptions::quiet},
+            {"--probe", &CliOptions::probe},
         };
         bool flag = false;
         for (const auto& [name, member] : flags) {
@@ -175,6 +179,8 @@ CliParse ParseCliArgs(const std::vector<std::string>& args) {
     words.erase(words.begin());
     if (std::string error = operationArguments(options, words); !error.empty())
         return fail(error);
+    if (options.probe && options.operation != CliOperation::Ports)
+        return fail(CliTexts::ProbeOnlyForPorts);
     if (options.format == ImageFormat::Eep && options.memory != mkEeprom)
         return fail("формат EEP только для EEPROM");
     if (options.eraseAsked && !options.erase)
@@ -217,11 +223,15 @@ std::string CliUsage() {
            "  lock LB1 [LB2 [LB3]]       запрограммировать биты защиты\n"
            "  fuse [SPIEN] [RCEN]        запрограммировать биты конфигурации (AT90S)\n"
            "  read-bits                  прочитать биты защиты и конфигурации (AT90S)\n"
+           "  ports [--probe]            последовательные устройства: имя для -P, устройство,\n"
+           "                             USB-код, серийный номер, драйвер, открывается ли;\n"
+           "                             --probe: где отвечает программатор, какая микросхема\n"
            "\n"
            "Параметры:\n"
            "  -P, --port ПОРТ    COM1..COM4 (как в программе: [Ports] в Tarnix.ini, TARNIX_COMn)\n"
            "                     или путь к устройству; несколько -P: одно задание на каждом\n"
            "                     порту одновременно. Без -P: порт из Tarnix.ini, иначе COM1\n"
+           "                     -P auto: то устройство, где отвечает программатор\n"
            "  -c, --chip ИМЯ     работать с этой микросхемой; сигнатура всё равно читается,\n"
            "                     и другая микросхема в панели останавливает работу (код 1)\n"
            "  -y, --yes          ответить «Да» на вопрос об очистке\n"
