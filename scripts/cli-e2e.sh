@@ -326,6 +326,7 @@ if [ -x "$app" ]; then
   says "tarnix --version without a display" "tarnix $version" "" -- "$app" --version
   says "tarnix --help without a display" "Использование: tarnix [--help] [--version] [параметры Qt]" \
     "TARNIX_TRACE" -- "$app" --help
+fi
 
 # Serial devices found without naming them: a machine of its own in TARNIX_DEVICE_ROOT (never
 # the real /dev), its USB adapter a simulator behind ttyUSB0 and a by-id link, with a sysfs
