@@ -8,6 +8,7 @@
 #include "CliPrompts.h"
 #include "CliTexts.h"
 #include "FileImageIo.h"
+#include "FileTexts.h"
 #include "LinkTexts.h"
 #include "LockFuseCommands.h"
 #include "OpsTexts.h"
@@ -55,10 +56,11 @@ int loadFile(const CliOptions& options, MemoryImage& image, CliPrompts& prompts)
         return -1;
     const FileResult result = ReadImage(*format, image.bytes(), options.file);
     if (!result.ok()) {
+        const std::string where = FileTexts::FormatErrorDetail(result.problem);
         tell(prompts, CliTexts::FileCaption,
              result.status == FileStatus::IoError
                  ? CliTexts::FileReadFailed + options.file + ": " + result.error
-                 : CliTexts::FileFormatError + options.file,
+                 : CliTexts::FileFormatError + options.file + (where.empty() ? "" : ", " + where),
              ExitCode::FileError);
         return -1;
     }

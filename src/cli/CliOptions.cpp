@@ -22,6 +22,8 @@ std::optional<ImageFormat> formatNamed(const std::string& name) {
         return ImageFormat::Binary;
     if (n == "eep")
         return ImageFormat::Eep;
+    if (n == "srec")
+        return ImageFormat::Srec;
     return std::nullopt;
 }
 
@@ -187,7 +189,8 @@ std::optional<ImageFormat> FormatOf(const CliOptions& options, const std::string
 std::string CliUsage() {
     return "Использование: tarnix-cli [-P ПОРТ]... [-c МИКРОСХЕМА] [--yes] [--force] "
            "[--no-verify]\n"
-           "                  [--no-erase] [--format hex|bin|eep] [--trace ФАЙЛ] [-q] ОПЕРАЦИЯ\n"
+           "                  [--no-erase] [--format hex|bin|eep|srec] [--trace ФАЙЛ] [-q] "
+           "ОПЕРАЦИЯ\n"
            "\n"
            "Операции:\n"
            "  identify                   микросхема, сигнатура, адаптер, напряжение, объёмы "
@@ -210,6 +213,8 @@ std::string CliUsage() {
            "  --no-verify        не проверять запись\n"
            "  --no-erase         не очищать перед записью\n"
            "  --format ФОРМАТ    формат файла (иначе по расширению: .hex, .bin, .eep)\n"
+           "                     hex: Intel HEX (.hex, .ihx); srec: Motorola S-record\n"
+           "                     (.s19, .srec, .mot)\n"
            "  --trace ФАЙЛ       записать все байты на линии со временем (с несколькими -P:\n"
            "                     ФАЙЛ.1, ФАЙЛ.2, ... по порядку портов)\n"
            "  -q, --quiet        без индикатора хода и строк состояния\n"
