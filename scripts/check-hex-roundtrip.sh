@@ -21,6 +21,11 @@ failures=0
 
 fail() { echo "FAIL $*"; failures=$((failures + 1)); }
 
+# srec_cat with its warnings (no start address, an empty image) shown only when it fails.
+quiet_srec_cat() {
+  srec_cat "$@" 2>"$work/srec_cat.err" || { cat "$work/srec_cat.err" >&2; return 1; }
+}
+
 # loads <read|read-srec> <file> <name> <FlashSize>: our reader's image of the file, cut to
 # FlashSize, must be expected.bin.
 loads() {
@@ -59,13 +64,13 @@ check() {
       "-address-length=2 -obs=32 -line-termination=cr" \
       "" "-address-length=4" "-address-length=3" "-address-length=4 -line-termination=nl"; do
     # shellcheck disable=SC2086
-    srec_cat "$work/holes.srec" -o "$work/theirs.hex" -intel $layout
+    quiet_srec_cat "$work/holes.srec" -o "$work/theirs.hex" -intel $layout
     loads read "$work/theirs.hex" "$name: srec_cat's HEX (-intel $layout)" "$size"
   done
   for layout in "-address-length=2" "-address-length=3" "-address-length=4" \
       "-address-length=2 -line-termination=crlf" "-address-length=4 -obs=250 -line-termination=cr"; do
     # shellcheck disable=SC2086
-    srec_cat "$work/holes.srec" -o "$work/theirs.srec" -motorola $layout
+    quiet_srec_cat "$work/holes.srec" -o "$work/theirs.srec" -motorola $layout
     loads read-srec "$work/theirs.srec" "$name: srec_cat's S-records (-motorola $layout)" "$size"
   done
 }

@@ -62,8 +62,9 @@ TEST_F(FileCommands, OpenFormatFollowsAKnownExtensionElseTheFilter) {
         open();
         MemoryImage& view = c.tab == 1 ? eeprom() : flash();
         EXPECT_EQ(Head(view, 3), c.head) << c.name << " index " << c.index;
-        if (c.tab == 0)
+        if (c.tab == 0) {
             EXPECT_EQ(state.FileKind, c.head[0] == 0x02 ? fkHex : fkBin) << c.name;
+        }
     }
     EXPECT_TRUE(prompts.messages.empty());
 }
