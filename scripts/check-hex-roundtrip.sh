@@ -80,7 +80,7 @@ for size in 1024 2048 4096 8192 20480 32768; do
     # Random data with random runs of 0xFF, ending at a random place.
     end=$(( (RANDOM * 32768 + RANDOM) % size + 1 ))
     head -c "$end" /dev/urandom > "$work/img.bin"
-    for hole in 1 2 3; do
+    for _ in 1 2 3; do
       gap=$(( RANDOM % end ))
       printf '%*s' $(( RANDOM % 64 )) '' | tr ' ' '\377' | dd of="$work/img.bin" bs=1 seek="$gap" conv=notrunc status=none
     done

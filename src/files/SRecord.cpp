@@ -76,7 +76,7 @@ FormatFault ReadRecord(std::string_view line, SRecordLine& record) {
         sum += value;
     }
     uint8_t checksum = 0;
-    fault = RecordByte(line, 4 + 2 * (std::size_t{count} - 1), checksum);
+    fault = RecordByte(line, 2 + 2 * std::size_t{count}, checksum); // after count - 1 bytes
     if (fault != FormatFault::None) {
         return fault;
     }
