@@ -123,6 +123,25 @@ expect "read flash as HEX" 0 "" -- -P "$c2051" read flash "$work/back.hex"
 srec_cat "$work/back.hex" -intel -fill 0xFF 0 1500 -crop 0 1500 -o "$work/backhex.bin" -binary
 same "HEX read-back equals the image" "$work/fw.bin" "$work/backhex.bin"
 
+# Files from other tools: srec_cat's default Intel HEX (an extended linear address record
+# first) and its S-records; Tarnix's S-records read back by srec_cat; a damaged record named
+# by its line.
+srec_cat "$work/fw.bin" -binary -o "$work/fw-ela.hex" -intel
+expect "write srec_cat's default HEX" 0 "Проверка пройдена: FLASH, байт: 1500" -- -P "$c2051" write flash "$work/fw-ela.hex"
+expect "verify srec_cat's default HEX" 0 "" -- -P "$c2051" verify flash "$work/fw-ela.hex"
+srec_cat "$work/fw.bin" -binary -o "$work/fw.s19" -motorola
+expect "write S19" 0 "Проверка пройдена: FLASH, байт: 1500" -- -P "$c2051" write flash "$work/fw.s19"
+expect "read flash --format srec" 0 "" -- -P "$c2051" --format srec read flash "$work/back.dat"
+srec_cat "$work/back.dat" -motorola -fill 0xFF 0 1500 -crop 0 1500 -o "$work/backsrec.bin" -binary
+same "S-record read-back equals the image" "$work/fw.bin" "$work/backsrec.bin"
+python3 - "$work/fw.hex" "$work/badsum.hex" <<'PY'
+import sys
+lines = open(sys.argv[1], newline='').read().split('\r\n')
+lines[2] = lines[2][:-2] + '%02X' % ((int(lines[2][-2:], 16) + 1) & 0xFF)
+open(sys.argv[2], 'w', newline='').write('\r\n'.join(lines))
+PY
+expect "bad checksum names the line" 4 "строка 3: неверная контрольная сумма" -- -P "$c2051" write flash "$work/badsum.hex"
+
 # The port names: COMn through TARNIX_COMn, and the port saved in Tarnix.ini.
 TARNIX_COM2=$c2051 expect "COM2 maps through TARNIX_COM2" 0 "chip: AT89C2051" -- -P COM2 identify
 printf '[Options]\r\nPort=COM3\r\n[Ports]\r\nCOM3=%s\r\n' "$c2051" >"$TARNIX_CONFIG_DIR/Tarnix.ini"

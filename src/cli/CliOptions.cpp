@@ -23,6 +23,8 @@ std::optional<ImageFormat> formatNamed(const std::string& name) {
         return ImageFormat::Binary;
     if (n == "eep")
         return ImageFormat::Eep;
+    if (n == "srec")
+        return ImageFormat::Srec;
     return std::nullopt;
 }
 
@@ -207,7 +209,7 @@ bool EraseBeforeWrite(const CliOptions& options) {
 std::string CliUsage() {
     return "Использование: tarnix-cli [-P ПОРТ]... [-c МИКРОСХЕМА] [--yes] [--force] "
            "[--no-verify]\n"
-           "                  [--erase|--no-erase] [--format hex|bin|eep] [--trace ФАЙЛ] [-q]\n"
+           "                  [--erase|--no-erase] [--format hex|bin|eep|srec] [--trace ФАЙЛ] [-q]\n"
            "                  ОПЕРАЦИЯ\n"
            "\n"
            "Операции:\n"
@@ -241,6 +243,8 @@ std::string CliUsage() {
            "  --no-erase         не очищать перед записью FLASH\n"
            "  --erase            очищать и перед записью EEPROM (очистка стирает и FLASH)\n"
            "  --format ФОРМАТ    формат файла (иначе по расширению: .hex, .bin, .eep)\n"
+           "                     hex: Intel HEX (.hex, .ihx); srec: Motorola S-record\n"
+           "                     (.s19, .srec, .mot)\n"
            "  --trace ФАЙЛ       записать все байты на линии со временем (с несколькими -P:\n"
            "                     номер перед расширением, line.1.txt, line.2.txt, ... по\n"
            "                     порядку портов); не файл, который задание читает или пишет\n"

@@ -8,7 +8,7 @@ inline constexpr const char* NotAnswered = "Ответ «Нет»: чтобы о
 inline constexpr const char* UnknownChipCaption = "Неизвестная микросхема";
 inline constexpr const char* FileCaption = "Файл";
 inline constexpr const char* NoFormat =
-    "Формат файла не понятен по расширению: укажите --format hex, bin или eep";
+    "Формат файла не понятен по расширению: укажите --format hex, bin, eep или srec";
 inline constexpr const char* EepOnlyEeprom = "Формат EEP только для EEPROM";
 inline constexpr const char* NoCurrentChip =
     "Ответ «Нет»: текущих установок нет, укажите микросхему: -c ИМЯ";
