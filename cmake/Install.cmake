@@ -1,15 +1,36 @@
-# Installation on Linux: the program and the simulator in bin/, a menu entry with its icon,
-# the user guide with its pictures and the demo images in the documentation directory.
-# The help pages are built into the program, so nothing is installed for them.
+# Installation on Linux: the three programs in bin/, their manual pages, shell completion for
+# tarnix-cli, a menu entry with its icon and AppStream metainfo, the user guide with its
+# pictures and the demo images in the documentation directory. The help pages are built into
+# the program, so nothing is installed for them.
 include(GNUInstallDirs)
 
+# The AppStream id; the metainfo file is named after it and names the desktop entry.
+set(TARNIX_APPSTREAM_ID io.github.tarnix.Tarnix)
+# The release date the metainfo gives the version: the build's date, or SOURCE_DATE_EPOCH's.
+string(TIMESTAMP TARNIX_RELEASE_DATE "%Y-%m-%d" UTC)
+
 install(TARGETS tarnix tarnix-sim tarnix-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${PROJECT_SOURCE_DIR}/docs/tarnix-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# The manual pages show the project's version in their title line.
+set(TARNIX_MAN_PAGES tarnix tarnix-cli tarnix-sim)
+foreach(page IN LISTS TARNIX_MAN_PAGES)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endforeach()
+
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/completion/tarnix-cli.bash
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME tarnix-cli)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/completion/_tarnix-cli
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarnix.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarnix.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/tarnix.metainfo.xml.in
+               ${CMAKE_BINARY_DIR}/packaging/${TARNIX_APPSTREAM_ID}.metainfo.xml @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/packaging/${TARNIX_APPSTREAM_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 set(TARNIX_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tarnix)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/guide.md

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs Tarnix into a temporary prefix and tries it as a new user would: the installed
 # program starts under a virtual display on the installed simulator, writes Tarnix.ini into
-# ~/.config/tarnix (HOME is a fresh directory) and, started again, reads it back.
+# ~/.config/tarnix (HOME is a fresh directory) and, started again, reads it back; a pointer
+# click on "Прервать" stops a read on a simulator paced at the real line speed.
 # Usage: bash scripts/check-install.sh [prefix]
 set -euo pipefail
 # The window titles are Russian: xdotool matches them only under a UTF-8 locale, so a machine
@@ -24,7 +25,9 @@ if [ "${1:-}" != "--inside" ]; then
   cmake --build "$build" --target tarnix tarnix-sim tarnix-cli
   cmake --install "$build" --prefix "$prefix" >/dev/null
   for f in bin/tarnix bin/tarnix-sim bin/tarnix-cli share/man/man1/tarnix-cli.1 \
-    share/applications/tarnix.desktop \
+    share/man/man1/tarnix.1 share/man/man1/tarnix-sim.1 \
+    share/bash-completion/completions/tarnix-cli share/zsh/vendor-completions/_tarnix-cli \
+    share/applications/tarnix.desktop share/metainfo/io.github.tarnix.Tarnix.metainfo.xml \
     share/icons/hicolor/scalable/apps/tarnix.svg share/doc/tarnix/guide.md \
     share/doc/tarnix/demo/blink.bin; do
     [ -e "$prefix/$f" ] || { echo "check-install: $f is not installed" >&2; exit 1; }
@@ -37,10 +40,12 @@ fi
 prefix=$2
 work=$(mktemp -d)
 sim_pid=
+paced_pid=
 app_pid=
 cleanup() {
   [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
   [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null || true
+  [ -n "$paced_pid" ] && kill "$paced_pid" 2>/dev/null || true
   wait 2>/dev/null || true
   rm -rf "$work"
 }
@@ -65,8 +70,10 @@ done
 export TARNIX_COM1=$(head -n 1 "$work/sim.out")
 [ -n "$TARNIX_COM1" ] || fail "the simulator gave no device"
 # The installed command line finds the demo chip on COM1 before the window takes the port.
-"$prefix/bin/tarnix-cli" -q identify | grep -qx 'chip: AT89C2051' \
-  || fail "tarnix-cli does not identify the simulated chip"
+# (The output is taken whole: grep -q leaving early would end tarnix-cli with SIGPIPE.)
+identified=$("$prefix/bin/tarnix-cli" -q identify 2>&1) \
+  || fail "tarnix-cli does not identify the simulated chip: $identified"
+grep -qx 'chip: AT89C2051' <<<"$identified" || fail "tarnix-cli identifies another chip: $identified"
 
 main=
 start_program() {
@@ -117,4 +124,31 @@ close_program no-reminder
 grep -q '^NotEndMessage=1' "$ini" || fail "the option did not survive the second run"
 grep -q "^0=$prefix/share/doc/tarnix/demo/blink.hex" "$ini" || fail "the recent file did not survive"
 echo "check-install: the second run read it back (window at $X,$Y, no exit reminder, the recent file kept)"
+# The stop button takes a real pointer click: a read of an AT89C55 at the real line speed
+# (about 11 s) is stopped by a click on "Прервать" through the X server; the programmer gets
+# the end code soon after and the run ends with the "stopped" box.
+"$prefix/bin/tarnix-sim" --chip AT89C55 --pace --trace "$work/paced.line" >"$work/paced.out" &
+paced_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/paced.out" ] && break
+  sleep 0.05
+done
+TARNIX_COM1=$(head -n 1 "$work/paced.out") start_program
+xdotool windowfocus --sync "$main"
+xdotool key ctrl+r
+reading=$(timeout 20 xdotool search --sync --onlyvisible --name '^Чтение микросхемы$') ||
+  fail "no read window"
+sleep 1.5
+xdotool mousemove --window "${reading%%$'\n'*}" 260 69 click 1
+stopped=$(timeout 5 xdotool search --sync --onlyvisible --name '^Чтение AT89C55$') ||
+  fail "a click on Прервать did not stop the read"
+sent=$(grep -c '^out' "$work/paced.line")
+[ "$(tail -n 1 "$work/paced.line")" = "in 05" ] && [ "$sent" -lt 20480 ] ||
+  fail "the read did not end on the line after the click ($sent bytes read)"
+xdotool windowfocus --sync "${stopped%%$'\n'*}"
+xdotool key Return
+close_program
+kill "$paced_pid" 2>/dev/null || true
+paced_pid=
+echo "check-install: a click on Прервать stopped the read after $sent bytes"
 echo "check-install: ok"

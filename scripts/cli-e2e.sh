@@ -123,6 +123,25 @@ expect "read flash as HEX" 0 "" -- -P "$c2051" read flash "$work/back.hex"
 srec_cat "$work/back.hex" -intel -fill 0xFF 0 1500 -crop 0 1500 -o "$work/backhex.bin" -binary
 same "HEX read-back equals the image" "$work/fw.bin" "$work/backhex.bin"
 
+# Files from other tools: srec_cat's default Intel HEX (an extended linear address record
+# first) and its S-records; Tarnix's S-records read back by srec_cat; a damaged record named
+# by its line.
+srec_cat "$work/fw.bin" -binary -o "$work/fw-ela.hex" -intel
+expect "write srec_cat's default HEX" 0 "Проверка пройдена: FLASH, байт: 1500" -- -P "$c2051" write flash "$work/fw-ela.hex"
+expect "verify srec_cat's default HEX" 0 "" -- -P "$c2051" verify flash "$work/fw-ela.hex"
+srec_cat "$work/fw.bin" -binary -o "$work/fw.s19" -motorola
+expect "write S19" 0 "Проверка пройдена: FLASH, байт: 1500" -- -P "$c2051" write flash "$work/fw.s19"
+expect "read flash --format srec" 0 "" -- -P "$c2051" --format srec read flash "$work/back.dat"
+srec_cat "$work/back.dat" -motorola -fill 0xFF 0 1500 -crop 0 1500 -o "$work/backsrec.bin" -binary
+same "S-record read-back equals the image" "$work/fw.bin" "$work/backsrec.bin"
+python3 - "$work/fw.hex" "$work/badsum.hex" <<'PY'
+import sys
+lines = open(sys.argv[1], newline='').read().split('\r\n')
+lines[2] = lines[2][:-2] + '%02X' % ((int(lines[2][-2:], 16) + 1) & 0xFF)
+open(sys.argv[2], 'w', newline='').write('\r\n'.join(lines))
+PY
+expect "bad checksum names the line" 4 "строка 3: неверная контрольная сумма" -- -P "$c2051" write flash "$work/badsum.hex"
+
 # The port names: COMn through TARNIX_COMn, and the port saved in Tarnix.ini.
 TARNIX_COM2=$c2051 expect "COM2 maps through TARNIX_COM2" 0 "chip: AT89C2051" -- -P COM2 identify
 printf '[Options]\r\nPort=COM3\r\n[Ports]\r\nCOM3=%s\r\n' "$c2051" >"$TARNIX_CONFIG_DIR/Tarnix.ini"
@@ -286,6 +305,105 @@ else
 fi
 expect "the slow port was written whole" 0 "Проверка пройдена" -- -P "$slow" verify flash "$work/small.bin"
 expect "and the others" 0 "summary: $medium 0 ok" -- -P "$quick" -P "$medium" verify flash "$work/small.bin"
+
+# A read-only output file and a device that is no serial port: refused in the program's
+# Russian, the file left as it was (also when run as root).
+start_sim guarded --chip AT89C2051
+printf 'keep me' >"$work/ro.bin"
+chmod 0444 "$work/ro.bin"
+expect "read into a read-only file" 4 "Доступ запрещён" -- -P "$guarded" read flash "$work/ro.bin"
+checks=$((checks + 1))
+if [ "$(cat "$work/ro.bin")" = "keep me" ] && [ "$(stat -c %a "$work/ro.bin")" = 444 ]; then
+  echo "ok   the read-only file kept its bytes and mode"
+else
+  echo "FAIL the read-only file was replaced"; failures=$((failures + 1))
+fi
+expect "a device that is no serial port" 5 "Это устройство не последовательный порт" -- -P /dev/null identify
+
+# --version and --help of the three programs: name and version, exit 0; the window's answer
+# comes without a display (no DISPLAY, no Qt platform), so it never starts the window.
+version=$(sed -n 's/^project(Tarnix VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+app=$build/src/app/tarnix
+# says <name> <expected first line> <text expected in the output, or ""> -- <command...>
+says() {
+  local name=$1 line=$2 text=$3; shift 4
+  checks=$((checks + 1))
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$@" >"$work/out" 2>"$work/err" </dev/null
+  local got=$?
+  if [ "$got" != 0 ] || [ "$(head -n 1 "$work/out")" != "$line" ] \
+     || { [ -n "$text" ] && ! grep -qF -- "$text" "$work/out"; }; then
+    echo "FAIL $name: exit $got"; sed 's/^/    /' "$work/out" "$work/err"
+    failures=$((failures + 1))
+  else
+    echo "ok   $name"
+  fi
+}
+says "tarnix-cli --version" "tarnix-cli $version" "" -- "$cli" --version
+says "tarnix-sim --version" "tarnix-sim $version" "" -- "$sim" --version
+says "tarnix-sim --help in Russian" "Использование: tarnix-sim [ПАРАМЕТР]..." "--fault" -- "$sim" --help
+if [ -x "$app" ]; then
+  says "tarnix --version without a display" "tarnix $version" "" -- "$app" --version
+  says "tarnix --help without a display" "Использование: tarnix [--help] [--version] [параметры Qt]" \
+    "TARNIX_TRACE" -- "$app" --help
+fi
+
+# Serial devices found without naming them: a machine of its own in TARNIX_DEVICE_ROOT (never
+# the real /dev), its USB adapter a simulator behind ttyUSB0 and a by-id link, with a sysfs
+# folder telling what the adapter is.
+machine=$work/machine
+mkdir -p "$machine/dev/serial/by-id" "$machine/sys/class/tty/ttyUSB0" \
+  "$machine/sys/devices/usb1/1-2/1-2:1.0/ttyUSB0" "$machine/sys/bus/usb-serial/drivers/ftdi_sio"
+echo 0403 >"$machine/sys/devices/usb1/1-2/idVendor"
+echo 6001 >"$machine/sys/devices/usb1/1-2/idProduct"
+echo A1 >"$machine/sys/devices/usb1/1-2/serial"
+ln -s ../../../../bus/usb-serial/drivers/ftdi_sio "$machine/sys/devices/usb1/1-2/1-2:1.0/ttyUSB0/driver"
+ln -s ../../../devices/usb1/1-2/1-2:1.0/ttyUSB0 "$machine/sys/class/tty/ttyUSB0/device"
+start_sim usb1 --chip AT89C2051
+ln -s "$usb1" "$machine/dev/ttyUSB0"
+byid=$machine/dev/serial/by-id/usb-Maker_Prog_A1-if00-port0
+ln -s ../../ttyUSB0 "$byid"
+export TARNIX_DEVICE_ROOT=$machine
+expect "ports lists the adapter with its details" 0 \
+  "$byid  $usb1  usb 0403:6001  serial A1  driver ftdi_sio  открывается" -- ports
+checks=$((checks + 1))
+if [ "$(awk '{print $1}' "$work/out")" = "$byid" ]; then
+  echo "ok   ports: one line, the by-id name first (ttyUSB0 is the same device)"
+else
+  echo "FAIL ports: the first fields"; sed 's/^/    /' "$work/out"; failures=$((failures + 1))
+fi
+expect "ports --probe names the chip" 0 "открывается, программатор, в панели: AT89C2051" -- ports --probe
+expect "-P auto with one programmer" 0 "chip: AT89C2051" -- -P auto identify
+start_sim usb2 --chip AT90S2313
+ln -s "$usb2" "$machine/dev/ttyACM0"
+expect "-P auto with two programmers" 5 "нескольких портах" -- -P auto identify
+checks=$((checks + 1))
+if grep -qF "  $byid  $usb1" "$work/err" && grep -qF "  $machine/dev/ttyACM0  $usb2" "$work/err"; then
+  echo "ok   -P auto lists both"
+else
+  echo "FAIL -P auto list"; sed 's/^/    /' "$work/err"; failures=$((failures + 1))
+fi
+rm "$machine/dev/ttyACM0"
+TARNIX_COM1=$work/no-com1 expect "a missing COM1 names the devices present" 5 \
+  "Найдены последовательные устройства:" -- identify
+checks=$((checks + 1))
+if grep -qF "  $byid  $usb1" "$work/err" && grep -qF -- "-P ИМЯ или -P auto" "$work/err"; then
+  echo "ok   and suggests -P"
+else
+  echo "FAIL no device or no -P in the message"; sed 's/^/    /' "$work/err"; failures=$((failures + 1))
+fi
+unset TARNIX_DEVICE_ROOT
+
+# A line left with flow control on and CLOCAL off by another program: the run sets it right.
+start_sim flow --chip AT89C2051
+stty -F "$flow" crtscts -clocal ixon ixoff
+expect "a run on a line left with flow control" 0 "chip: AT89C2051" -- -P "$flow" identify
+checks=$((checks + 1))
+flags=$(stty -F "$flow" -a | tr ' ;' '\n\n')
+if (for f in -crtscts clocal -ixon -ixoff; do grep -qx -- "$f" <<<"$flags" || exit 1; done); then
+  echo "ok   the line is left as -crtscts clocal -ixon -ixoff"
+else
+  echo "FAIL line settings after the run:"; stty -F "$flow" -a | sed 's/^/    /'; failures=$((failures + 1))
+fi
 
 echo "cli-e2e: $((checks - failures)) of $checks checks passed"
 [ "$failures" -eq 0 ]

@@ -9,13 +9,14 @@
 #                    addresses, CR LF): our writer must produce the same records
 #   <name>.load.hex  another layout srec_cat writes, which our reader must load into <name>.bin
 #   <name>.lf.hex    the same with LF line ends, as most Unix tools write: loads the same
-#   <name>.ext.hex   srec_cat's default layout, with an extended address record: refused
+#   <name>.ext.hex   srec_cat's default layout, with an extended linear address record: loads
+#   <name>.s19/.s28/.s37  srec_cat's S-records with 16-, 24- and 32-bit addresses: load the same
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$root/tests/files/fixtures
 command -v srec_cat >/dev/null || bash "$root/scripts/setup.sh"
 mkdir -p "$out"
-rm -f "$out"/*.bin "$out"/*.hex
+rm -f "$out"/*.bin "$out"/*.hex "$out"/*.s19 "$out"/*.s28 "$out"/*.s37
 
 ours=(-intel -address-length=2 -obs=16 -line-termination=crlf)
 
@@ -52,8 +53,8 @@ image blank 1024 -generate 0 1024 -constant 0xFF
 same_layout blank 1
 
 # An AT89C52 image written by srec_cat in its own ways: 32-byte records with holes left out
-# (with CR LF and with LF line ends), and in srec_cat's default layout, whose leading extended
-# linear address record our reader refuses.
+# (with CR LF and with LF line ends), in srec_cat's default layout with its leading extended
+# linear address record, and as S-records of each address length.
 image c52_holes 8192 -generate 0 0x700 -random -generate 0x900 0x1F00 -random -generate 0x1FF0 0x1FFF -random
 srec_cat "$out/c52_holes.bin" -binary -crop 0 0x700 0x900 0x1F00 0x1FF0 0x1FFF \
   -o "$out/c52_holes.load.hex" -intel -address-length=2 -obs=32 -line-termination=crlf
@@ -61,5 +62,10 @@ srec_cat "$out/c52_holes.bin" -binary -crop 0 0x700 0x900 0x1F00 0x1FF0 0x1FFF \
   -o "$out/c52_holes.lf.hex" -intel -address-length=2 -obs=32 -line-termination=nl
 srec_cat "$out/c52_holes.bin" -binary -crop 0 0x700 0x900 0x1F00 0x1FF0 0x1FFF \
   -o "$out/c52_holes.ext.hex" -intel -obs=16 -line-termination=crlf
+
+for kind in s19:2 s28:3 s37:4; do
+  srec_cat "$out/c52_holes.bin" -binary -crop 0 0x700 0x900 0x1F00 0x1FF0 0x1FFF \
+    -o "$out/c52_holes.${kind%:*}" -motorola -address-length="${kind#*:}"
+done
 
 ls -l "$out"

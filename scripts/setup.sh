@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs everything the build, the tests and the run command use on Debian 12.
 # Safe to run again: it only installs what is missing.
+#   scripts/setup.sh            what the build and the tests need
+#   scripts/setup.sh --package  and the tools that make and check the Debian package
 set -euo pipefail
 
 packages=(
@@ -11,6 +13,9 @@ packages=(
   srecord binutils
   xvfb xauth imagemagick xdotool
 )
+if [ "${1:-}" = "--package" ]; then
+  packages+=(dpkg-dev file lintian desktop-file-utils appstream man-db groff-base bash-completion)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

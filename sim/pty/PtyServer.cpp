@@ -1,9 +1,10 @@
 #include "PtyServer.h"
 
+#include "SystemReason.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <fcntl.h>
 #include <poll.h>
@@ -57,7 +58,7 @@ PtyServer::~PtyServer() {
 
 bool PtyServer::open() {
     auto fail = [this](const char* step) {
-        m_error = std::string(step) + ": " + std::strerror(errno);
+        m_error = std::string(step) + ": " + SystemReason(errno);
         closeLine();
         return false;
     };
@@ -144,7 +145,7 @@ bool PtyServer::run() {
         if (rc < 0) {
             if (errno == EINTR)
                 continue;
-            m_error = std::string("poll: ") + std::strerror(errno);
+            m_error = std::string("poll: ") + SystemReason(errno);
             return false;
         }
         if (fds[1].revents)
@@ -218,7 +219,7 @@ bool PtyServer::sendToPc(long long now) {
         if (errno == EAGAIN)
             m_pcBlocked = true;
         else if (errno != EINTR) {
-            m_error = std::string("write: ") + std::strerror(errno);
+            m_error = std::string("write: ") + SystemReason(errno);
             return false;
         }
         return true;

@@ -57,13 +57,13 @@ std::optional<std::vector<uint64_t>> parseFields(const std::string& text,
 std::optional<std::vector<uint8_t>> readImage(const std::string& path, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        error = "cannot open " + path;
+        error = "не удалось открыть " + path;
         return std::nullopt;
     }
     std::vector<uint8_t> image((std::istreambuf_iterator<char>(file)),
                                std::istreambuf_iterator<char>());
     if (file.bad()) {
-        error = "cannot read " + path;
+        error = "не удалось прочитать " + path;
         return std::nullopt;
     }
     return image;
@@ -114,7 +114,7 @@ bool ParseFault(const std::string& description, DeviceFaults& faults, std::strin
             form = &candidate;
     }
     if (!form) {
-        error = "unknown fault \"" + description + "\"";
+        error = "неизвестная неисправность «" + description + "»";
         return false;
     }
     std::optional<std::vector<uint64_t>> v = parseFields(rest, form->shape);
@@ -126,7 +126,7 @@ bool ParseFault(const std::string& description, DeviceFaults& faults, std::strin
                   (type == 'i' && value <= 0x7FFFFFFF);
     }
     if (!inRange) {
-        error = "bad numbers in fault \"" + description + "\" (see --help)";
+        error = "неверные числа в неисправности «" + description + "» (см. --help)";
         return false;
     }
     const std::vector<uint64_t>& n = *v;
@@ -172,6 +172,10 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
             options.help = true;
             continue;
         }
+        if (option == "--version") {
+            options.version = true;
+            continue;
+        }
         if (option == "--pace") {
             options.server.pace = true;
             continue;
@@ -182,9 +186,9 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
         for (const char* name : withValue)
             known = known || option == name;
         if (!known)
-            return fail("unknown option " + option);
+            return fail("неизвестный параметр " + option);
         if (i + 1 == args.size())
-            return fail(option + " needs a value");
+            return fail("параметру " + option + " нужно значение");
         const std::string& value = args[++i];
         std::string error;
 
@@ -194,7 +198,7 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
                 std::string names;
                 for (const TChip& chip : ChipTable)
                     names += std::string(names.empty() ? "" : ", ") + std::string(chip.Name);
-                return fail("unknown chip " + value + "; the catalogue has " + names);
+                return fail("неизвестная микросхема " + value + "; известны: " + names);
             }
         } else if (option == "--flash" || option == "--eeprom") {
             std::optional<std::vector<uint8_t>> image = readImage(value, error);
@@ -205,12 +209,13 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
         } else if (option == "--adapter") {
             std::optional<uint64_t> adapter = parseNumber(value);
             if (!adapter || *adapter > 0xFF)
-                return fail("--adapter takes a byte value: 1 installed, 0 not");
+                return fail("--adapter: нужен байт, 1 — адаптер установлен, 0 — нет");
             options.device.adapter = static_cast<uint8_t>(*adapter);
         } else if (option == "--signature") {
             options.device.signature = parseSignature(value);
             if (!options.device.signature)
-                return fail("--signature takes three hexadecimal bytes, e.g. \"1E 21 00\"");
+                return fail(
+                    "--signature: нужны три шестнадцатеричных байта, например \"1E 21 00\"");
         } else if (option == "--fault") {
             if (!ParseFault(value, options.device.faults, error))
                 return fail(error);
@@ -219,7 +224,7 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
         } else if (option == "--latency") {
             std::optional<uint64_t> latency = parseNumber(value);
             if (!latency || *latency > MaxLatencyMs)
-                return fail("--latency takes milliseconds from 0 to " +
+                return fail("--latency: нужно число миллисекунд от 0 до " +
                             std::to_string(MaxLatencyMs));
             options.server.latencyMs = static_cast<int>(*latency);
         }
@@ -231,44 +236,48 @@ std::string SimUsage() {
     std::string chips;
     for (const TChip& chip : ChipTable)
         chips += std::string(chips.empty() ? "" : ", ") + std::string(chip.Name);
-    return "Usage: tarnix-sim [OPTION]...\n"
-           "Simulates the programmer with a chip in its socket on a pseudo-terminal. The first\n"
-           "line of output is the device to use as the serial port (e.g. TARNIX_COM1=<path>);\n"
-           "the simulator then serves until it is stopped (Ctrl+C or SIGTERM).\n"
+    return "Использование: tarnix-sim [ПАРАМЕТР]...\n"
+           "Имитирует программатор с микросхемой в панельке на псевдотерминале. Первая строка\n"
+           "вывода — устройство, которое указывают как последовательный порт (например,\n"
+           "TARNIX_COM1=<путь>); затем имитатор работает, пока его не остановят (Ctrl+C или\n"
+           "SIGTERM).\n"
            "\n"
-           "  --chip NAME        chip in the socket (default AT89C2051): " +
+           "  --chip ИМЯ         микросхема в панельке (по умолчанию AT89C2051): " +
            chips +
            "\n"
-           "  --flash FILE       raw binary image the Flash starts with (default blank, 0xFF)\n"
-           "  --eeprom FILE      raw binary image the EEPROM starts with\n"
-           "  --adapter 0|1      adapter byte the programmer reports (default 1, installed)\n"
-           "  --signature \"1E 21 00\"  signature bytes instead of the chip's own\n"
-           "  --pace             deliver bytes at 19200 baud line timing\n"
-           "  --latency MS       hold every answer MS milliseconds before it goes on the line,\n"
-           "                     as a USB adapter's latency timer does (16 is common, 1 when\n"
-           "                     the port asks for low latency); with --pace on top of the\n"
-           "                     line time\n"
-           "  --fault FAULT      misbehave; may be given more than once (see below)\n"
-           "  --trace FILE       write one line per byte: \"in XX\" from the PC, \"out XX\" to it\n"
-           "  --help             show this text\n"
+           "  --flash ФАЙЛ       двоичный образ начального содержимого Flash (по умолчанию\n"
+           "                     чистая, 0xFF)\n"
+           "  --eeprom ФАЙЛ      двоичный образ начального содержимого EEPROM\n"
+           "  --adapter 0|1      байт адаптера в ответе программатора (по умолчанию 1,\n"
+           "                     адаптер установлен)\n"
+           "  --signature \"1E 21 00\"  эти байты сигнатуры вместо сигнатуры микросхемы\n"
+           "  --pace             передавать байты с временем линии 19200 бод\n"
+           "  --latency МС       задерживать каждый ответ на МС миллисекунд, как таймер\n"
+           "                     задержки USB-адаптера (обычно 16, 1 — если порт просит малую\n"
+           "                     задержку); вместе с --pace — сверх времени линии\n"
+           "  --fault НЕИСПРАВНОСТЬ  неисправность; можно указать несколько раз (см. ниже)\n"
+           "  --trace ФАЙЛ       записывать по строке на байт: \"in XX\" от компьютера,\n"
+           "                     \"out XX\" к нему\n"
+           "  --help             показать эту справку\n"
+           "  --version          показать версию программы\n"
            "\n"
-           "Faults. N counts the bytes the device receives from the PC, from 1; blocks count\n"
-           "from 0 within each read, addresses from 0 within each programming run. Numbers are\n"
-           "decimal or hexadecimal with 0x.\n"
-           "  silent-from:N          dead from received byte N on (1: never answers)\n"
-           "  hangup-after:N         the line hangs up when byte N arrives\n"
-           "  late:N                 the answer to byte N comes only after the read time-out\n"
-           "  wrong-echo:CMD=VALUE   command CMD is echoed as VALUE\n"
-           "  wrong-answer:N:I=VALUE byte I (from 0) of the answer to byte N is VALUE\n"
-           "  short-answer:N:LEN     only the first LEN bytes of the answer to byte N\n"
-           "  short-block:B:LEN      read block B delivers only LEN of its 33 bytes\n"
-           "  bad-block:B=HEADER     read block B starts with HEADER instead of 0x04\n"
-           "  wrong-ready:A=VALUE    the ready code before address A is VALUE (A = size: the\n"
-           "                         closing ready code)\n"
-           "  wrong-ack:A=VALUE      the acknowledge of address A is VALUE\n"
-           "  stuck-cell:A           Flash address A stays 0xFF when programmed (acknowledged)\n"
-           "  and-cell:A=MASK        Flash address A stores the byte ANDed with MASK\n"
-           "  stuck-eeprom-cell:A, and-eeprom-cell:A=MASK  the same in the EEPROM\n"
+           "Неисправности. N — номер байта, принятого устройством от компьютера, с 1; блоки\n"
+           "считаются с 0 в каждом чтении, адреса — с 0 в каждом программировании. Числа\n"
+           "десятичные или шестнадцатеричные с 0x.\n"
+           "  silent-from:N          молчит начиная с принятого байта N (1: не отвечает вовсе)\n"
+           "  hangup-after:N         линия обрывается, когда приходит байт N\n"
+           "  late:N                 ответ на байт N приходит только после тайм-аута чтения\n"
+           "  wrong-echo:CMD=VALUE   на команду CMD эхо VALUE\n"
+           "  wrong-answer:N:I=VALUE байт I (с 0) ответа на байт N равен VALUE\n"
+           "  short-answer:N:LEN     только первые LEN байт ответа на байт N\n"
+           "  short-block:B:LEN      блок чтения B приходит только из LEN байт из 33\n"
+           "  bad-block:B=HEADER     блок чтения B начинается с HEADER вместо 0x04\n"
+           "  wrong-ready:A=VALUE    код готовности перед адресом A равен VALUE (A = объём:\n"
+           "                         заключительный код готовности)\n"
+           "  wrong-ack:A=VALUE      подтверждение адреса A равно VALUE\n"
+           "  stuck-cell:A           адрес A Flash остаётся 0xFF при записи (с подтверждением)\n"
+           "  and-cell:A=MASK        адрес A Flash хранит байт, логически умноженный на MASK\n"
+           "  stuck-eeprom-cell:A, and-eeprom-cell:A=MASK  то же в EEPROM\n"
            "\n"
-           "Example: tarnix-sim --chip AT89C4051 --fault late:1 --trace /tmp/line.txt\n";
+           "Пример: tarnix-sim --chip AT89C4051 --fault late:1 --trace /tmp/line.txt\n";
 }

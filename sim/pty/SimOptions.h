@@ -12,6 +12,7 @@ struct SimOptions {
     DeviceConfig device;
     PtyServerOptions server;
     bool help = false;
+    bool version = false; // --version: the program's name and version, nothing else
 };
 
 struct SimOptionsResult {
@@ -27,5 +28,5 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args);
 // set when the description is not understood.
 bool ParseFault(const std::string& description, DeviceFaults& faults, std::string& error);
 
-// The --help text.
+// The --help text, in Russian like the rest of the program's messages.
 std::string SimUsage();

@@ -5,6 +5,7 @@
 #include "SimOptions.h"
 
 #include "ChipTable.h"
+#include "TarnixVersion.h"
 
 #include <csignal>
 #include <cstdio>
@@ -14,12 +15,16 @@
 int main(int argc, char** argv) {
     SimOptionsResult parsed = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {
-        std::fprintf(stderr, "tarnix-sim: %s\nTry tarnix-sim --help.\n", parsed.error.c_str());
+        std::fprintf(stderr, "tarnix-sim: %s\nСправка: tarnix-sim --help\n", parsed.error.c_str());
         return 2;
     }
     const SimOptions& options = *parsed.options;
     if (options.help) {
         std::fputs(SimUsage().c_str(), stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::printf("tarnix-sim %s\n", TarnixVersion);
         return 0;
     }
 
@@ -39,10 +44,10 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", server.devicePath().c_str());
     std::fflush(stdout);
-    std::string line = options.server.pace ? ", paced at 19200 baud" : "";
+    std::string line = options.server.pace ? ", темп линии 19200 бод" : "";
     if (options.server.latencyMs > 0)
-        line += ", answers held " + std::to_string(options.server.latencyMs) + " ms";
-    std::fprintf(stderr, "tarnix-sim: %s on %s%s\n",
+        line += ", задержка ответов " + std::to_string(options.server.latencyMs) + " мс";
+    std::fprintf(stderr, "tarnix-sim: %s на %s%s\n",
                  std::string(ChipTable[device.chip()].Name).c_str(), server.devicePath().c_str(),
                  line.c_str());
 

@@ -2,8 +2,10 @@
 
 #include "AppServices.h"
 #include "Configuration.h"
+#include "IniProfile.h"
 #include "PortLink.h"
 #include "QtPrompts.h"
+#include "SerialDevices.h"
 #include "SystemInfoTool.h"
 #include "SystemPortOpener.h"
 #include "TMainForm.h"
@@ -56,6 +58,7 @@ ProgramAssembly::ProgramAssembly(Parts parts) : m_qtTexts(std::make_unique<QTran
     QCoreApplication::setApplicationName("Tarnix");
 
     m_state.ProgramDir = ConfigDirectoryForThisRun(executableDirectory());
+    m_deviceRoot = SerialDeviceRoot();
     if (!parts.opener)
         m_ownOpener =
             std::make_unique<SystemPortOpener>(PortsLookup(ConfigFilePath(m_state.ProgramDir)));
@@ -81,6 +84,7 @@ ProgramAssembly::~ProgramAssembly() {
 void ProgramAssembly::openMainWindow() {
     if (!m_mainForm) {
         m_mainForm = std::make_unique<TMainForm>(m_state, *m_link, *m_prompts, *m_services);
+        m_mainForm->setDeviceRoot(m_deviceRoot);
         QObject::connect(m_mainForm.get(), &TMainForm::closed, qApp, &QApplication::quit,
                          Qt::QueuedConnection);
         if (m_hook)
@@ -124,6 +128,11 @@ TStartForm& ProgramAssembly::start(QApplication& app) {
     services.startProgram = startProgram;
     services.showHelp = [this](int context) { m_services->showHelp(context); };
     services.openMainWindow = [this] { openMainWindow(); };
+    // The port the Port menu chose last time: a device that is present is used again.
+    services.savedPort = [this] {
+        return IniProfile(ConfigFilePath(m_state.ProgramDir)).find("Options", "Port").value_or("");
+    };
+    services.listDevices = [this] { return ListSerialDevices(m_deviceRoot); };
     m_start = std::make_unique<TStartForm>(m_state, *m_opener, services);
     QObject::connect(m_start.get(), &QDialog::finished, &app, &QApplication::quit);
     return *m_start;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class MainFormServices;
 class PortLink;
@@ -39,6 +40,9 @@ public:
     ProgramAssembly& operator=(const ProgramAssembly&) = delete;
 
     ProgramState& state() { return m_state; }
+    // Where the start and the Port menu list the serial devices: a folder laid out like /.
+    // By default the machine's own, or TARNIX_DEVICE_ROOT's (SerialDeviceRoot).
+    void setDeviceRoot(const std::string& root) { m_deviceRoot = root; }
     PortOpener& opener() { return *m_opener; }
     Prompts& prompts() { return *m_prompts; }
     MainFormServices& services() { return *m_services; }
@@ -51,8 +55,9 @@ public:
     // Null until the hand-over.
     TMainForm* mainForm() const { return m_mainForm.get(); }
 
-    // The start window, probing the ports as it is made: it hands over to the main window or
-    // shows the no-port screen. The program ends when either closes.
+    // The start window, probing the ports as it is made (COM1 to COM4, the port saved in
+    // Tarnix.ini, the serial devices present): it hands over to the main window or shows the
+    // no-port screen. The program ends when either closes.
     // SIGTERM, SIGHUP and SIGINT end the program as the exit command does: settings saved,
     // the port let go. Also installed by start().
     void watchTerminationSignals();
@@ -71,6 +76,7 @@ private:
     PortOpener* m_opener = nullptr;
     Prompts* m_prompts = nullptr;
     MainFormServices* m_services = nullptr;
+    std::string m_deviceRoot;
     std::unique_ptr<PortLink> m_link;
     std::unique_ptr<TStartForm> m_start;
     std::unique_ptr<TMainForm> m_mainForm;

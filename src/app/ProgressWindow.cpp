@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 
 namespace {
 
@@ -211,9 +212,12 @@ bool ProgressWindow::dropsInput(QObject* watched, QEvent* event) {
         requestStop();
         return true;
     }
+    // A real click reaches this window's QWindow first, which then hands it to the widget
+    // under the pointer; both get through, and the widget is filtered in its turn.
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->window() == this && event->type() != QEvent::ShortcutOverride &&
-        event->type() != QEvent::Shortcut)
+    const bool ours = (widget && widget->window() == this) ||
+                      (watched->isWindowType() && watched == windowHandle());
+    if (ours && event->type() != QEvent::ShortcutOverride && event->type() != QEvent::Shortcut)
         return false; // the stop button
     // An accepted override tells the shortcut map the key is taken: no menu shortcut fires.
     if (event->type() == QEvent::ShortcutOverride)

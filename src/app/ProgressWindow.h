@@ -32,7 +32,8 @@ struct ProgressWindowLayout {
 // handle its events now and then. Input made meanwhile is dropped, not kept for later: a key
 // pressed during a run must not fire a command once it ends, and a command started during
 // it would share the port and the buffers with the transfer. Only this window's own button
-// gets through, and Esc anywhere. While a transfer runs, no window may close: the transfer
+// gets through (by way of this window's QWindow, where a real click arrives first), and Esc
+// anywhere. While a transfer runs, no window may close: the transfer
 // reads and writes buffers the main window owns.
 class ProgressWindow : public QWidget, public TransferProgress {
     Q_OBJECT

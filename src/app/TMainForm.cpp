@@ -496,10 +496,20 @@ void TMainForm::enablePortItems() {
 }
 
 void TMainForm::checkConfiguredPort() {
-    if (m_state.ConfiguredPort == "x")
+    const bool onDevice =
+        !m_state.PortName.empty() &&
+        std::find(ComPortNames.begin(), ComPortNames.end(), m_state.PortName) == ComPortNames.end();
+    if (m_state.ConfiguredPort == "x") {
+        if (onDevice) { // a device found at start: its menu item shows it is in use
+            m_checkedPort = m_state.PortName;
+            showPortCheck();
+        }
         return;
+    }
     const std::string configured = m_state.ConfiguredPort;
-    if (!m_link.ExchangePort(configured)) {
+    // The start found the saved device and opened it already.
+    const bool inUse = configured == m_state.PortName && m_link.port();
+    if (!inUse && !m_link.ExchangePort(configured)) {
         MessageRequest message;
         message.caption = LinkTexts::OpenPortCaption;
         message.text = std::string(AppTexts::CannotUsePort1) + configured + "," + "\r\n" +

@@ -75,12 +75,15 @@ TStartForm::TStartForm(ProgramState& state, PortOpener& opener, StartServices se
 
 void TStartForm::FormCreate(PortOpener& opener) {
     m_state.PortMask = 0;
-    m_probe = ProbePorts(opener);
+    const std::string saved = m_services.savedPort ? m_services.savedPort() : std::string();
+    const std::vector<SerialDevice> devices =
+        m_services.listDevices ? m_services.listDevices() : std::vector<SerialDevice>();
+    m_probe = ProbePorts(opener, saved, devices);
     ApplyProbe(m_probe, m_state);
 }
 
 void TStartForm::FormShow() {
-    if (m_state.PortMask != 0) {
+    if (!m_probe.firstPort.empty()) {
         if (m_services.openMainWindow)
             m_services.openMainWindow();
         return;

@@ -8,6 +8,8 @@
 #include <QDialog>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QLabel;
 class QPushButton;
@@ -18,10 +20,13 @@ struct StartServices {
     std::function<SystemInfoTool()> findSystemInfoTool; // empty program when there is none
     std::function<void(const SystemInfoTool&)> startProgram;
     std::function<void(int context)> showHelp;
+    std::function<std::string()> savedPort;                 // Tarnix.ini's port; empty for none
+    std::function<std::vector<SerialDevice>()> listDevices; // the serial devices present
 };
 
-// The first window: probes COM1 to COM4 while it is created, then either hands over to the
-// main window or, with no port at all, says so and offers help and a system-information tool.
+// The first window: probes the ports while it is created (COM1 to COM4, the saved device,
+// the devices present: ProbePorts), then either hands over to the main window or, with no
+// port at all, says so, lists what was tried, and offers help and a system-information tool.
 class TStartForm : public QDialog {
     Q_OBJECT
 public:

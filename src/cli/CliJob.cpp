@@ -8,6 +8,7 @@
 #include "CliPrompts.h"
 #include "CliTexts.h"
 #include "FileImageIo.h"
+#include "FileTexts.h"
 #include "IdReport.h"
 #include "JobPaths.h"
 #include "LinkTexts.h"
@@ -57,10 +58,11 @@ int loadFile(const CliOptions& options, MemoryImage& image, CliPrompts& prompts)
         return -1;
     const FileResult result = ReadImage(*format, image.bytes(), options.file);
     if (!result.ok()) {
+        const std::string where = FileTexts::FormatErrorDetail(result.problem);
         tell(prompts, CliTexts::FileCaption,
              result.status == FileStatus::IoError
                  ? CliTexts::FileReadFailed + options.file + ": " + result.error
-                 : CliTexts::FileFormatError + options.file,
+                 : CliTexts::FileFormatError + options.file + (where.empty() ? "" : ", " + where),
              ExitCode::FileError);
         return -1;
     }
@@ -313,6 +315,8 @@ ExitCode RunJob(const JobSetup& setup) {
         break;
     case CliOperation::ReadBits:
         runReadBits(host, prompts, setup.output);
+        break;
+    case CliOperation::Ports: // a listing, made before any job
         break;
     }
     if (setup.stop && setup.stop->load())

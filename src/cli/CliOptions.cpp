@@ -1,6 +1,7 @@
 #include "CliOptions.h"
 
 #include "ChipTable.h"
+#include "CliTexts.h"
 #include "FileFilters.h"
 
 #include <algorithm>
@@ -22,6 +23,8 @@ std::optional<ImageFormat> formatNamed(const std::string& name) {
         return ImageFormat::Binary;
     if (n == "eep")
         return ImageFormat::Eep;
+    if (n == "srec")
+        return ImageFormat::Srec;
     return std::nullopt;
 }
 
@@ -31,6 +34,7 @@ std::optional<CliOperation> operationNamed(const std::string& name) {
         {"write", CliOperation::Write},       {"verify", CliOperation::Verify},
         {"erase", CliOperation::Erase},       {"lock", CliOperation::Lock},
         {"fuse", CliOperation::Fuse},         {"read-bits", CliOperation::ReadBits},
+        {"ports", CliOperation::Ports},
     };
     for (const auto& [text, operation] : names) {
         if (name == text)
@@ -52,6 +56,7 @@ std::string operationArguments(CliOptions& options, const std::vector<std::strin
     case CliOperation::Identify:
     case CliOperation::Erase:
     case CliOperation::ReadBits:
+    case CliOperation::Ports:
         return words.empty() ? "" : "лишний аргумент: " + words.front();
     case CliOperation::Read:
     case CliOperation::Write:
@@ -113,10 +118,15 @@ CliParse ParseCliArgs(const std::vector<std::string>& args) {
             options.help = true;
             continue;
         }
+        if (arg == "--version") {
+            options.version = true;
+            continue;
+        }
         static const std::pair<const char*, bool CliOptions::*> flags[] = {
             {"--yes", &CliOptions::yes},     {"-y", &CliOptions::yes},
             {"--force", &CliOptions::force}, {"-f", &CliOptions::force},
             {"-q", &CliOptions::quiet},      {"--quiet", &CliOptions::quiet},
+            {"--probe", &CliOptions::probe},
         };
         bool flag = false;
         for (const auto& [name, member] : flags) {
@@ -160,7 +170,7 @@ CliParse ParseCliArgs(const std::vector<std::string>& args) {
                 return fail("неизвестный формат " + value + " (hex, bin, eep)");
         }
     }
-    if (options.help)
+    if (options.help || options.version)
         return {options, {}};
     if (words.empty())
         return fail("не указана операция");
@@ -171,6 +181,8 @@ CliParse ParseCliArgs(const std::vector<std::string>& args) {
     words.erase(words.begin());
     if (std::string error = operationArguments(options, words); !error.empty())
         return fail(error);
+    if (options.probe && options.operation != CliOperation::Ports)
+        return fail(CliTexts::ProbeOnlyForPorts);
     if (options.format == ImageFormat::Eep && options.memory != mkEeprom)
         return fail("формат EEP только для EEPROM");
     if (options.eraseAsked && !options.erase)
@@ -197,7 +209,7 @@ bool EraseBeforeWrite(const CliOptions& options) {
 std::string CliUsage() {
     return "Использование: tarnix-cli [-P ПОРТ]... [-c МИКРОСХЕМА] [--yes] [--force] "
            "[--no-verify]\n"
-           "                  [--erase|--no-erase] [--format hex|bin|eep] [--trace ФАЙЛ] [-q]\n"
+           "                  [--erase|--no-erase] [--format hex|bin|eep|srec] [--trace ФАЙЛ] [-q]\n"
            "                  ОПЕРАЦИЯ\n"
            "\n"
            "Операции:\n"
@@ -213,11 +225,15 @@ std::string CliUsage() {
            "  lock LB1 [LB2 [LB3]]       запрограммировать биты защиты\n"
            "  fuse [SPIEN] [RCEN]        запрограммировать биты конфигурации (AT90S)\n"
            "  read-bits                  прочитать биты защиты и конфигурации (AT90S)\n"
+           "  ports [--probe]            последовательные устройства: имя для -P, устройство,\n"
+           "                             USB-код, серийный номер, драйвер, открывается ли;\n"
+           "                             --probe: где отвечает программатор, какая микросхема\n"
            "\n"
            "Параметры:\n"
            "  -P, --port ПОРТ    COM1..COM4 (как в программе: [Ports] в Tarnix.ini, TARNIX_COMn)\n"
            "                     или путь к устройству; несколько -P: одно задание на каждом\n"
            "                     порту одновременно. Без -P: порт из Tarnix.ini, иначе COM1\n"
+           "                     -P auto: то устройство, где отвечает программатор\n"
            "  -c, --chip ИМЯ     работать с этой микросхемой; сигнатура всё равно читается,\n"
            "                     и другая микросхема в панели останавливает работу (код 1)\n"
            "  -y, --yes          ответить «Да» на вопрос об очистке\n"
@@ -227,10 +243,13 @@ std::string CliUsage() {
            "  --no-erase         не очищать перед записью FLASH\n"
            "  --erase            очищать и перед записью EEPROM (очистка стирает и FLASH)\n"
            "  --format ФОРМАТ    формат файла (иначе по расширению: .hex, .bin, .eep)\n"
+           "                     hex: Intel HEX (.hex, .ihx); srec: Motorola S-record\n"
+           "                     (.s19, .srec, .mot)\n"
            "  --trace ФАЙЛ       записать все байты на линии со временем (с несколькими -P:\n"
            "                     номер перед расширением, line.1.txt, line.2.txt, ... по\n"
            "                     порядку портов); не файл, который задание читает или пишет\n"
            "  -q, --quiet        без индикатора хода и строк состояния\n"
+           "  --version          показать версию программы\n"
            "\n"
            "Коды выхода: 0 успех, 1 ошибка микросхемы или линии, 2 ошибка в параметрах или\n"
            "вопрос без ответа, 3 проверка не прошла, 4 ошибка файла, 5 ошибка порта.\n";

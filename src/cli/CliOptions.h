@@ -8,11 +8,12 @@
 #include <string>
 #include <vector>
 
-enum class CliOperation { Identify, Read, Write, Verify, Erase, Lock, Fuse, ReadBits };
+enum class CliOperation { Identify, Read, Write, Verify, Erase, Lock, Fuse, ReadBits, Ports };
 
 // One command line of tarnix-cli.
 struct CliOptions {
     std::vector<std::string> ports;    // -P, in the order given; empty: the configured port
+                                       // "auto": the one device where the programmer answers
     std::optional<int> chip;           // -c: a ChipTable row; none: identify automatically
     bool yes = false;                  // answers the erase question
     bool force = false;                // goes on when the signature cannot be read
@@ -23,6 +24,8 @@ struct CliOptions {
     std::string trace;                 // --trace FILE; empty for none
     std::optional<ImageFormat> format; // --format; none: from the file's extension
     bool help = false;
+    bool version = false; // --version: the program's name and version, nothing else
+    bool probe = false; // ports --probe: ask each device for the programmer
 
     CliOperation operation = CliOperation::Identify;
     MemoryKind memory = mkFlash; // read, write, verify

@@ -8,7 +8,7 @@ inline constexpr const char* NotAnswered = "Ответ «Нет»: чтобы о
 inline constexpr const char* UnknownChipCaption = "Неизвестная микросхема";
 inline constexpr const char* FileCaption = "Файл";
 inline constexpr const char* NoFormat =
-    "Формат файла не понятен по расширению: укажите --format hex, bin или eep";
+    "Формат файла не понятен по расширению: укажите --format hex, bin, eep или srec";
 inline constexpr const char* EepOnlyEeprom = "Формат EEP только для EEPROM";
 inline constexpr const char* NoCurrentChip =
     "Ответ «Нет»: текущих установок нет, укажите микросхему: -c ИМЯ";
@@ -40,5 +40,21 @@ inline constexpr const char* ErasedFlash = "Микросхема очищена:
 inline constexpr const char* ResultsLost =
     "tarnix-cli: не удалось записать результаты в стандартный вывод";
 inline constexpr const char* Erased = "Микросхема очищена: очистка стирает FLASH и EEPROM";
+
+// The serial devices: tarnix-cli ports, -P auto, the default port that does not open.
+inline constexpr const char* PortOpens = "открывается";
+inline constexpr const char* PortDoesNotOpen = "не открывается: ";           // + reason
+inline constexpr const char* ProgrammerAnswers = "программатор, в панели: "; // + chip
+inline constexpr const char* UnknownSignature = "неизвестная сигнатура ";    // + bytes
+inline constexpr const char* NoProgrammer = "программатор не отвечает";
+inline constexpr const char* NoSerialDevices = "Последовательные устройства не найдены.";
+inline constexpr const char* AutoNone = "-P auto: программатор не отвечает ни на одном порту.";
+inline constexpr const char* AutoSeveral =
+    "-P auto: программатор отвечает на нескольких портах; укажите один: -P ИМЯ.";
+inline constexpr const char* AutoFound = "-P auto: программатор на "; // + port
+inline constexpr const char* DevicesPresent = "Найдены последовательные устройства:";
+inline constexpr const char* NameOneWithP =
+    "Укажите порт: -P ИМЯ или -P auto (tarnix-cli ports --probe покажет, где программатор).";
+inline constexpr const char* ProbeOnlyForPorts = "--probe только с операцией ports";
 
 } // namespace CliTexts

@@ -3,14 +3,18 @@
 
 #include "CliJob.h"
 #include "CliOptions.h"
+#include "CliPorts.h"
 #include "CliTexts.h"
 #include "Configuration.h"
 #include "ConsoleOutput.h"
 #include "IniProfile.h"
 #include "JobPaths.h"
 #include "PortNames.h"
+#include "SerialDevices.h"
 #include "SystemPortOpener.h"
+#include "TarnixVersion.h"
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
@@ -94,15 +98,37 @@ int main(int argc, char** argv) {
         std::fputs(CliUsage().c_str(), stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("tarnix-cli %s\n", TarnixVersion);
+        return 0;
+    }
 
     // The same Tarnix.ini as the window: its port, and the [Ports] devices behind COM1..COM4.
     const std::string iniPath =
         ConfigFilePath(ConfigDirectoryForThisRun(executableDirectory(argv[0])));
     std::vector<std::string> ports = options.ports;
+    bool comOneByDefault = false;
     if (ports.empty()) {
         // COM1..COM4 or a device chosen in the window's Port menu.
         const std::optional<std::string> saved = IniProfile(iniPath).find("Options", "Port");
-        ports.push_back(saved && !saved->empty() ? *saved : "COM1");
+        comOneByDefault = !saved || saved->empty();
+        ports.push_back(comOneByDefault ? "COM1" : *saved);
+    }
+    // The serial devices: listed, or searched for the programmer for -P auto.
+    const std::string deviceRoot = SerialDeviceRoot();
+    if (options.operation == CliOperation::Ports ||
+        std::find(ports.begin(), ports.end(), "auto") != ports.end()) {
+        Console console(stdout, stderr);
+        ConsoleOutput output(console, "");
+        SystemPortOpener opener(PortsLookup(iniPath));
+        const std::vector<SerialDevice> devices = ListSerialDevices(deviceRoot);
+        if (options.operation == CliOperation::Ports)
+            return ExitValue(ListPorts(opener, devices, deviceRoot, options.probe, output));
+        const std::optional<std::string> found =
+            FindProgrammerPort(opener, devices, deviceRoot, output);
+        if (!found)
+            return ExitValue(ExitCode::PortError);
+        std::replace(ports.begin(), ports.end(), std::string("auto"), *found);
     }
 
     // Each job's files: one per port where a read writes, checked against each other.
@@ -146,6 +172,12 @@ int main(int argc, char** argv) {
             thread.join();
     } else {
         job(0);
+    }
+
+    // Nothing said which port, and COM1 is not there: say what is.
+    if (comOneByDefault && codes[0] == ExitCode::PortError) {
+        for (const std::string& line : DevicesPresentHint(ListSerialDevices(deviceRoot)))
+            console.line(false, line);
     }
 
     ExitCode first = ExitCode::Success;

@@ -5,44 +5,81 @@
 #include "TextLineReader.h"
 
 #include <algorithm>
+#include <optional>
 
-bool ReadEepText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t* extent) {
+namespace {
+
+// What is wrong with an EEP line, None for a good one with `address` and `value` set.
+FormatFault ReadEepLine(std::string_view line, std::size_t& address, uint8_t& value) {
+    address = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (i >= line.size()) {
+            return FormatFault::CutShort;
+        }
+        std::optional<uint8_t> digit = HexDigit(line[i]);
+        if (!digit) {
+            return FormatFault::NotHexDigit;
+        }
+        address = address * 16 + *digit;
+    }
+    if (line.size() < 5) {
+        return FormatFault::CutShort;
+    }
+    if (line[4] != ':') {
+        return FormatFault::NoSeparator;
+    }
+    if (line.size() < 6) {
+        return FormatFault::CutShort;
+    }
+    std::optional<uint8_t> high = HexDigit(line[5]);
+    if (!high) {
+        return FormatFault::NotHexDigit;
+    }
+    if (line.size() == 6) {
+        value = *high; // one digit ending the line
+        return FormatFault::None;
+    }
+    std::optional<uint8_t> low = HexDigit(line[6]);
+    if (!low) {
+        return FormatFault::NotHexDigit;
+    }
+    value = static_cast<uint8_t>(*high << 4 | *low);
+    return FormatFault::None;
+}
+
+} // namespace
+
+bool ReadEepText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t* extent,
+                 FormatProblem* problem) {
     std::uint64_t top = 0;
-    const auto report = [&](bool good) {
+    const auto report = [&](std::size_t line, FormatFault fault) {
         if (extent) {
             *extent = top;
         }
-        return good;
+        if (problem) {
+            *problem = fault == FormatFault::None ? FormatProblem{} : FormatProblem{line, fault};
+        }
+        return fault == FormatFault::None;
     };
     const std::size_t limit = std::min(buffer.size(), FileImageSize);
     std::fill_n(buffer.begin(), limit, uint8_t{0xFF});
 
     TextLineReader lines(text);
     std::string_view line;
+    std::size_t number = 0;
     while (lines.next(line)) {
-        if (line.size() < 5 || line[4] != ':') {
-            return report(false);
-        }
+        ++number;
         std::size_t address = 0;
-        for (std::size_t i = 0; i < 4; ++i) {
-            std::optional<uint8_t> digit = HexDigit(line[i]);
-            if (!digit) {
-                return report(false);
-            }
-            address = address * 16 + *digit;
-        }
-        std::optional<uint8_t> value = line.size() == 6
-                                           ? HexDigit(line[5])
-                                           : HexToByte(line.substr(5, 2)); // 5: nothing, fails
-        if (!value) {
-            return report(false);
+        uint8_t value = 0;
+        if (FormatFault fault = ReadEepLine(line, address, value); fault != FormatFault::None) {
+            return report(number, fault);
         }
         if (address < limit) {
-            buffer[address] = *value;
+            buffer[address] = value;
         }
         top = std::max<std::uint64_t>(top, address + 1);
     }
-    return report(true);
+    return report(0, FormatFault::None);
 }
 
 FileResult LoadEepFile(std::span<uint8_t> buffer, const std::string& fileName) {
@@ -51,8 +88,9 @@ FileResult LoadEepFile(std::span<uint8_t> buffer, const std::string& fileName) {
         return FileResult::ioError(file.error);
     }
     std::uint64_t extent = 0;
-    return ReadEepText(file.data, buffer, &extent) ? FileResult::success(extent)
-                                                   : FileResult::formatError();
+    FormatProblem problem;
+    return ReadEepText(file.data, buffer, &extent, &problem) ? FileResult::success(extent)
+                                                             : FileResult::formatError(problem);
 }
 
 std::string FormatEepText(std::span<const uint8_t> buffer, int32_t count) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FileResult.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,10 +12,13 @@ namespace FileTexts {
 inline constexpr const char* OpenCaption = "Открытие файла";
 inline constexpr const char* HexFormatError = "Ошибка в формате Hex - файла!";
 inline constexpr const char* EepFormatError = "Ошибка в формате EEP - файла!";
+inline constexpr const char* SrecFormatError = "Ошибка в формате S-record - файла!";
 inline constexpr const char* OpenByNameError = "Ошибка при открытии файла "; // + file name
 // File dialog filters: description and pattern pairs.
 inline constexpr const char* FilterBinHex = "Двоичные файлы *.bin|*.bin|HEX - файлы *.hex|*.hex";
 inline constexpr const char* FilterEep = "|Файлы EEPROM *.eep|*.eep";
+inline constexpr const char* FilterSrec =
+    "|Motorola S-record (*.s19;*.srec;*.mot)|*.s19;*.srec;*.mot";
 #ifdef _WIN32
 inline constexpr const char* FilterAll = "|Все файлы *.*|*.*";
 #else
@@ -57,6 +62,37 @@ inline std::string SaveWouldShrink(const std::string& fileName, int32_t loaded, 
            " байт образа, а в памяти FLASH микросхемы - " + std::to_string(chipSize) +
            " байт.\r\nСохранить все " + std::to_string(loaded) +
            " байт?\r\n(\"Нет\" - файл не сохраняется.)";
+}
+
+inline const char* FormatFaultText(FormatFault fault) {
+    switch (fault) {
+    case FormatFault::BadChecksum:
+        return "неверная контрольная сумма";
+    case FormatFault::CutShort:
+        return "запись оборвана";
+    case FormatFault::NotHexDigit:
+        return "не шестнадцатеричная цифра";
+    case FormatFault::UnknownType:
+        return "неизвестный тип записи";
+    case FormatFault::BadLength:
+        return "неверная длина записи";
+    case FormatFault::AddressBeyond:
+        return "адрес за пределами памяти";
+    case FormatFault::NoSeparator:
+        return "нет \":\" после адреса";
+    case FormatFault::BadCount:
+        return "число записей не совпадает";
+    case FormatFault::None:
+        break;
+    }
+    return "";
+}
+
+// "строка 3: неверная контрольная сумма"; empty when the reader named no line.
+inline std::string FormatErrorDetail(const FormatProblem& problem) {
+    if (problem.line == 0 || problem.fault == FormatFault::None)
+        return {};
+    return "строка " + std::to_string(problem.line) + ": " + FormatFaultText(problem.fault);
 }
 
 inline std::string OpenByNameFailed(const std::string& fileName) {

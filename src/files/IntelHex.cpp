@@ -1,101 +1,140 @@
 #include "IntelHex.h"
 
 #include "FileWrite.h"
-#include "HexToByte.h"
+#include "RecordText.h"
 #include "TextLineReader.h"
 
 #include <algorithm>
 #include <array>
-#include <optional>
 
 namespace {
 
-// Characters from the 0-based position on, possibly fewer than asked near the line's end.
-std::string_view Field(std::string_view line, std::size_t pos, std::size_t length) {
-    return pos < line.size() ? line.substr(pos, length) : std::string_view();
-}
+constexpr uint8_t DataRecord = 0x00;
+constexpr uint8_t EndRecord = 0x01;
+constexpr uint8_t SegmentAddressRecord = 0x02;
+constexpr uint8_t SegmentStartRecord = 0x03;
+constexpr uint8_t LinearAddressRecord = 0x04;
+constexpr uint8_t LinearStartRecord = 0x05;
 
-// The data bytes of a type-00 record, taken from position 9 on, when all `count` pairs and the
-// checksum pair after them are hexadecimal and the checksum makes the record's bytes sum to 0.
-// A record that fails this was damaged or cut, and loading what is left of it would put a
-// wrong image on the chip.
-std::optional<std::array<uint8_t, 255>> CheckedData(std::string_view line, uint8_t count,
-                                                    uint8_t high, uint8_t low) {
+constexpr std::uint64_t AddressSpace = std::uint64_t{1} << 32;
+
+// One record with at least one data byte, read and checked.
+struct HexRecord {
+    uint8_t count = 0;
+    uint16_t offset = 0;
+    uint8_t type = 0;
     std::array<uint8_t, 255> data{};
-    unsigned sum = count + high + low; // the type byte is 0
-    for (std::size_t k = 0; k < count; ++k) {
-        std::optional<uint8_t> value = HexToByte(Field(line, 9 + 2 * k, 2));
-        if (!value) {
-            return std::nullopt;
+};
+
+// Reads the record of a line starting ":" with a byte count other than 0: the fields, every
+// data pair and the checksum pair after them, which must make the record's bytes sum to 0. A
+// record that fails this was damaged or cut, and loading what is left of it would put a wrong
+// image on the chip. Text after the checksum is not read.
+FormatFault ReadRecord(std::string_view line, uint8_t count, HexRecord& record) {
+    record.count = count;
+    uint8_t high = 0;
+    uint8_t low = 0;
+    FormatFault fault = RecordByte(line, 3, high);
+    if (fault == FormatFault::None) {
+        fault = RecordByte(line, 5, low);
+    }
+    if (fault == FormatFault::None) {
+        fault = RecordByte(line, 7, record.type);
+    }
+    if (fault != FormatFault::None) {
+        return fault;
+    }
+    record.offset = static_cast<uint16_t>(high << 8 | low);
+    switch (record.type) {
+    case DataRecord:
+    case SegmentStartRecord:
+    case LinearStartRecord:
+        break;
+    case SegmentAddressRecord:
+    case LinearAddressRecord:
+        if (count != 2) {
+            return FormatFault::BadLength;
         }
-        data[k] = *value;
-        sum += *value;
+        break;
+    case EndRecord:
+        return FormatFault::BadLength; // the end record holds no data
+    default:
+        return FormatFault::UnknownType;
     }
-    std::optional<uint8_t> checksum = HexToByte(Field(line, 9 + 2 * std::size_t{count}, 2));
-    if (!checksum || ((sum + *checksum) & 0xFF) != 0) {
-        return std::nullopt;
+    unsigned sum = count + high + low + record.type;
+    for (std::size_t k = 0; k <= count; ++k) { // the data, then the checksum
+        uint8_t value = 0;
+        fault = RecordByte(line, 9 + 2 * k, value);
+        if (fault != FormatFault::None) {
+            return fault;
+        }
+        if (k < count) {
+            record.data[k] = value;
+        }
+        sum += value;
     }
-    return data;
-}
-
-std::size_t Usable(std::size_t bufferSize, int32_t size) {
-    const std::size_t limit = std::min(bufferSize, FileImageSize);
-    return size <= 0 ? 0 : std::min(limit, static_cast<std::size_t>(size));
-}
-
-void AppendHexByte(std::string& out, unsigned value) {
-    static constexpr char digits[] = "0123456789ABCDEF";
-    out += digits[(value >> 4) & 0x0F];
-    out += digits[value & 0x0F];
+    return (sum & 0xFF) == 0 ? FormatFault::None : FormatFault::BadChecksum;
 }
 
 } // namespace
 
-bool ReadHexText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t* extent) {
+bool ReadHexText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t* extent,
+                 FormatProblem* problem) {
     std::uint64_t top = 0;
-    const auto report = [&](bool good) {
+    const auto report = [&](std::size_t line, FormatFault fault) {
         if (extent) {
             *extent = top;
         }
-        return good;
+        if (problem) {
+            *problem = fault == FormatFault::None ? FormatProblem{} : FormatProblem{line, fault};
+        }
+        return fault == FormatFault::None;
     };
     const std::size_t limit = std::min(buffer.size(), FileImageSize);
     std::fill_n(buffer.begin(), limit, uint8_t{0xFF});
 
+    // Set by the extended address records for the data records after them.
+    std::uint64_t base = 0;
     TextLineReader lines(text);
     std::string_view line;
+    std::size_t number = 0;
     while (lines.next(line)) {
+        ++number;
         if (line.empty() || line.front() != ':') {
             continue;
         }
-        std::optional<uint8_t> count = HexToByte(Field(line, 1, 2));
-        if (!count) {
-            return report(false);
+        uint8_t count = 0;
+        if (FormatFault fault = RecordByte(line, 1, count); fault != FormatFault::None) {
+            return report(number, fault);
         }
-        if (*count == 0) {
+        if (count == 0) {
             continue; // whatever its address and type, the end record included
         }
-        std::optional<uint8_t> high = HexToByte(Field(line, 3, 2));
-        std::optional<uint8_t> low = HexToByte(Field(line, 5, 2));
-        if (!high || !low) {
-            return report(false);
+        HexRecord record;
+        if (FormatFault fault = ReadRecord(line, count, record); fault != FormatFault::None) {
+            return report(number, fault);
         }
-        if (Field(line, 7, 1) != "0" || Field(line, 8, 1) != "0") {
-            return report(false);
-        }
-        std::optional<std::array<uint8_t, 255>> data = CheckedData(line, *count, *high, *low);
-        if (!data) {
-            return report(false);
-        }
-        const std::size_t start = std::size_t{*high} * 256 + *low;
-        for (std::size_t k = 0; k < *count; ++k) {
-            if (start + k < limit) {
-                buffer[start + k] = (*data)[k];
+        // The upper address an extended address record gives.
+        const std::uint64_t upper = std::uint64_t{record.data[0]} << 8 | record.data[1];
+        switch (record.type) {
+        case DataRecord:
+            if (base + record.offset + count > AddressSpace) {
+                return report(number, FormatFault::AddressBeyond);
             }
+            StoreRecordData(buffer, limit, base + record.offset,
+                            std::span<const uint8_t>(record.data.data(), count), top);
+            break;
+        case SegmentAddressRecord:
+            base = upper << 4;
+            break;
+        case LinearAddressRecord:
+            base = upper << 16;
+            break;
+        default:
+            break; // start addresses mean nothing to a programmer
         }
-        top = std::max<std::uint64_t>(top, start + *count);
     }
-    return report(true);
+    return report(0, FormatFault::None);
 }
 
 FileResult LoadHexFile(std::span<uint8_t> buffer, const std::string& fileName) {
@@ -105,21 +144,16 @@ FileResult LoadHexFile(std::span<uint8_t> buffer, const std::string& fileName) {
         return FileResult::ioError(file.error);
     }
     std::uint64_t extent = 0;
-    return ReadHexText(file.data, buffer, &extent) ? FileResult::success(extent)
-                                                   : FileResult::formatError();
+    FormatProblem problem;
+    return ReadHexText(file.data, buffer, &extent, &problem) ? FileResult::success(extent)
+                                                             : FileResult::formatError(problem);
 }
 
 std::string FormatHexText(std::span<const uint8_t> buffer, int32_t size) {
-    const std::size_t limit = Usable(buffer.size(), size);
+    const std::size_t limit = WritableLength(buffer.size(), size);
     std::string out;
     if (limit > 0) {
-        std::size_t last = 0;
-        for (std::size_t a = limit; a-- > 0;) {
-            if (buffer[a] != 0xFF) {
-                last = a;
-                break;
-            }
-        }
+        const std::size_t last = LastUsedAddress(buffer, limit);
         out.reserve((last / 16 + 1) * 45 + 13);
         for (std::size_t a = 0; a <= last;) {
             const std::size_t n = std::min<std::size_t>(16, last - a + 1);

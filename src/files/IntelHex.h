@@ -7,23 +7,30 @@
 #include <string>
 #include <string_view>
 
-// Intel HEX images: data records with 16-bit addresses.
+// Intel HEX images: data records with 16-bit addresses, placed higher by extended address
+// records.
 //
 // Reading sets the first 32768 bytes of the buffer (fewer when the buffer is shorter) to 0xFF
-// and stores the data records into them. Lines end as TextLineReader ends them. Lines that do
-// not start with ":" and records with a byte count of 0 (the end record among them) are
-// skipped, whatever follows the count. In a record with data, a bad byte count or address, a
-// record type other than 00, a data pair or the checksum pair missing or not hexadecimal, or a
-// checksum that does not match stops the load with a format error; the buffer keeps what
-// earlier lines stored and nothing of the bad record. Text after the checksum is not read.
-// Bytes addressed at 32768 or above (a record may reach 0xFFFF + 255) are dropped: the buffer
-// only holds 32 KB and no chip has more Flash than that, so they could never be programmed
-// anyway. `extent`, when given, receives one past the highest address a data byte was given
-// for, dropped ones included.
-bool ReadHexText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t* extent = nullptr);
+// and stores the data records (type 00) into them. Lines end as TextLineReader ends them.
+// Lines that do not start with ":" and records with a byte count of 0 (the end record among
+// them) are skipped, whatever follows the count. An extended segment address record (02)
+// makes the data records after it start at its value × 16, an extended linear address record
+// (04) at its value << 16; start address records (03, 05) are skipped. Every other record has
+// its fields, its data and the checksum pair after them checked; a field missing or not
+// hexadecimal, a record type not listed, an 02 or 04 record without exactly two bytes, an 01
+// record with data, a checksum that does not match, or data above the 32-bit address space
+// stops the load with a format error, and `problem`, when given, receives the line and why;
+// the buffer keeps what earlier lines stored and nothing of the bad record. Text after the
+// checksum is not read. Bytes addressed at 32768 or above are dropped, never wrapped round:
+// the buffer only holds 32 KB and no chip has more Flash than that, so they could never be
+// programmed anyway. `extent`, when given, receives one past the highest address a data byte
+// was given for, dropped ones included, so the caller can tell the file is larger than the
+// chip.
+bool ReadHexText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t* extent = nullptr,
+                 FormatProblem* problem = nullptr);
 
-// Reads the file into the buffer; the result's extent is ReadHexText's. The buffer is erased
-// before the file is opened. A file longer than MaxTextImageSize is refused unread. To keep
+// Reads the file into the buffer; the result's extent and problem are ReadHexText's. The buffer is
+// erased before the file is opened. A file longer than MaxTextImageSize is refused unread. To keep
 // the user's buffer when the load fails, pass a scratch copy and take it over on success.
 FileResult LoadHexFile(std::span<uint8_t> buffer, const std::string& fileName);
 

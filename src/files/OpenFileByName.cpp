@@ -3,10 +3,25 @@
 #include "BinaryImage.h"
 #include "ChipTable.h"
 #include "IntelHex.h"
+#include "SRecord.h"
 
 #include <algorithm>
 
+namespace {
+
+bool EndsWithNoCase(std::string_view name, std::string_view lowerTail) {
+    return name.size() >= lowerTail.size() &&
+           std::equal(lowerTail.begin(), lowerTail.end(), name.end() - lowerTail.size(),
+                      [](char lower, char c) { return (c | 0x20) == lower; });
+}
+
+} // namespace
+
 std::optional<FileKind> FileKindByName(std::string_view name) {
+    // The one S-record extension longer than three letters.
+    if (EndsWithNoCase(name, ".srec")) {
+        return fkSrec;
+    }
     // Characters, not bytes: a path may hold Cyrillic letters in UTF-8.
     std::size_t start = name.size();
     for (int chars = 0; chars < 4; ++chars) {
@@ -30,7 +45,13 @@ std::optional<FileKind> FileKindByName(std::string_view name) {
     if (is("eep")) {
         return std::nullopt;
     }
-    return is("hex") ? std::optional<FileKind>(fkHex) : std::optional<FileKind>(fkBin);
+    if (is("hex") || is("ihx")) {
+        return fkHex;
+    }
+    if (is("s19") || is("mot")) {
+        return fkSrec;
+    }
+    return fkBin;
 }
 
 FileResult OpenFileByName(const std::string& name, std::span<uint8_t> buffer, ProgramState& state) {
@@ -38,7 +59,9 @@ FileResult OpenFileByName(const std::string& name, std::span<uint8_t> buffer, Pr
     if (!kind) {
         return FileResult::formatError();
     }
-    FileResult result = *kind == fkHex ? LoadHexFile(buffer, name) : LoadBinFile(buffer, name);
+    FileResult result = *kind == fkHex    ? LoadHexFile(buffer, name)
+                        : *kind == fkSrec ? LoadSRecordFile(buffer, name)
+                                          : LoadBinFile(buffer, name);
     if (result.ok()) {
         state.FileKind = *kind;
         state.FlashFileName = name;

@@ -124,8 +124,12 @@ const char* memoryName(MemoryKind kind) {
 
 // Reads back the first `count` bytes just programmed from `image` and marks those the chip
 // does not hold; the image keeps the user's bytes. Tells the outcome: a status line when all
-// agree, a warning naming the count and the first differing address otherwise.
+// agree, a warning naming the count and the first differing address otherwise. A run of no
+// bytes (the EEPROM run of a chip that has none) leaves nothing to compare: nothing is read
+// and nothing said.
 void verifyProgrammed(CommandHost& host, MemoryImage& image, MemoryKind kind, int count) {
+    if (count <= 0)
+        return;
     ProgramState& state = host.state();
     const std::string caption = OpsTexts::VerifyCaptionPrefix + std::string(memoryName(kind));
     std::vector<uint8_t> chip(static_cast<size_t>(ImageSize), 0xFF);

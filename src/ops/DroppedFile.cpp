@@ -2,10 +2,8 @@
 
 #include "CommandHost.h"
 #include "FileCommands.h"
+#include "FileFilters.h"
 #include "Prompts.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace {
 
@@ -33,28 +31,13 @@ private:
     FileDialogResult m_dropped;
 };
 
-std::string lowerExtension(std::string_view fileName) {
-    const std::size_t slash = fileName.find_last_of("/\\");
-    const std::size_t dot = fileName.rfind('.');
-    if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash))
-        return {};
-    std::string extension(fileName.substr(dot));
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
-}
-
 } // namespace
 
 std::optional<int> DroppedFileFilter(MemoryKind memory, std::string_view fileName) {
-    const std::string extension = lowerExtension(fileName);
-    if (extension == ".bin")
-        return 1;
-    if (extension == ".hex")
-        return 2;
-    if (extension == ".eep" && memory == mkEeprom)
-        return 3;
-    return std::nullopt;
+    const std::optional<ImageFormat> format = FormatByName(fileName);
+    if (!format)
+        return std::nullopt;
+    return FilterIndexFor(OpenFilter(memory), *format);
 }
 
 bool OpenDroppedCommand(CommandHost& host, const std::string& fileName) {

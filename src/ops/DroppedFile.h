@@ -9,8 +9,9 @@
 class CommandHost;
 
 // The filter of the open dialog that stands for a file of this name with this memory shown:
-// 2 (HEX) for ".hex", 1 (binary) for ".bin", 3 (EEP) for ".eep" on the EEPROM, in any case of
-// letters; nothing for other names, and for ".eep" on the Flash, which is never read as EEP.
+// the entry of the format FormatByName names (HEX for ".hex" and ".ihx", S-record for ".s19",
+// ".srec" and ".mot", ...); nothing for other names, and for ".eep" on the Flash, whose list
+// has no EEP entry: it is never read as EEP.
 std::optional<int> DroppedFileFilter(MemoryKind memory, std::string_view fileName);
 
 // A file dropped on the window: loaded into the shown memory's image as Open loads a file

@@ -38,7 +38,7 @@ void SaveCommand(CommandHost& host) {
     MemoryImage* flash = host.image(mkFlash);
     if (!flash)
         return;
-    const ImageFormat format = state.FileKind == fkHex ? ImageFormat::Hex : ImageFormat::Binary;
+    const ImageFormat format = FormatOfKind(state.FileKind);
     const std::optional<int32_t> length =
         FlashSaveLength(host.prompts(), state, state.FlashFileName);
     if (!length)
@@ -76,7 +76,8 @@ void OpenRecentCommand(CommandHost& host, int entry) {
     } else if (result.status == FileStatus::IoError) {
         ShowReadFailure(host.prompts(), name, result.error);
     } else {
-        ShowOpenWarning(host.prompts(), FileTexts::OpenByNameFailed(name));
+        ShowOpenWarning(host.prompts(), FileTexts::OpenByNameFailed(name),
+                        FileTexts::FormatErrorDetail(result.problem));
     }
     flash->showChanged();
 }

@@ -27,8 +27,9 @@ int32_t FlashSizeOf(const ProgramState& state) {
 
 bool FileDialogs::OpenFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,
                                  std::span<uint8_t> buffer) {
+    const std::string filter = OpenFilter(memory);
     std::optional<FileDialogResult> chosen =
-        prompts.openFile(RequestFor(m_open, OpenFilter(memory), state.WorkDirectory));
+        prompts.openFile(RequestFor(m_open, filter, state.WorkDirectory));
     if (!chosen) {
         return false;
     }
@@ -36,7 +37,7 @@ bool FileDialogs::OpenFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
     m_open.fileName = chosen->fileName;
     state.WorkDirectory = DirectoryOf(chosen->fileName);
 
-    const ImageFormat format = FormatFor(chosen->fileName, memory, chosen->filterIndex);
+    const ImageFormat format = FormatFor(chosen->fileName, filter, chosen->filterIndex);
     if (memory == mkFlash && format == ImageFormat::Eep) {
         ShowOpenWarning(prompts, FileTexts::EepNotForFlash);
         return false;
@@ -47,12 +48,16 @@ bool FileDialogs::OpenFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
         return false;
     }
     if (result.status == FileStatus::FormatError) {
-        ShowOpenWarning(prompts, format == ImageFormat::Eep ? FileTexts::EepFormatError
-                                                            : FileTexts::HexFormatError);
+        // The box's text names the format as it always did; the detail says where and why.
+        ShowOpenWarning(prompts,
+                        format == ImageFormat::Eep    ? FileTexts::EepFormatError
+                        : format == ImageFormat::Srec ? FileTexts::SrecFormatError
+                                                      : FileTexts::HexFormatError,
+                        FileTexts::FormatErrorDetail(result.problem));
         return false;
     }
     if (memory == mkFlash) {
-        state.FileKind = format == ImageFormat::Hex ? fkHex : fkBin;
+        state.FileKind = KindOfFormat(format);
         state.FlashFileName = chosen->fileName;
         state.FlashFileLength = LoadedLength(result.extent);
     }
@@ -63,8 +68,9 @@ bool FileDialogs::OpenFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
 
 void FileDialogs::SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,
                                  std::span<const uint8_t> buffer, int32_t eepLines) {
+    const std::string filter = SaveFilter(memory);
     std::optional<FileDialogResult> chosen =
-        prompts.saveFile(RequestFor(m_save, SaveFilter(memory), state.WorkDirectory));
+        prompts.saveFile(RequestFor(m_save, filter, state.WorkDirectory));
     if (!chosen) {
         return;
     }
@@ -73,7 +79,7 @@ void FileDialogs::SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
     state.WorkDirectory = DirectoryOf(chosen->fileName);
 
     // Takes effect at the dialog's next use, for a name typed without an extension.
-    const ImageFormat format = FormatFor(chosen->fileName, memory, chosen->filterIndex);
+    const ImageFormat format = FormatFor(chosen->fileName, filter, chosen->filterIndex);
     if (memory == mkFlash && format == ImageFormat::Eep) {
         MessageRequest message;
         message.caption = FileTexts::SaveCaption;
@@ -95,7 +101,7 @@ void FileDialogs::SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
         return;
     }
     if (memory == mkFlash) {
-        state.FileKind = format == ImageFormat::Hex ? fkHex : fkBin;
+        state.FileKind = KindOfFormat(format);
         state.FlashFileName = chosen->fileName;
         state.FlashFileLength = *length;
     }

@@ -9,7 +9,7 @@ std::string OpenFilter(MemoryKind memory) {
     if (memory == mkEeprom) {
         filter += FileTexts::FilterEep;
     }
-    return filter + FileTexts::FilterAll;
+    return filter + FileTexts::FilterAll + FileTexts::FilterSrec;
 }
 
 std::string SaveFilter(MemoryKind memory) {
@@ -17,7 +17,7 @@ std::string SaveFilter(MemoryKind memory) {
     if (memory == mkEeprom) {
         filter += FileTexts::FilterEep;
     }
-    return filter;
+    return filter + FileTexts::FilterSrec;
 }
 
 int FilterCount(std::string_view filter) {
@@ -35,38 +35,96 @@ int PreselectedIndex(int keptIndex, int count) {
     return std::min(keptIndex, count);
 }
 
-ImageFormat FormatForFilter(MemoryKind memory, int filterIndex) {
-    if (filterIndex == 2) {
-        return ImageFormat::Hex;
+namespace {
+
+// The pattern part of entry `filterIndex`; empty beyond the list.
+std::string_view FilterPattern(std::string_view filter, int filterIndex) {
+    if (filterIndex < 1) {
+        return {};
     }
-    if (filterIndex == 3 && memory == mkEeprom) {
-        return ImageFormat::Eep;
+    std::size_t start = 0;
+    // The pattern is the second field of the entry: field 2 * index - 1 counted from 0.
+    for (int field = 0; field < 2 * filterIndex - 1; ++field) {
+        start = filter.find('|', start);
+        if (start == std::string_view::npos) {
+            return {};
+        }
+        ++start;
     }
-    return ImageFormat::Binary;
+    return filter.substr(start, filter.find('|', start) - start);
 }
 
-std::optional<ImageFormat> FormatByName(std::string_view name) {
-    if (name.size() < 4 || name[name.size() - 4] != '.') {
-        return std::nullopt;
-    }
-    std::string extension;
-    for (char c : name.substr(name.size() - 3)) {
-        extension += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    }
-    if (extension == "hex") {
-        return ImageFormat::Hex;
-    }
-    if (extension == "bin") {
-        return ImageFormat::Binary;
-    }
-    if (extension == "eep") {
-        return ImageFormat::Eep;
+} // namespace
+
+ImageFormat FormatForFilter(std::string_view filter, int filterIndex) {
+    // The entry's first pattern names its format; "*" and "*.*" name none.
+    const std::string_view pattern = FilterPattern(filter, filterIndex);
+    return FormatByName(pattern.substr(0, pattern.find(';'))).value_or(ImageFormat::Binary);
+}
+
+std::optional<int> FilterIndexFor(std::string_view filter, ImageFormat format) {
+    const int count = FilterCount(filter);
+    for (int index = 1; index <= count; ++index) {
+        const std::string_view pattern = FilterPattern(filter, index);
+        if (FormatByName(pattern.substr(0, pattern.find(';'))) == format) {
+            return index;
+        }
     }
     return std::nullopt;
 }
 
-ImageFormat FormatFor(std::string_view name, MemoryKind memory, int filterIndex) {
-    return FormatByName(name).value_or(FormatForFilter(memory, filterIndex));
+std::optional<ImageFormat> FormatByName(std::string_view name) {
+    const auto endsWith = [name](std::string_view lowerTail) {
+        if (name.size() < lowerTail.size()) {
+            return false;
+        }
+        const std::string_view tail = name.substr(name.size() - lowerTail.size());
+        return std::equal(tail.begin(), tail.end(), lowerTail.begin(), [](char c, char lower) {
+            return (c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) == lower;
+        });
+    };
+    if (endsWith(".hex") || endsWith(".ihx")) {
+        return ImageFormat::Hex;
+    }
+    if (endsWith(".bin")) {
+        return ImageFormat::Binary;
+    }
+    if (endsWith(".eep")) {
+        return ImageFormat::Eep;
+    }
+    if (endsWith(".s19") || endsWith(".srec") || endsWith(".mot")) {
+        return ImageFormat::Srec;
+    }
+    return std::nullopt;
+}
+
+ImageFormat FormatFor(std::string_view name, std::string_view filter, int filterIndex) {
+    return FormatByName(name).value_or(FormatForFilter(filter, filterIndex));
+}
+
+ImageFormat FormatOfKind(FileKind kind) {
+    switch (kind) {
+    case fkHex:
+        return ImageFormat::Hex;
+    case fkSrec:
+        return ImageFormat::Srec;
+    case fkBin:
+        break;
+    }
+    return ImageFormat::Binary;
+}
+
+FileKind KindOfFormat(ImageFormat format) {
+    switch (format) {
+    case ImageFormat::Hex:
+        return fkHex;
+    case ImageFormat::Srec:
+        return fkSrec;
+    case ImageFormat::Binary:
+    case ImageFormat::Eep:
+        break;
+    }
+    return fkBin;
 }
 
 const char* DefaultExtension(ImageFormat format) {
@@ -75,6 +133,8 @@ const char* DefaultExtension(ImageFormat format) {
         return "hex";
     case ImageFormat::Eep:
         return "eep";
+    case ImageFormat::Srec:
+        return "s19";
     case ImageFormat::Binary:
         break;
     }

@@ -9,11 +9,11 @@
 // Which filters the open and save dialogs offer, and which format a file is read or written
 // in: the one its extension names, else the one of the filter the user left selected.
 
-enum class ImageFormat { Binary, Hex, Eep };
+enum class ImageFormat { Binary, Hex, Eep, Srec };
 
-// Open: binary, HEX, (EEPROM only: EEP,) all files.
+// Open: binary, HEX, (EEPROM only: EEP,) all files, S-record.
 std::string OpenFilter(MemoryKind memory);
-// Save: binary, HEX, (EEPROM only: EEP).
+// Save: binary, HEX, (EEPROM only: EEP,) S-record.
 std::string SaveFilter(MemoryKind memory);
 
 // Number of entries in a "description|pattern|..." filter list.
@@ -23,16 +23,26 @@ int FilterCount(std::string_view filter);
 // when the kept one lies beyond this list (an EEPROM choice meeting a Flash list).
 int PreselectedIndex(int keptIndex, int count);
 
-// The same for both dialogs: index 2 is HEX; index 3 is EEP for the EEPROM only; everything
-// else (all files included) is binary, so the Flash buffer is never read or written as EEP.
-ImageFormat FormatForFilter(MemoryKind memory, int filterIndex);
+// The format entry `filterIndex` (1-based) of a filter list stands for, by its patterns: HEX,
+// EEP or S-record for their entries; binary for the binary entry, all files and an index
+// beyond the list. The Flash lists hold no EEP entry, so the Flash buffer is never read or
+// written as EEP through a filter.
+ImageFormat FormatForFilter(std::string_view filter, int filterIndex);
 
-// The format ".hex", ".bin" or ".eep" (any letter case) at the end of the name names; nullopt
-// for any other name.
+// The entry of the filter list that stands for the format; nullopt when it holds none.
+std::optional<int> FilterIndexFor(std::string_view filter, ImageFormat format);
+
+// The format the end of the name names, in any letter case: ".hex" and ".ihx" Intel HEX,
+// ".bin" binary, ".eep" EEP, ".s19", ".srec" and ".mot" S-record; nullopt for any other name.
 std::optional<ImageFormat> FormatByName(std::string_view name);
 
 // FormatByName, else FormatForFilter. May be EEP for the Flash: the caller refuses that.
-ImageFormat FormatFor(std::string_view name, MemoryKind memory, int filterIndex);
+ImageFormat FormatFor(std::string_view name, std::string_view filter, int filterIndex);
+
+// The format of the Flash file kind kept in the program state, and back. EEP has no kind: only
+// the Flash's file is kept.
+ImageFormat FormatOfKind(FileKind kind);
+FileKind KindOfFormat(ImageFormat format);
 
 // Extension the save dialog adds at its next use to a name typed without one.
 const char* DefaultExtension(ImageFormat format);

@@ -6,6 +6,7 @@
 #include "FileTexts.h"
 #include "IntelHex.h"
 #include "Prompts.h"
+#include "SRecord.h"
 #include "Tell.h"
 
 #include <algorithm>
@@ -28,6 +29,8 @@ FileResult ReadImage(ImageFormat format, std::span<uint8_t> buffer, const std::s
             return LoadHexFile(scratch, fileName);
         case ImageFormat::Eep:
             return LoadEepFile(scratch, fileName);
+        case ImageFormat::Srec:
+            return LoadSRecordFile(scratch, fileName);
         case ImageFormat::Binary:
             break;
         }
@@ -42,6 +45,8 @@ FileResult WriteImage(ImageFormat format, std::span<const uint8_t> buffer,
         return SaveHexFile(buffer, fileName, flashSize);
     case ImageFormat::Eep:
         return SaveEepFile(buffer, fileName, eepLines);
+    case ImageFormat::Srec:
+        return SaveSRecordFile(buffer, fileName, flashSize);
     case ImageFormat::Binary:
         break;
     }
@@ -90,10 +95,11 @@ void WarnIfLargerThanChip(Prompts& prompts, MemoryKind memory, const std::string
                                                        chipSize, FileImageSize));
 }
 
-void ShowOpenWarning(Prompts& prompts, const std::string& text) {
+void ShowOpenWarning(Prompts& prompts, const std::string& text, const std::string& detail) {
     MessageRequest message;
     message.caption = FileTexts::OpenCaption;
     message.text = text;
     message.icon = MessageIcon::Warning;
+    message.detail = detail;
     prompts.showMessage(message);
 }

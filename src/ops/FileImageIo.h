@@ -29,8 +29,8 @@ FileResult ReadImage(ImageFormat format, std::span<uint8_t> buffer, const std::s
 void WarnIfLargerThanChip(Prompts& prompts, MemoryKind memory, const std::string& chipName,
                           int32_t chipSize, std::uint64_t extent);
 
-// Writes the buffer in the format: binary `flashSize` bytes, HEX up to `flashSize`, EEP
-// `eepLines` lines. The file replaced is kept intact when the write fails.
+// Writes the buffer in the format: binary `flashSize` bytes, HEX and S-record up to
+// `flashSize`, EEP `eepLines` lines. The file replaced is kept intact when the write fails.
 FileResult WriteImage(ImageFormat format, std::span<const uint8_t> buffer,
                       const std::string& fileName, int32_t flashSize, int32_t eepLines);
 
@@ -45,5 +45,6 @@ std::optional<int32_t> FlashSaveLength(Prompts& prompts, const ProgramState& sta
 void ShowReadFailure(Prompts& prompts, const std::string& fileName, const std::string& reason);
 void ShowWriteFailure(Prompts& prompts, const std::string& fileName, const std::string& reason);
 
-// A warning with the caption of the open commands and a single OK button.
-void ShowOpenWarning(Prompts& prompts, const std::string& text);
+// A warning with the caption of the open commands and a single OK button; `detail`, when not
+// empty, is the box's detail (where a file's format is wrong).
+void ShowOpenWarning(Prompts& prompts, const std::string& text, const std::string& detail = {});

@@ -155,12 +155,23 @@ std::string TemporaryName(const std::string& target) {
     return Utf8FromPath(PathFromUtf8(target).parent_path() / PathFromUtf8(name));
 }
 
+// A file with no write bit for anyone (on Windows: the read-only attribute) was made read-only
+// on purpose, and stays so even for root, whom access() lets write anything.
+bool MarkedReadOnly(const FileStat& st) {
+#ifdef _WIN32
+    return (st.st_mode & _S_IWRITE) == 0;
+#else
+    return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+#endif
+}
+
 bool MayWrite(const std::string& path, const FileStat& st) {
+    if (MarkedReadOnly(st))
+        return false;
 #ifdef _WIN32
     (void)path;
-    return (st.st_mode & _S_IWRITE) != 0;
+    return true;
 #else
-    (void)st;
     return access(path.c_str(), W_OK) == 0;
 #endif
 }
@@ -198,6 +209,10 @@ FileIoResult WriteFileInPlace(const std::string& path, std::string_view data) {
         const int code = errno;
         CloseFd(fd);
         return IsRegular(st) ? Failed(code) : FileIoResult{false, FileRefusal::NotRegular};
+    }
+    if (MarkedReadOnly(st)) {
+        CloseFd(fd);
+        return Failed(EACCES);
     }
     const auto oldSize = static_cast<std::uint64_t>(st.st_size);
     if (data.size() > oldSize && Reserve(fd, oldSize, data.size()) != 0) {

@@ -20,12 +20,13 @@ struct FileIoResult {
 // owner, group and mode, and a symbolic link keeps pointing at the file it names. When no
 // temporary file can be made beside the target (a folder the user may not write, a full disk)
 // or the owner cannot be kept, an existing writable target is written in place
-// (WriteFileInPlace). A directory, a device or a pipe is never written.
+// (WriteFileInPlace). A directory, a device or a pipe is never written, nor a file with no
+// write bit for anyone (on Windows: marked read-only), whoever runs the program.
 FileIoResult WriteFileReplacing(const std::string& path, std::string_view data);
 
-// Overwrites an existing file from its start and cuts it to the length of `data`. Room for a
-// longer file is reserved before the first byte is written, so a full disk fails the write
-// with the old contents intact.
+// Overwrites an existing file from its start and cuts it to the length of `data`; a file with
+// no write bit for anyone is refused, as above. Room for a longer file is reserved before the
+// first byte is written, so a full disk fails the write with the old contents intact.
 FileIoResult WriteFileInPlace(const std::string& path, std::string_view data);
 
 // What a read got. `missing` is set (with ok false) when the file does not exist (a path

@@ -78,15 +78,22 @@ bool PosixSerialPort::configure() {
     if (tcgetattr(m_fd, &tio) != 0)
         return false;
 
-    // Raw bytes: no translation, no echo, no signals. Software flow control goes too, since
-    // it would swallow or inject 0x11/0x13 in the binary protocol; hardware flow control,
-    // modem lines and the rest stay as the port has them.
-    tio.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR |
-                                          ICRNL | IXON | IXOFF);
+    // Raw bytes: no translation, no echo, no signals.
+    tio.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL);
     tio.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     tio.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     tio.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB);
-    tio.c_cflag |= CS8 | CREAD;
+    tio.c_cflag |= CS8;
+    // The programmer uses no flow control and no modem lines. A USB adapter, or a port another
+    // program left behind, may come with them on: hardware flow control then holds every byte
+    // until CTS rises, which it never does; software flow control swallows or injects
+    // 0x11/0x13 in the binary protocol; without CLOCAL a dropped DCD hangs the line up, and
+    // without CREAD nothing is received. Either way the link stalls with no message. The rest
+    // (HUPCL and the like) stays as the device had it.
+    tio.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | IXANY);
+    tio.c_cflag &= ~static_cast<tcflag_t>(CRTSCTS);
+    tio.c_cflag |= CLOCAL | CREAD;
     tio.c_cc[VMIN] = 1; // with O_NONBLOCK an empty queue reads as EAGAIN, never as 0
     tio.c_cc[VTIME] = 0;
     bool ok = cfsetispeed(&tio, B19200) == 0 && cfsetospeed(&tio, B19200) == 0;

@@ -1,6 +1,7 @@
 #include "SystemReason.h"
 
 #include <cerrno>
+#include <cstring>
 
 #ifdef _WIN32
 #ifndef WIN32_LEAN_AND_MEAN
@@ -27,8 +28,35 @@ constexpr const char* PortAccessDenied =
     "sudo usermod -aG dialout $USER, затем войти в систему заново";
 constexpr const char* PortBusy = "Порт занят другой программой";
 
-std::string Unknown(long long code) {
-    return "Системная ошибка " + std::to_string(code);
+constexpr const char* NotSerialPort = "Это устройство не последовательный порт";
+
+std::string Numbered(long long code, const std::string& systemText) {
+    std::string reason = "Системная ошибка " + std::to_string(code);
+    if (!systemText.empty())
+        reason += ": " + systemText;
+    return reason;
+}
+
+#ifndef _WIN32
+// strerror_r comes in two shapes: GNU returns the text, POSIX fills the buffer.
+[[maybe_unused]] const char* TextOf(const char* returned, const char*) {
+    return returned;
+}
+[[maybe_unused]] const char* TextOf(int returned, const char* buffer) {
+    return returned == 0 ? buffer : "";
+}
+#endif
+
+// Jobs run in threads, so the system's text comes from the reentrant call.
+std::string SystemText(int code) {
+    char buffer[256] = {};
+#ifdef _WIN32
+    if (strerror_s(buffer, sizeof buffer, code) != 0)
+        return {};
+    return buffer;
+#else
+    return TextOf(strerror_r(code, buffer, sizeof buffer), buffer);
+#endif
 }
 
 } // namespace
@@ -42,6 +70,40 @@ std::string SystemReason(int code) {
         return AccessDenied;
     case EBUSY:
         return Busy;
+#ifdef ETXTBSY
+    case ETXTBSY:
+        return "Файл занят: это запущенная программа";
+#endif
+    case EAGAIN:
+#if defined(EWOULDBLOCK) && EWOULDBLOCK != EAGAIN
+    case EWOULDBLOCK:
+#endif
+        return "Ресурс временно недоступен, попробуйте ещё раз";
+    case ENOTTY:
+        return NotSerialPort;
+    case EINTR:
+        return "Операция прервана сигналом";
+    case ENOMEM:
+        return "Недостаточно памяти";
+#ifdef EOVERFLOW
+    case EOVERFLOW:
+        return "Файл слишком велик для этой системы";
+#endif
+#ifdef ENOLCK
+    case ENOLCK:
+        return "Система не может заблокировать файл";
+#endif
+#ifdef EOPNOTSUPP
+    case EOPNOTSUPP:
+#if defined(ENOTSUP) && ENOTSUP != EOPNOTSUPP
+    case ENOTSUP:
+#endif
+        return "Операция не поддерживается";
+#endif
+#ifdef ESTALE
+    case ESTALE:
+        return "Файл на сетевом диске больше недоступен";
+#endif
     case EROFS:
         return ReadOnlyFs;
     case ENOSPC:
@@ -77,7 +139,7 @@ std::string SystemReason(int code) {
     default:
         break;
     }
-    return Unknown(code);
+    return Numbered(code, SystemText(code));
 }
 
 std::string PortReason(int code) {
@@ -91,6 +153,10 @@ std::string PortReason(int code) {
         return PortAccessDenied;
     case EBUSY:
         return PortBusy;
+    case EIO:
+        return "Ошибка ввода-вывода: устройство не отвечает или отключено";
+    case EINVAL:
+        return "Устройство не принимает настройки последовательного порта";
     default:
         break;
     }
@@ -98,6 +164,33 @@ std::string PortReason(int code) {
 }
 
 #ifdef _WIN32
+
+namespace {
+
+// The system's own description, in its language, without the trailing line break.
+std::string SystemTextWin32(unsigned long code) {
+    wchar_t* text = nullptr;
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0 || text == nullptr)
+        return {};
+    std::string utf8;
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), nullptr, 0,
+                                         nullptr, nullptr);
+    if (size > 0) {
+        utf8.resize(static_cast<std::size_t>(size));
+        WideCharToMultiByte(CP_UTF8, 0, text, static_cast<int>(length), utf8.data(), size, nullptr,
+                            nullptr);
+    }
+    LocalFree(text);
+    while (!utf8.empty() &&
+           (utf8.back() == '\n' || utf8.back() == '\r' || utf8.back() == ' ' || utf8.back() == '.'))
+        utf8.pop_back();
+    return utf8;
+}
+
+} // namespace
 
 std::string SystemReasonWin32(unsigned long code) {
     switch (code) {
@@ -131,7 +224,7 @@ std::string SystemReasonWin32(unsigned long code) {
     default:
         break;
     }
-    return Unknown(static_cast<long long>(code));
+    return Numbered(static_cast<long long>(code), SystemTextWin32(code));
 }
 
 std::string PortReasonWin32(unsigned long code) {

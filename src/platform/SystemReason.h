@@ -2,14 +2,16 @@
 
 #include <string>
 
-// The system's reason for a failed file or port call, in the program's Russian. Codes the
-// program meets often get their own words; any other gives "Системная ошибка N".
+// The system's reason for a failed file or port call, in the program's Russian. Every code the
+// file and port calls can meet has its own words; any other gives "Системная ошибка N: " and
+// the system's own text. Safe to call from several threads at once.
 
 // An errno value, for files and folders.
 std::string SystemReason(int code);
 
 // An errno value from opening a serial device: access denied tells how to join the group that
-// owns the ports, and a device held by another program says the port is busy.
+// owns the ports, a device held by another program says the port is busy, and a device that
+// is not a terminal says it is no serial port.
 std::string PortReason(int code);
 
 #ifdef _WIN32

@@ -1,5 +1,7 @@
 #include "TerminationSignals.h"
 
+#include "SystemReason.h"
+
 #ifdef _WIN32
 
 TerminationSignals::~TerminationSignals() = default;
@@ -20,7 +22,6 @@ int TerminationSignals::takeSignal() {
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -68,7 +69,7 @@ bool TerminationSignals::install() {
     }
     int fds[2] = {-1, -1};
     if (pipe(fds) != 0 || !setFlags(fds[0]) || !setFlags(fds[1])) {
-        m_error = std::strerror(errno);
+        m_error = SystemReason(errno);
         for (int fd : fds)
             if (fd >= 0)
                 ::close(fd);
@@ -86,7 +87,7 @@ bool TerminationSignals::install() {
     action.sa_flags = SA_RESTART;
     for (int i = 0; i < SignalCount; ++i) {
         if (sigaction(Signals[i], &action, &g_previous[i]) != 0) {
-            m_error = std::strerror(errno);
+            m_error = SystemReason(errno);
             for (int j = 0; j < i; ++j)
                 sigaction(Signals[j], &g_previous[j], nullptr);
             g_writeEnd = -1;

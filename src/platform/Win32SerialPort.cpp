@@ -47,8 +47,13 @@ bool Win32SerialPort::configure() {
         dcb.Parity = NOPARITY;
         dcb.StopBits = ONESTOPBIT;
         // Binary protocol: software flow control and null stripping would eat data bytes.
+        // The programmer has no flow control lines either: a driver or another program that
+        // left CTS or DSR flow control on would hold every byte back, and the link would
+        // stall with no message. The rest of the block stays as the driver has it.
         dcb.fBinary = TRUE;
         dcb.fParity = FALSE;
+        dcb.fOutxCtsFlow = FALSE;
+        dcb.fOutxDsrFlow = FALSE;
         dcb.fOutX = FALSE;
         dcb.fInX = FALSE;
         dcb.fNull = FALSE;

@@ -8,6 +8,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QUrl>
@@ -143,11 +144,12 @@ TEST_F(Wiring, FailedOpenLeavesTheScreenAsItWas) {
     const QImage before = flashView().grab().toImage();
     const std::string titleBefore = title();
 
-    answerOpen(dir.write("bad.hex", ":03000000020030CB\r\n:020000040000FA\r\n"), 2);
+    answerOpen(dir.write("bad.hex", ":03000000020030CB\r\n:020000040000FB\r\n"), 2);
     open();
     QApplication::processEvents();
 
-    EXPECT_EQ(prompts.messages.size(), 1u);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].detail, "строка 2: неверная контрольная сумма");
     EXPECT_EQ(flashView().grab().toImage(), before);
     EXPECT_EQ(title(), titleBefore);
 }
@@ -211,6 +213,9 @@ INSTANTIATE_TEST_SUITE_P(
         DropCase{"BinOnFlash", 0, "drop.bin", "\x01\x02", true, {0x01, 0x02, 0xFF}},
         DropCase{"EepOnEeprom", 1, "drop.eep", "0000:12\r\n0001:34\r\n", true, {0x12, 0x34, 0xFF}},
         DropCase{"HexOnEeprom", 1, "drop.hex", SmallHex, true, {0x02, 0x00, 0x30}},
+        DropCase{"IhxOnFlash", 0, "drop.ihx", SmallHex, true, {0x02, 0x00, 0x30}},
+        DropCase{"S19OnFlash", 0, "drop.s19", "S1060000020030C7\r\n", true, {0x02, 0x00, 0x30}},
+        DropCase{"SrecOnEeprom", 1, "drop.SREC", "S1060000020030C7\r\n", true, {0x02, 0x00, 0x30}},
         DropCase{"EepOnFlashIsNotTaken", 0, "drop.eep", "0000:12\r\n", false, {0xA5, 0xA5, 0xA5}},
         DropCase{"OtherExtensionIsNotTaken", 0, "notes.txt", SmallHex, false, {0xA5, 0xA5, 0xA5}}),
     CaseName<DropCase>);
@@ -224,8 +229,9 @@ TEST_F(Drops, SeveralFilesAtOnceAreNotTaken) {
 TEST_F(Drops, BadFileIsReportedAsOpenReportsIt) {
     create();
     // A record type the reader does not take.
-    EXPECT_TRUE(drag({dir.write("bad.hex", ":03000000020030CB\r\n:020000040000FA\r\n")}));
-    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_TRUE(drag({dir.write("bad.hex", ":03000000020030CB\r\n:02000006AABB93\r\n")}));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].detail, "строка 2: неизвестный тип записи");
     EXPECT_EQ(flashView().Buffer[0], 0xFF);
 }
 
@@ -281,6 +287,25 @@ TEST_F(Wiring, CompareBoxVerifiesProgrammingAndIsKept) {
 
     compare->setChecked(false);
     EXPECT_FALSE(state.VerifyAfterWrite);
+}
+
+// Programming from the EEPROM tab with an AT89C in the socket (the menu item stays on there)
+// runs the chip's empty EEPROM run; with "Запись с проверкой" ticked nothing is read back and
+// no verification failure is shown for a memory the chip does not have.
+TEST_F(Wiring, EepromTabOfAChipWithoutEepromShowsNoVerificationFailure) {
+    DeviceConfig config;
+    config.chip = AT89C2051;
+    create(config, AT89C2051);
+    ASSERT_TRUE(box("CompareBox")->isChecked());
+    chooseTab(1);
+    const std::string statusBefore = find<QLabel>("StatusPanel")->text().toStdString();
+
+    find<QAction>("N7")->trigger();
+
+    EXPECT_TRUE(prompts.messages.empty())
+        << prompts.messages[0].caption << " | " << prompts.messages[0].text;
+    EXPECT_EQ(line().text(), "W 0A, R1 8A, W 01, R1 81, W 0C, R1 8C, R1 03, W 05");
+    EXPECT_EQ(find<QLabel>("StatusPanel")->text().toStdString(), statusBefore);
 }
 
 } // namespace

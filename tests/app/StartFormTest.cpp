@@ -1,3 +1,4 @@
+#include "../files/TempDir.h"
 #include "AppFakes.h"
 #include "AppTexts.h"
 #include "DeviceModel.h"
@@ -10,9 +11,14 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -144,6 +150,114 @@ TEST(ProgramAssembly, HandsOverToTheMainWindowWhenAPortIsFound) {
     program.state().NotEndMessage = true;
     program.mainForm()->close();
     EXPECT_FALSE(opener.isOpen("COM2"));
+}
+
+// A machine whose only serial device is a USB adapter: /dev/ttyUSB0 and its by-id link in
+// a folder laid out like /, the adapter's name wired to the simulator. No COM port opens.
+class UsbOnlyStart : public testing::Test {
+protected:
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        root = dir.path() + "/root";
+        fs::create_directories(root + "/dev/serial/by-id");
+        std::ofstream(root + "/dev/ttyUSB0").put('\0');
+        adapter = root + "/dev/serial/by-id/usb-Maker_Serial_A1-if00-port0";
+        fs::create_symlink("../../ttyUSB0", adapter);
+        configDir = dir.path() + "/config";
+        fs::create_directories(configDir);
+        setenv("TARNIX_CONFIG_DIR", configDir.c_str(), 1);
+    }
+    void TearDown() override {
+        unsetenv("TARNIX_CONFIG_DIR");
+        if (program && program->mainForm()) {
+            program->state().NotEndMessage = true;
+            program->mainForm()->close();
+        }
+        if (start)
+            start->hide();
+    }
+    // Tarnix.ini as the Port menu leaves it, and the configuration the window loads from it.
+    void savePort(const std::string& port) {
+        std::ofstream(configDir + "/Tarnix.ini") << "[Options]\nPort=" << port << "\n";
+        services.onLoad = [port](ProgramState& s, WindowSettings&) { s.ConfiguredPort = port; };
+    }
+    void startProgram() {
+        program =
+            std::make_unique<ProgramAssembly>(ProgramAssembly::Parts{&opener, &prompts, &services});
+        program->setDeviceRoot(root);
+        start = &program->start(*qobject_cast<QApplication*>(QCoreApplication::instance()));
+        start->FormShow();
+    }
+    std::string portPanel() {
+        return program->mainForm()->findChild<QLabel*>("PortPanel")->text().toStdString();
+    }
+    QAction* deviceItem() {
+        QMenu* menu = program->mainForm()->findChild<QMenu*>("N11");
+        emit menu->aboutToShow(); // as the user opens it
+        return program->mainForm()->findChild<QAction*>("PortDevice0");
+    }
+
+    TempDir dir;
+    std::string root, adapter, configDir;
+    DeviceModel usb;
+    SimPortOpener opener;
+    RecordingPrompts prompts;
+    EventLog log;
+    FakeServices services{log};
+    std::unique_ptr<ProgramAssembly> program;
+    TStartForm* start = nullptr;
+};
+
+TEST_F(UsbOnlyStart, TheMainWindowOpensOnTheAdapter) {
+    opener.attach(adapter, usb);
+    startProgram();
+
+    ASSERT_NE(program->mainForm(), nullptr);
+    EXPECT_TRUE(start->isHidden());
+    EXPECT_EQ(program->state().PortName, adapter);
+    EXPECT_EQ(program->state().PortMask, 0);
+    EXPECT_TRUE(opener.isOpen(adapter));
+    EXPECT_EQ(portPanel(), "Порт: " + adapter + " (sim:" + adapter + ")");
+    ASSERT_NE(deviceItem(), nullptr);
+    EXPECT_TRUE(deviceItem()->isChecked());
+    EXPECT_TRUE(prompts.messages.empty());
+
+    program->mainForm()->N16Click(); // the programmer answers on it
+    EXPECT_EQ(opener.line(adapter).sent(), (std::vector<uint8_t>{0x09, 0x01}));
+}
+
+TEST_F(UsbOnlyStart, TheSavedDeviceIsUsedBeforeCom1) {
+    DeviceModel com1;
+    opener.attach("COM1", com1);
+    opener.attach(adapter, usb);
+    savePort(adapter);
+    startProgram();
+
+    ASSERT_NE(program->mainForm(), nullptr);
+    EXPECT_EQ(program->state().PortName, adapter);
+    EXPECT_TRUE(opener.isOpen(adapter));
+    EXPECT_EQ(opener.openCount("COM1"), 1); // the probe's, and the main window never
+    EXPECT_FALSE(opener.isOpen("COM1"));
+    EXPECT_EQ(portPanel(), "Порт: " + adapter + " (sim:" + adapter + ")");
+    EXPECT_TRUE(deviceItem()->isChecked());
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
+TEST_F(UsbOnlyStart, NothingOpensAndTheNoPortScreenListsWhatWasTried) {
+    opener.fail(adapter, "Permission denied");
+    savePort(root + "/dev/serial/by-id/usb-Unplugged-if00-port0");
+    startProgram();
+
+    EXPECT_EQ(program->mainForm(), nullptr);
+    EXPECT_FALSE(start->isHidden());
+    const QString reasons = start->findChild<QLabel*>("Reasons")->text();
+    for (const std::string& line :
+         {std::string("COM1: sim:COM1: "), std::string("COM4: sim:COM4: "),
+          root + "/dev/serial/by-id/usb-Unplugged-if00-port0: sim:",
+          adapter + ": sim:" + adapter + ": Permission denied"})
+        EXPECT_TRUE(reasons.contains(QString::fromStdString(line))) << line;
+    // The adapter under its by-id name only: /dev/ttyUSB0 is the same device.
+    EXPECT_FALSE(reasons.contains(QString::fromStdString(root + "/dev/ttyUSB0")));
 }
 
 TEST(ProgramAssembly, NoPortLeavesTheStartWindowAndNoMainWindow) {

@@ -30,6 +30,15 @@ protected:
 
     void clickStop(ProgressWindow& window) { QTest::mouseClick(window.btStop(), Qt::LeftButton); }
 
+    // A pointer click as the window system delivers it: to the top-level QWindow at the
+    // control's place, which Qt then hands to the widget under the pointer.
+    static void clickThroughWindow(QWidget* control) {
+        QWidget* top = control->window();
+        ASSERT_NE(top->windowHandle(), nullptr);
+        const QPoint at = control->mapTo(top, control->rect().center());
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, {}, at);
+    }
+
     DeviceConfig config;
 };
 
@@ -76,6 +85,40 @@ TEST_F(TransferStop, ProgrammingStopsAtTheNextReadyCode) {
     EXPECT_EQ(device->flash()[1], 0x08);
     EXPECT_EQ(device->flash()[2], 0xFF);
     EXPECT_FALSE(form->writeForm().isVisible());
+}
+
+// The click reaches the window system's window before the button: it must get through there,
+// while a click on the main window the same way is still dropped.
+TEST_F(TransferStop, PointerClickThroughTheWindowSystemStopsTheRun) {
+    form->show();
+    AtEventPass stop(2, [this] {
+        clickThroughWindow(find<QToolButton>("tbCompare"));
+        clickThroughWindow(form->readForm().btStop());
+    });
+
+    form->tbReadChipClick();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(line().text(), "W 0A, R1 8A, W 01, R1 81, W 02, R1 82, W 03, " +
+                                 blockText(config.flash, 0) + ", W 03, " +
+                                 blockText(config.flash, 32) + ", W 05");
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].text.find("Чтение прервано"), std::string::npos);
+    EXPECT_NE(prompts.messages[0].text.find("0040h"), std::string::npos);
+}
+
+TEST_F(TransferStop, PointerClickThroughTheWindowSystemStopsProgramming) {
+    form->show();
+    std::fill(device->flash().begin(), device->flash().end(), uint8_t{0xFF}); // erased
+    std::copy_n(pattern(4).begin(), 4, flashView().Buffer.begin());
+    AtEventPass stop(3, [this] { clickThroughWindow(form->writeForm().btStop()); });
+
+    form->tbChipWriteClick();
+
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_NE(prompts.messages[0].text.find("Программирование прервано"), std::string::npos);
+    EXPECT_EQ(device->flash()[1], 0x08);
+    EXPECT_EQ(device->flash()[2], 0xFF);
 }
 
 TEST_F(TransferStop, EscapeAnywhereStopsTheRun) {

@@ -5,6 +5,7 @@
 #include "CliProgress.h"
 #include "EepFile.h"
 #include "IntelHex.h"
+#include "SRecord.h"
 #include "TestBytes.h"
 
 #include <fstream>
@@ -31,6 +32,12 @@ std::string hexOf(const std::vector<uint8_t>& bytes) {
     std::vector<uint8_t> image(ImageSize, 0xFF);
     std::copy(bytes.begin(), bytes.end(), image.begin());
     return FormatHexText(image, static_cast<int32_t>(bytes.size()));
+}
+
+std::string srecOf(const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> image(ImageSize, 0xFF);
+    std::copy(bytes.begin(), bytes.end(), image.begin());
+    return FormatSRecordText(image, static_cast<int32_t>(bytes.size()));
 }
 
 std::string eepOf(const std::vector<uint8_t>& bytes) {
@@ -132,6 +139,33 @@ const JobCase JobCases[] = {
          EXPECT_EQ(d.flash()[1500], 0xFF) << "erased first";
          EXPECT_EQ(d.eraseCount(), 1);
      }},
+    {"WriteS19EraseProgramVerify",
+     chip(AT89C2051, OldFlash),
+     {"write", "flash", "FILE"},
+     "fw.s19",
+     srecOf(Image),
+     ExitCode::Success,
+     {"Проверка пройдена: FLASH, байт: 1500"},
+     "",
+     [](const DeviceModel& d) { EXPECT_EQ(prefix(d.flash(), 1500), Image); }},
+    {"FormatErrorNamesTheLineAndSendsNothing",
+     chip(AT89C2051),
+     {"write", "flash", "FILE"},
+     "bad.hex",
+     ":0100000011EE\r\n:0100010022DD\r\n",
+     ExitCode::FileError,
+     {},
+     "bad.hex, строка 2: неверная контрольная сумма",
+     [](const DeviceModel& d) { EXPECT_EQ(d.receivedCount(), 0u); }},
+    {"ExtendedAddressAboveTheChipSendsNothing",
+     chip(AT89C2051),
+     {"-c", "AT89C2051", "write", "flash", "FILE"},
+     "high.hex",
+     ":020000040001F9\r\n:0100000011EE\r\n",
+     ExitCode::FileError,
+     {},
+     "65537 > 2048",
+     [](const DeviceModel& d) { EXPECT_EQ(d.receivedCount(), 0u); }},
     {"WriteEepromOfAt90s2313",
      chip(AT90S2313),
      {"write", "eeprom", "FILE"},
@@ -228,7 +262,7 @@ const JobCase JobCases[] = {
     {"UnknownExtension",
      chip(AT89C2051),
      {"write", "flash", "FILE"},
-     "fw.ihx",
+     "fw.elf",
      hexOf(Image),
      ExitCode::Usage,
      {},

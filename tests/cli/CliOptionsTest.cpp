@@ -35,6 +35,8 @@ const ParseCase ParseCases[] = {
     {"OptionsAfterTheOperation", {"read", "flash", "x.hex", "-q"}, ""},
     {"FileNamedLikeAnOption", {"read", "flash", "--", "-x.bin"}, ""},
     {"Help", {"--help"}, ""},
+    {"Version", {"--version"}, ""},
+    {"VersionWithOtherOptions", {"-q", "--version", "-P", "COM2"}, ""},
     {"NoOperation", {"-q"}, "не указана операция"},
     {"UnknownOperation", {"program"}, "неизвестная операция program"},
     {"UnknownOption", {"--fast", "identify"}, "неизвестный параметр --fast"},
@@ -47,7 +49,7 @@ const ParseCase ParseCases[] = {
     {"LockTooMany", {"lock", "LB1", "LB2", "LB3", "LB1"}, "LB1"},
     {"UnknownLockBit", {"lock", "LB4"}, "LB4"},
     {"UnknownFuseBit", {"fuse", "BODEN"}, "BODEN"},
-    {"UnknownFormat", {"--format", "srec", "read", "flash", "x"}, "srec"},
+    {"UnknownFormat", {"--format", "elf", "read", "flash", "x"}, "elf"},
     {"EepForFlash", {"--format", "eep", "write", "flash", "x"}, "EEP"},
     {"SamePortTwice", {"-P", "COM1", "-P", "COM1", "identify"}, "дважды"},
     {"EraseForTheEeprom", {"--erase", "write", "eeprom", "x.eep"}, ""},
@@ -94,6 +96,30 @@ const EraseCase EraseCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cli, EraseScope, testing::ValuesIn(EraseCases), CaseName<EraseCase>);
 
+// --version answers without an operation, the way --help does, and only when asked.
+TEST(Parse, VersionIsAskedForByItsOption) {
+    const CliParse asked = ParseCliArgs({"--version"});
+    ASSERT_TRUE(asked.options) << asked.error;
+    EXPECT_TRUE(asked.options->version);
+    EXPECT_FALSE(asked.options->help);
+
+    const CliParse notAsked = ParseCliArgs({"identify"});
+    ASSERT_TRUE(notAsked.options) << notAsked.error;
+    EXPECT_FALSE(notAsked.options->version);
+
+    EXPECT_NE(CliUsage().find("--version"), std::string::npos);
+}
+
+TEST(Parse, FormatNamesTakeEitherCase) {
+    for (const auto& [word, format] :
+         {std::pair{"srec", ImageFormat::Srec}, std::pair{"SREC", ImageFormat::Srec},
+          std::pair{"hex", ImageFormat::Hex}}) {
+        const CliParse parsed = ParseCliArgs({"--format", word, "read", "flash", "x"});
+        ASSERT_TRUE(parsed.options) << word << ": " << parsed.error;
+        EXPECT_EQ(parsed.options->format, format) << word;
+    }
+}
+
 struct FormatCase {
     const char* name;
     const char* file;
@@ -114,9 +140,14 @@ const FormatCase FormatCases[] = {
     {"Hex", "fw.hex", std::nullopt, ImageFormat::Hex},
     {"UpperCaseBin", "FW.BIN", std::nullopt, ImageFormat::Binary},
     {"Eep", "data.eep", std::nullopt, ImageFormat::Eep},
-    {"UnknownExtension", "fw.ihx", std::nullopt, std::nullopt},
+    {"Ihx", "fw.ihx", std::nullopt, ImageFormat::Hex},
+    {"S19", "fw.s19", std::nullopt, ImageFormat::Srec},
+    {"UpperCaseSrec", "FW.SREC", std::nullopt, ImageFormat::Srec},
+    {"Mot", "fw.mot", std::nullopt, ImageFormat::Srec},
+    {"UnknownExtension", "fw.elf", std::nullopt, std::nullopt},
     {"DotInTheFolderOnly", "out.d/fw", std::nullopt, std::nullopt},
     {"OptionWins", "fw.hex", ImageFormat::Binary, ImageFormat::Binary},
+    {"SrecOptionWins", "fw.bin", ImageFormat::Srec, ImageFormat::Srec},
 };
 INSTANTIATE_TEST_SUITE_P(Cli, Format, testing::ValuesIn(FormatCases), CaseName<FormatCase>);
 

@@ -123,6 +123,42 @@ TEST(FileWrite, ReplacingKeepsModeOwnerAndGroup) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
+// A file whose mode has no write bit keeps its bytes whoever runs the program: root included,
+// for whom access() answers "writable" to everything. Both ways in are refused, and a folder
+// the user may not write does not change that.
+TEST(FileWrite, FileWithNoWriteBitIsRefusedAndKeepsItsBytes) {
+    for (const mode_t mode : {0444, 0400, 0555}) {
+        TempDir dir;
+        const std::string path = dir.write("ro.bin", Old6k);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        FileIoResult replaced = WriteFileReplacing(path, New20k);
+        EXPECT_FALSE(replaced.ok) << std::oct << mode;
+        EXPECT_EQ(replaced.error, "Доступ запрещён") << std::oct << mode;
+        FileIoResult inPlace = WriteFileInPlace(path, "short");
+        EXPECT_FALSE(inPlace.ok) << std::oct << mode;
+        EXPECT_EQ(inPlace.error, "Доступ запрещён") << std::oct << mode;
+        EXPECT_EQ(TempDir::read(path), Old6k) << std::oct << mode;
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+    }
+}
+
+// One write bit, the group's or the others', is enough for the owner who may write (root here).
+TEST(FileWrite, FileWritableByGroupOrOthersIsReplacedByRoot) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root may write a file whose owner bits forbid it";
+    for (const mode_t mode : {0464, 0446}) {
+        TempDir dir;
+        const std::string path = dir.write("image.bin", Old6k);
+        ASSERT_EQ(chmod(path.c_str(), mode), 0);
+        FileIoResult result = WriteFileReplacing(path, "new");
+        EXPECT_TRUE(result.ok) << std::oct << mode << " " << result.error;
+        EXPECT_EQ(TempDir::read(path), "new");
+    }
+}
+
 // What is not a regular file is neither read nor replaced, and nothing waits on a pipe.
 TEST(FileWrite, DirectoriesDevicesAndPipesAreRefused) {
     TempDir dir;

@@ -1,6 +1,7 @@
 // Cross-checks with HEX files that srec_cat wrote (scripts/make-hex-fixtures.sh).
 #include "HexToByte.h"
 #include "IntelHex.h"
+#include "SRecord.h"
 #include "TempDir.h"
 #include "TextLineReader.h"
 
@@ -63,25 +64,26 @@ TEST(HexFixtures, OurWriterProducesTheRecordsSrecCatWrites) {
     }
 }
 
+// srec_cat's HEX in its own layouts (its default one with an extended linear address record
+// first) and its S-records of each address length.
 TEST(HexFixtures, SrecCatFilesLoadIntoTheImage) {
     for (const std::string name :
          {"c2051_full.hex", "c51_trailing.hex", "last_1f.hex", "last_20.hex", "blank.hex",
-          "c52_holes.load.hex", "c52_holes.lf.hex"}) {
+          "c52_holes.load.hex", "c52_holes.lf.hex", "c52_holes.ext.hex", "c52_holes.s19",
+          "c52_holes.s28", "c52_holes.s37"}) {
         std::string stem = name.substr(0, name.find('.'));
         std::string bin = TempDir::read(Fixture(stem + ".bin"));
         ViewBuffer buffer;
         buffer.fill(0x00);
-        ASSERT_TRUE(LoadHexFile(buffer, Fixture(name)).ok()) << name;
+        const bool srec = name.find(".s") != std::string::npos;
+        const FileResult result =
+            srec ? LoadSRecordFile(buffer, Fixture(name)) : LoadHexFile(buffer, Fixture(name));
+        ASSERT_TRUE(result.ok()) << name;
         for (std::size_t a = 0; a < FileImageSize; ++a) {
             const uint8_t expected = a < bin.size() ? static_cast<uint8_t>(bin[a]) : 0xFF;
             ASSERT_EQ(buffer[a], expected) << name << " address " << a;
         }
     }
-}
-
-TEST(HexFixtures, ExtendedAddressRecordFromSrecCatIsRefused) {
-    ViewBuffer buffer;
-    EXPECT_EQ(LoadHexFile(buffer, Fixture("c52_holes.ext.hex")).status, FileStatus::FormatError);
 }
 
 } // namespace

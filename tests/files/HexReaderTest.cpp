@@ -148,12 +148,31 @@ INSTANTIATE_TEST_SUITE_P(
         // The checksum is the pair right after the counted data, not the line's last pair.
         ReadCase{"CountSmallerThanTheDataIsAFormatError", ":02000000020030CB\r\n", false, {}},
         ReadCase{"BadChecksumBeyondTheBufferIsAFormatError", ":0380000001020376\r\n", false, {}},
-        ReadCase{"ExtendedLinearAddressAfterGoodRecords",
+        // Extended addresses place the data records after them; start addresses are skipped.
+        ReadCase{"ExtendedLinearAddressZeroChangesNothing",
                  ":0100000011EE\r\n:020000040000FA\r\n:0100010022DC\r\n",
-                 false,
+                 true,
+                 {{0, 0x11}, {1, 0x22}}},
+        ReadCase{"ExtendedSegmentAddressZero", ":020000020000FC\r\n", true, {}},
+        ReadCase{"SegmentStartAddressSkipped", ":0400000300001234B3\r\n", true, {}},
+        ReadCase{"LinearStartAddressSkipped",
+                 ":0100000011EE\r\n:0400000500001234B1\r\n",
+                 true,
                  {{0, 0x11}}},
-        ReadCase{"ExtendedSegmentAddress", ":020000020000FC\r\n", false, {}},
-        ReadCase{"StartAddressRecord", ":0400000300001234B3\r\n", false, {}},
+        ReadCase{
+            "SegmentTimesSixteen", ":020000020100FB\r\n:0100000011EE\r\n", true, {{0x1000, 0x11}}},
+        ReadCase{"SegmentJustBelowTheEndOfTheBuffer",
+                 ":0200000207FFF6\r\n:01000F00AA46\r\n:01001000BB34\r\n",
+                 true,
+                 {{0x7FFF, 0xAA}}},
+        // Data above the buffer is dropped, never wrapped round into it.
+        ReadCase{"LinearAddressAboveTheBuffer",
+                 ":020000040001F9\r\n:0100000011EE\r\n:020000040000FA\r\n:0100010022DC\r\n",
+                 true,
+                 {{1, 0x22}}},
+        ReadCase{"SegmentAboveTheBuffer", ":020000020800F4\r\n:0100000011EE\r\n", true, {}},
+        ReadCase{
+            "LastAddressOfTheAddressSpace", ":02000004FFFFFC\r\n:02FFFE001122CE\r\n", true, {}},
         ReadCase{"EndRecordWithData", ":01000001AA54\r\n", false, {}},
         ReadCase{"TypeMustBeTwoZeros", ":0100000A11E4\r\n", false, {}},
         ReadCase{"EndRecordInTheMiddle",
@@ -223,12 +242,30 @@ TEST(HexReadFile, LfOnlyFileLoadsEveryRecord) {
 
 TEST(HexReadFile, FormatErrorIsAResultNotAnIoError) {
     TempDir dir;
-    for (const char* text : {":020000040000FA\r\n", ":03000000020030CC\r\n:00000001FF\r\n"}) {
+    for (const char* text : {":02000006AABB93\r\n", ":03000000020030CC\r\n:00000001FF\r\n"}) {
         std::string path = dir.write("a.hex", text);
         ViewBuffer buffer{};
         FileResult result = LoadHexFile(buffer, path);
         EXPECT_EQ(result.status, FileStatus::FormatError) << text;
         EXPECT_TRUE(result.error.empty()) << text;
+        EXPECT_EQ(result.problem.line, 1u) << text;
+    }
+}
+
+// The extent tells the caller how far the data reaches, above the buffer too, so a file
+// whose extended addresses put it there is reported as larger than the chip.
+TEST(HexReadFile, ExtentReachesDataAboveTheBuffer) {
+    const std::pair<std::string, std::uint64_t> cases[] = {
+        {":020000040001F9\r\n:0100000011EE\r\n", 0x10001},
+        {":020000020800F4\r\n:02001000AABB89\r\n", 0x8012},
+        {":0100000011EE\r\n:020000040000FA\r\n", 1},
+        {":02000004FFFFFC\r\n:02FFFE001122CE\r\n", std::uint64_t{1} << 32},
+    };
+    for (const auto& [text, extent] : cases) {
+        ViewBuffer buffer{};
+        std::uint64_t top = 0;
+        EXPECT_TRUE(ReadHexText(text, buffer, &top)) << text;
+        EXPECT_EQ(top, extent) << text;
     }
 }
 

@@ -77,6 +77,11 @@ TEST(OpenFileByName, FormatFollowsTheLastFourCharacters) {
         {"/w/prog.he", std::nullopt},   {"/w/prog", std::nullopt},
         {"hex", std::nullopt},          {"", std::nullopt},
         {"/w/prog.hex ", std::nullopt}, {"/w/x.абвг", std::nullopt},
+        {"/w/prog.ihx", fkHex},         {"/w/PROG.IHX", fkHex},
+        {"/w/prog.s19", fkSrec},        {"/w/prog.S19", fkSrec},
+        {"/w/prog.mot", fkSrec},        {"/w/prog.srec", fkSrec},
+        {"/w/prog.SRec", fkSrec},       {".srec", fkSrec},
+        {"/w/prog.rec", fkBin},         {"/w/prog.srec ", std::nullopt},
     };
     for (const auto& [name, kind] : cases) {
         EXPECT_EQ(FileKindByName(name), kind) << name;
@@ -102,6 +107,14 @@ TEST_F(OpenByName, HexFileSetsKindAndName) {
     EXPECT_EQ(state.FlashFileName, path);
 }
 
+TEST_F(OpenByName, SRecordFileSetsKindAndName) {
+    std::string path = dir.write("p.srec", "S1040000AA51\r\n");
+    ASSERT_TRUE(OpenFileByName(path, buffer, state).ok());
+    EXPECT_EQ(buffer[0], 0xAA);
+    EXPECT_EQ(state.FileKind, fkSrec);
+    EXPECT_EQ(state.FlashFileName, path);
+}
+
 TEST_F(OpenByName, OtherExtensionsLoadAsBinaryLargerThanTheChip) {
     std::string path = dir.write("d.img", std::string(3000, '\x01'));
     state.FileKind = fkHex;
@@ -118,9 +131,15 @@ TEST_F(OpenByName, OtherExtensionsLoadAsBinaryLargerThanTheChip) {
 TEST_F(OpenByName, FailuresLeaveKindAndNameAlone) {
     state.FlashFileName = "/w/before.bin";
     std::string noDot = dir.write("prog_hex", ":0100000011EE\r\n");
-    std::string badHex = dir.write("bad.hex", ":020000040000FA\r\n");
+    std::string badHex = dir.write("bad.hex", ":020000040000FB\r\n");
+    std::string badSrec = dir.write("bad.s19", "S1040000AA52\r\n");
     EXPECT_EQ(OpenFileByName(noDot, buffer, state).status, FileStatus::FormatError);
-    EXPECT_EQ(OpenFileByName(badHex, buffer, state).status, FileStatus::FormatError);
+    FileResult hexResult = OpenFileByName(badHex, buffer, state);
+    EXPECT_EQ(hexResult.status, FileStatus::FormatError);
+    EXPECT_EQ(hexResult.problem.line, 1u);
+    FileResult srecResult = OpenFileByName(badSrec, buffer, state);
+    EXPECT_EQ(srecResult.status, FileStatus::FormatError);
+    EXPECT_EQ(srecResult.problem.fault, FormatFault::BadChecksum);
     FileResult missing = OpenFileByName(dir.file("gone.hex"), buffer, state);
     EXPECT_EQ(missing.status, FileStatus::IoError);
     EXPECT_EQ(missing.error, "Нет такого файла или папки");

@@ -24,6 +24,10 @@ TEST(DroppedFile, ExtensionPicksTheOpenFilter) {
         {mkEeprom, "/w/data.EEP", 3, ImageFormat::Eep},
         {mkEeprom, "/w/data.hex", 2, ImageFormat::Hex},
         {mkEeprom, "/w/data.bin", 1, ImageFormat::Binary},
+        {mkFlash, "/w/prog.ihx", 2, ImageFormat::Hex},
+        {mkFlash, "/w/prog.s19", 4, ImageFormat::Srec},
+        {mkFlash, "/w/prog.SREC", 4, ImageFormat::Srec},
+        {mkEeprom, "/w/data.mot", 5, ImageFormat::Srec},
         {mkFlash, "/w/prog.hex.txt", std::nullopt, {}},
         {mkFlash, "/w/notes", std::nullopt, {}},
         {mkFlash, "/w.hex/notes", std::nullopt, {}}, // the dot of a folder is no extension
@@ -31,7 +35,7 @@ TEST(DroppedFile, ExtensionPicksTheOpenFilter) {
     for (const Case& c : cases) {
         EXPECT_EQ(DroppedFileFilter(c.memory, c.name), c.filter) << c.name;
         if (c.filter) {
-            EXPECT_EQ(FormatForFilter(c.memory, *c.filter), c.format) << c.name;
+            EXPECT_EQ(FormatForFilter(OpenFilter(c.memory), *c.filter), c.format) << c.name;
         }
     }
 }

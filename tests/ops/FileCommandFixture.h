@@ -43,3 +43,6 @@ protected:
 
 // ":03000000020030CB": the bytes 02 00 30 at address 0.
 inline constexpr const char* SmallHex = ":03000000020030CB\r\n:00000001FF\r\n";
+
+// The same bytes as S-records, with a header and an end.
+inline constexpr const char* SmallSRecord = "S0030000FC\r\nS1060000020030C7\r\nS9030000FC\r\n";

@@ -62,8 +62,9 @@ TEST_F(FileCommands, OpenFormatFollowsAKnownExtensionElseTheFilter) {
         open();
         MemoryImage& view = c.tab == 1 ? eeprom() : flash();
         EXPECT_EQ(Head(view, 3), c.head) << c.name << " index " << c.index;
-        if (c.tab == 0)
+        if (c.tab == 0) {
             EXPECT_EQ(state.FileKind, c.head[0] == 0x02 ? fkHex : fkBin) << c.name;
+        }
     }
     EXPECT_TRUE(prompts.messages.empty());
 }
@@ -118,7 +119,7 @@ TEST_F(FileCommands, FlashRefusesEepFilesAndNames) {
     answerSave(dir.file("f.eep"), 3); // an index the Flash list does not offer
     saveAs();
     ASSERT_EQ(prompts.saveRequests.size(), 2u);
-    EXPECT_EQ(prompts.saveRequests[1].filterIndex, 2); // within the two entries offered
+    EXPECT_EQ(prompts.saveRequests[1].filterIndex, 3); // within the three entries offered
     EXPECT_FALSE(std::filesystem::exists(dir.file("f.eep")));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, FileTexts::SaveCaption);
@@ -131,6 +132,35 @@ TEST_F(FileCommands, FlashRefusesEepFilesAndNames) {
     EXPECT_EQ(prompts.messages[1].text, FileTexts::EepNotForFlash);
     EXPECT_EQ(Head(flash(), 2), (Bytes{0x11, 0x11}));
     EXPECT_EQ(state.FlashFileName, "noname");
+}
+
+// S-records open and save by name or through their filter, and Save writes them back as
+// S-records.
+TEST_F(FileCommands, SRecordsOpenAndSaveByNameOrFilter) {
+    answerOpen(dir.write("prog.s19", SmallSRecord), 1); // the binary filter: the name wins
+    open();
+    EXPECT_EQ(Head(flash(), 4), (Bytes{0x02, 0x00, 0x30, 0xFF}));
+    EXPECT_EQ(state.FileKind, fkSrec);
+    answerOpen(dir.write("prog.txt", SmallSRecord), 4);
+    open();
+    EXPECT_EQ(Head(flash(), 4), (Bytes{0x02, 0x00, 0x30, 0xFF}));
+    EXPECT_EQ(state.FileKind, fkSrec);
+
+    flash().bytes()[3] = 0x44;
+    save();
+    EXPECT_EQ(TempDir::read(dir.file("prog.txt")),
+              "S0030000FC\r\nS10700000200304482\r\nS9030000FC\r\n");
+
+    answerSave(dir.file("out"), 3); // no extension, the S-record filter
+    saveAs();
+    EXPECT_EQ(TempDir::read(dir.file("out")), TempDir::read(dir.file("prog.txt")));
+    EXPECT_EQ(state.FileKind, fkSrec);
+    answerSave(dir.file("out.MOT"), 1);
+    saveAs();
+    EXPECT_EQ(TempDir::read(dir.file("out.MOT")), TempDir::read(dir.file("prog.txt")));
+    saveAs(); // cancelled: the extension the S-record save leaves
+    EXPECT_EQ(prompts.saveRequests.back().defaultExtension, "s19");
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 TEST_F(FileCommands, DialogsKeepIndexNameAndExtensionFromTheirLastUse) {
@@ -284,21 +314,52 @@ protected:
     Screen before;
 };
 
-TEST_F(FailedOpen, HexFormatErrorAfterGoodRecordsLeavesBufferAndScreen) {
+TEST_F(FailedOpen, FormatErrorAfterGoodRecordsLeavesBufferAndScreenAndNamesTheLine) {
     // Good records, then a record the reader refuses.
-    for (const char* bad : {":020000040000FA",    // extended linear address
-                            ":0300030044556600",  // wrong checksum
-                            ":03000300445566"}) { // no checksum
+    struct Case {
+        const char* name;
+        std::string text;
+        int index;
+        const char* message;
+        const char* detail;
+    };
+    const Case cases[] = {
+        {"bad.hex", ":03000000020030CB\n:02000006AABB93\n", 2, FileTexts::HexFormatError,
+         "строка 2: неизвестный тип записи"},
+        {"bad.hex", ":03000000020030CB\n:0300030044556600\n", 2, FileTexts::HexFormatError,
+         "строка 2: неверная контрольная сумма"},
+        {"bad.ihx", ":03000000020030CB\n\n:03000300445566\n", 1, FileTexts::HexFormatError,
+         "строка 3: запись оборвана"},
+        {"bad.s19", "S0030000FC\nS1060000020030C7\nS1060003445566FF\n", 1,
+         FileTexts::SrecFormatError, "строка 3: неверная контрольная сумма"},
+        {"bad.img", "S1060000020030C7\nS10600034455\n", 4, FileTexts::SrecFormatError,
+         "строка 2: запись оборвана"},
+    };
+    for (const Case& c : cases) {
         prompts.messages.clear();
-        answerOpen(dir.write("bad.hex", std::string(":03000000020030CB\n") + bad + "\n"), 2);
+        answerOpen(dir.write(c.name, c.text), c.index);
         open();
-        ASSERT_EQ(prompts.messages.size(), 1u) << bad;
+        ASSERT_EQ(prompts.messages.size(), 1u) << c.detail;
         EXPECT_EQ(prompts.messages[0].caption, FileTexts::OpenCaption);
-        EXPECT_EQ(prompts.messages[0].text, FileTexts::HexFormatError);
+        EXPECT_EQ(prompts.messages[0].text, c.message);
+        EXPECT_EQ(prompts.messages[0].detail, c.detail);
         EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Warning);
         expectUnchanged();
         EXPECT_TRUE(state.RecentFiles.empty());
     }
+}
+
+// Data that extended address records put above the 32 KB image is never wrapped round into
+// it: the file loads as larger than the chip.
+TEST_F(FileCommands, HexDataAboveTheImageIsReportedNotWrapped) {
+    // 04 0001: the record at offset 0 lies at 0x10000.
+    answerOpen(dir.write("high.hex", ":020000040001F9\n:0100000011EE\n:00000001FF\n"), 2);
+    open();
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].text,
+              FileTexts::LargerThanChip(false, "AT89C51", 0x10001, 4096, FileImageSize));
+    EXPECT_EQ(flash().bytes()[0], 0xFF);
+    EXPECT_EQ(state.FileKind, fkHex);
 }
 
 TEST_F(FailedOpen, MissingFileReportsTheSystemsReasonAndLeavesBufferAndScreen) {
@@ -327,6 +388,7 @@ TEST_F(FailedOpen, EepFormatErrorLeavesTheEepromBuffer) {
     open();
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].text, FileTexts::EepFormatError);
+    EXPECT_EQ(prompts.messages[0].detail, "строка 2: не шестнадцатеричная цифра");
     EXPECT_EQ(prompts.messages[0].caption, FileTexts::OpenCaption);
     EXPECT_EQ(Copy(eeprom()), eepromBefore);
 }
@@ -383,9 +445,8 @@ TEST_F(FailedSave, SaveAsFailingKeepsTheOldFileAndTheFlashFileName) {
 #endif
 
 #ifndef _WIN32 // POSIX file permissions
+// Root too: a file with no write bit is not replaced by the program whoever runs it.
 TEST_F(FailedSave, ReadOnlyTargetReportsPermissionDenied) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root may write anywhere";
     chmod(target.c_str(), 0444);
     state.FlashFileName = target;
     save();

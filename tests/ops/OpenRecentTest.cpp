@@ -46,12 +46,13 @@ TEST_F(OpenRecent, ExtensionDecidesHowAnEntryLoads) {
         FileKind kind;
     };
     const Case cases[] = {
-        {"p.hex", 0x02, fkHex}, {"p.HEX", 0x02, fkHex}, {"p.Hex", 0x02, fkHex},
-        {"p.img", ':', fkBin},  {"p.bin", ':', fkBin},
+        {"p.hex", 0x02, fkHex},  {"p.HEX", 0x02, fkHex},   {"p.Hex", 0x02, fkHex},
+        {"p.img", ':', fkBin},   {"p.bin", ':', fkBin},    {"p.ihx", 0x02, fkHex},
+        {"p.s19", 0x02, fkSrec}, {"p.SREC", 0x02, fkSrec}, {"p.mot", 0x02, fkSrec},
     };
     Texts list;
     for (const Case& c : cases)
-        list.push_back(dir.write(c.name, SmallHex));
+        list.push_back(dir.write(c.name, c.kind == fkSrec ? SmallSRecord : SmallHex));
     state.RecentFiles = list;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         std::ranges::fill(flash().bytes(), uint8_t{0});
@@ -67,6 +68,7 @@ struct FailingEntry {
     const char* name;
     const char* contents; // nullptr: the file is not there
     bool ioFailure;
+    const char* detail = ""; // where a format error lies
 };
 
 void PrintTo(const FailingEntry& entry, std::ostream* out) {
@@ -98,6 +100,7 @@ TEST_P(FailingRecentEntry, ReportsAndLeavesBufferTitleAndList) {
         EXPECT_EQ(message.text, "Ошибка при открытии файла " + path);
         EXPECT_EQ(message.icon, MessageIcon::Warning);
     }
+    EXPECT_EQ(message.detail, entry.detail);
     EXPECT_EQ(Copy(flash()), bufferBefore);
     EXPECT_EQ(title(), titleBefore);
     EXPECT_EQ(state.FlashFileName, "before.bin");
@@ -108,7 +111,10 @@ TEST_P(FailingRecentEntry, ReportsAndLeavesBufferTitleAndList) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, FailingRecentEntry,
     testing::Values(FailingEntry{"two.hx", SmallHex, false}, FailingEntry{"none", SmallHex, false},
-                    FailingEntry{"bad.hex", ":03000000020030CB\r\n:020000040000FA\r\n", false},
+                    FailingEntry{"bad.hex", ":03000000020030CB\r\n:020000040000FB\r\n", false,
+                                 "строка 2: неверная контрольная сумма"},
+                    FailingEntry{"bad.srec", "S0030000FC\r\nS1060000020030C7\r\nS4030000FC\r\n",
+                                 false, "строка 3: неизвестный тип записи"},
                     FailingEntry{"data.eep", "0000:12\r\n", false},
                     FailingEntry{"gone.hex", nullptr, true},
                     FailingEntry{"gone.bin", nullptr, true}));

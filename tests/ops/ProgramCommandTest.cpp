@@ -185,6 +185,23 @@ TEST_F(Program, EepromTabOfAnAt89cChipRunsAnEmptyEepromRun) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// With verification on, the empty run has nothing to read back or compare: no read, no
+// failure box and no "passed" line.
+TEST_F(Program, EmptyEepromRunOfAnAt89cChipIsNotVerified) {
+    DeviceConfig config;
+    config.chip = AT89C2051;
+    create(config, AT89C2051);
+    host->shown = mkEeprom;
+    host->verify = true;
+
+    ProgramCommand(*host);
+
+    EXPECT_EQ(line().text(), "W 0A, R1 8A, W 01, R1 81, W 0C, R1 8C, R1 03, W 05");
+    EXPECT_TRUE(prompts.messages.empty()) << shown().front();
+    EXPECT_TRUE(host->statuses.empty());
+    EXPECT_TRUE(host->readProgress.shown.empty());
+}
+
 struct TrimCase {
     const char* name;
     std::vector<std::pair<int, uint8_t>> bytes; // on an all-0xFF buffer

@@ -16,6 +16,15 @@ std::string SystemDevice(int index) {
 #endif
 }
 
+// COM5 and above: the system's own names on Windows, a path as it is elsewhere.
+std::string HigherComDevice(const std::string& name) {
+#ifdef _WIN32
+    return "\\\\.\\" + name;
+#else
+    return name;
+#endif
+}
+
 struct NameCase {
     const char* name;
     std::string port;
@@ -63,7 +72,9 @@ INSTANTIATE_TEST_SUITE_P(
             "EmptyEnvIgnored", "COM4", {{"COM4", "/dev/ttyUSB3"}}, {{"COM4", ""}}, "/dev/ttyUSB3"},
         // Only the four names are mapped; anything else is a path already.
         NameCase{"PathAsItIs", "/dev/pts/3", {}, {}, "/dev/pts/3"},
-        NameCase{"LowerCaseIsNotAPortName", "com1", {{"com1", "/dev/ttyUSB0"}}, {}, "com1"}),
+        NameCase{"LowerCaseIsNotAPortName", "com1", {{"com1", "/dev/ttyUSB0"}}, {}, "com1"},
+        NameCase{"Com12FromTheSystemsList", "COM12", {}, {}, HigherComDevice("COM12")},
+        NameCase{"ComWithoutNumberIsAPath", "COMX", {}, {}, "COMX"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(PortNames, WorksWithoutAnIniLookup) {

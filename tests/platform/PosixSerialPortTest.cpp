@@ -105,14 +105,22 @@ TEST_F(PosixSerialPortTest, WrittenBytesReachTheLineUnchanged) {
     EXPECT_EQ(pty.receive(bytes.size()), bytes);
 }
 
-TEST_F(PosixSerialPortTest, ConfigureSetsTheLineAndKeepsTheRest) {
+// A port left with flow control on and CLOCAL off, as a USB adapter or another program may
+// leave it: the configuration turns both kinds of flow control off and CLOCAL on, sets the
+// line, and keeps what is the device's own (HUPCL here).
+TEST_F(PosixSerialPortTest, ConfigureTurnsFlowControlOffAndKeepsTheRest) {
     termios before{};
     ASSERT_EQ(tcgetattr(port->descriptor(), &before), 0);
-    before.c_cflag |= CLOCAL | CRTSCTS | PARENB | CSTOPB;
-    before.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+    before.c_cflag |= CRTSCTS | PARENB | CSTOPB | HUPCL;
+    before.c_cflag &= ~static_cast<tcflag_t>(CLOCAL | CREAD);
+    before.c_iflag |= IXON | IXOFF | IXANY;
     cfsetispeed(&before, B9600);
     cfsetospeed(&before, B9600);
     ASSERT_EQ(tcsetattr(port->descriptor(), TCSANOW, &before), 0);
+    termios wrong{};
+    ASSERT_EQ(tcgetattr(port->descriptor(), &wrong), 0);
+    ASSERT_EQ(wrong.c_iflag & (IXON | IXOFF), static_cast<tcflag_t>(IXON | IXOFF));
+    ASSERT_EQ(wrong.c_cflag & CLOCAL, 0u);
 
     ASSERT_TRUE(port->configure());
 
@@ -123,10 +131,17 @@ TEST_F(PosixSerialPortTest, ConfigureSetsTheLineAndKeepsTheRest) {
     EXPECT_EQ(after.c_cflag & CSIZE, static_cast<tcflag_t>(CS8));
     EXPECT_EQ(after.c_cflag & (PARENB | CSTOPB), 0u);
     EXPECT_EQ(after.c_lflag & (ICANON | ECHO | ISIG), 0u);
-    EXPECT_EQ(after.c_iflag & (IXON | IXOFF | ICRNL), 0u);
+    EXPECT_EQ(after.c_iflag & (IXON | IXOFF | IXANY | ICRNL), 0u);
     EXPECT_EQ(after.c_oflag & OPOST, 0u);
-    // Hardware flow control and the modem-line settings are the port's own business.
-    EXPECT_EQ(after.c_cflag & (CLOCAL | CRTSCTS | HUPCL), static_cast<tcflag_t>(CLOCAL | CRTSCTS));
+    EXPECT_EQ(after.c_cflag & (CLOCAL | CREAD | CRTSCTS | HUPCL),
+              static_cast<tcflag_t>(CLOCAL | CREAD | HUPCL));
+
+    // Bytes pass both ways, XON and XOFF among them.
+    pty.send({0x11, 0x13, 0x41});
+    EXPECT_EQ(readFromPort(3), (Bytes{0x11, 0x13, 0x41}));
+    const Bytes out{0x13, 0x11};
+    ASSERT_EQ(port->write(out.data(), 2), 2);
+    EXPECT_EQ(pty.receive(2), out);
 }
 
 // A pseudo-terminal has no low-latency setting: the open goes on without it (SetUp opened and

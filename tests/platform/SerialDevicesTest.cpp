@@ -19,6 +19,7 @@ struct Item {
         Terminal, // dev/<name>
         Uart,     // dev/<name> and sys/class/tty/<name>/type holding `text`
         Link,     // dev/serial/by-id/<name> pointing at ../../<text>
+        Alias,    // dev/<name> pointing at <text>, a file below dev
     };
     Kind kind;
     std::string name;
@@ -61,6 +62,12 @@ protected:
         case Item::Link:
             fs::create_symlink("../../" + item.text, dev / "serial/by-id" / item.name);
             break;
+        case Item::Alias:
+            fs::create_directories((dev / item.text).parent_path());
+            if (!fs::exists(dev / item.text))
+                std::ofstream(dev / item.text).put('\0');
+            fs::create_symlink(item.text, dev / item.name);
+            break;
         }
     }
 
@@ -72,9 +79,11 @@ TEST_P(SerialDevicesTest, ListsWhatTheMachineHas) {
     for (const Item& item : c.machine)
         lay(item);
 
+    // Each entry's device is the file its name leads to.
     std::vector<SerialDevice> expected;
     for (const auto& [path, terminal] : c.listed)
-        expected.push_back({(root / path).string(), fs::path(path).filename().string(), terminal});
+        expected.push_back({(root / path).string(), fs::path(path).filename().string(), terminal,
+                            fs::canonical(root / path).string()});
     EXPECT_EQ(ListSerialDevices(root.string()), expected);
 }
 
@@ -107,6 +116,13 @@ const ListCase listCases[] = {
      {{"dev/serial/by-id/usb-Arduino_Uno-if00", "ttyACM0"},
       {"dev/serial/by-id/usb-Prolific-if00-port0", "ttyUSB0"},
       {"dev/ttyUSB1", "ttyUSB1"}}},
+    {"OneDeviceUnderSeveralNamesIsListedOnceUnderTheFirst",
+     {{Item::Terminal, "ttyUSB0", ""},
+      {Item::Link, "usb-Maker_B-if00-port0", "ttyUSB0"},
+      {Item::Link, "usb-Maker_A-if00-port0", "ttyUSB0"},
+      {Item::Alias, "ttyUSB3", "pts/4"},
+      {Item::Alias, "ttyACM1", "pts/4"}},
+     {{"dev/serial/by-id/usb-Maker_A-if00-port0", "ttyUSB0"}, {"dev/ttyUSB3", "ttyUSB3"}}},
     {"LinkToAnUnpluggedAdapterIsLeftOut",
      {{Item::Link, "usb-FTDI-if00-port0", "ttyUSB0"}, {Item::Terminal, "ttyUSB1", ""}},
      {{"dev/ttyUSB1", "ttyUSB1"}}},
@@ -123,6 +139,84 @@ const ListCase listCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Machines, SerialDevicesTest, ::testing::ValuesIn(listCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The hardware behind a terminal as sysfs lays it out: a USB serial adapter's port below its
+// interface below the USB device, an ACM modem's interface right below it, an on-board UART
+// without a USB device, and a terminal sysfs knows nothing of.
+TEST_F(SerialDevicesTest, DetailsComeFromTheDeviceFolderInSysfs) {
+    const fs::path sys = root / "sys";
+    const fs::path usb = sys / "devices/pci0000:00/usb1/1-2";
+    auto write = [](const fs::path& file, const std::string& text) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << text;
+    };
+    write(usb / "idVendor", "0403\n");
+    write(usb / "idProduct", "6001\n");
+    write(usb / "serial", "A10K5Q3B\n");
+    fs::create_directories(usb / "1-2:1.0/ttyUSB0");
+    fs::create_directories(sys / "bus/usb-serial/drivers/ftdi_sio");
+    fs::create_symlink("../../../../bus/usb-serial/drivers/ftdi_sio",
+                       usb / "1-2:1.0/ttyUSB0/driver");
+    const fs::path acm = sys / "devices/pci0000:00/usb1/1-3";
+    write(acm / "idVendor", "2341\n");
+    write(acm / "idProduct", "0043\n"); // no serial number
+    fs::create_directories(acm / "1-3:1.0");
+    fs::create_directories(sys / "bus/usb/drivers/cdc_acm");
+    fs::create_symlink("../../../../bus/usb/drivers/cdc_acm", acm / "1-3:1.0/driver");
+    fs::create_directories(sys / "devices/platform/serial8250");
+    fs::create_directories(sys / "bus/platform/drivers/serial8250");
+    fs::create_symlink("../../../bus/platform/drivers/serial8250",
+                       sys / "devices/platform/serial8250/driver");
+    fs::create_directories(sys / "class/tty/ttyUSB0");
+    fs::create_directories(sys / "class/tty/ttyACM0");
+    fs::create_directories(sys / "class/tty/ttyS0");
+    fs::create_symlink("../../../devices/pci0000:00/usb1/1-2/1-2:1.0/ttyUSB0",
+                       sys / "class/tty/ttyUSB0/device");
+    fs::create_symlink("../../../devices/pci0000:00/usb1/1-3/1-3:1.0",
+                       sys / "class/tty/ttyACM0/device");
+    fs::create_symlink("../../../devices/platform/serial8250", sys / "class/tty/ttyS0/device");
+
+    struct Expected {
+        std::string terminal;
+        SerialDeviceDetails details;
+    };
+    const Expected cases[] = {
+        {"ttyUSB0", {"0403:6001", "A10K5Q3B", "ftdi_sio"}},
+        {"ttyACM0", {"2341:0043", "", "cdc_acm"}},
+        {"ttyS0", {"", "", "serial8250"}},
+        {"ttyUSB7", {"", "", ""}},
+    };
+    for (const Expected& c : cases) {
+        SerialDevice device{"/dev/" + c.terminal, c.terminal, c.terminal, "/dev/" + c.terminal};
+        const SerialDeviceDetails got = DescribeSerialDevice(device, root.string());
+        EXPECT_EQ(got.usbId, c.details.usbId) << c.terminal;
+        EXPECT_EQ(got.serial, c.details.serial) << c.terminal;
+        EXPECT_EQ(got.driver, c.details.driver) << c.terminal;
+    }
+}
+
+TEST_F(SerialDevicesTest, SameDeviceUnderTwoNames) {
+    lay({Item::Terminal, "ttyUSB0", ""});
+    lay({Item::Terminal, "ttyUSB1", ""});
+    lay({Item::Link, "usb-Maker-if00-port0", "ttyUSB0"});
+    const std::string usb0 = (root / "dev/ttyUSB0").string();
+    const std::string link = (root / "dev/serial/by-id/usb-Maker-if00-port0").string();
+    EXPECT_TRUE(SameSerialDevice(link, usb0));
+    EXPECT_TRUE(SameSerialDevice(usb0, usb0));
+    EXPECT_FALSE(SameSerialDevice(link, (root / "dev/ttyUSB1").string()));
+    EXPECT_FALSE(SameSerialDevice((root / "dev/gone").string(), (root / "dev/gone2").string()));
+    EXPECT_TRUE(SameSerialDevice("COM1", "COM1")); // names that are no files compare as text
+}
+
+TEST(SerialDevices, TheRootComesFromTheEnvironment) {
+    unsetenv("TARNIX_DEVICE_ROOT");
+    EXPECT_EQ(SerialDeviceRoot(), "/");
+    setenv("TARNIX_DEVICE_ROOT", "/tmp/machine", 1);
+    EXPECT_EQ(SerialDeviceRoot(), "/tmp/machine");
+    setenv("TARNIX_DEVICE_ROOT", "", 1);
+    EXPECT_EQ(SerialDeviceRoot(), "/");
+    unsetenv("TARNIX_DEVICE_ROOT");
+}
 
 TEST(SerialDevices, PathsOfTheRealRootStartAtDev) {
     for (const SerialDevice& device : ListSerialDevices())

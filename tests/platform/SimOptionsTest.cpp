@@ -48,6 +48,30 @@ TEST(SimOptions, TakesEveryOption) {
     EXPECT_EQ(o.device.faults.wrongAck->value, 0x0C);
 }
 
+// --version and --help answer and serve nothing; either may stand beside other options.
+TEST(SimOptions, VersionAndHelpAreAskedForByTheirOptions) {
+    SimOptionsResult version = ParseSimOptions({"--chip", "AT89C51", "--version"});
+    ASSERT_TRUE(version.options) << version.error;
+    EXPECT_TRUE(version.options->version);
+    EXPECT_FALSE(version.options->help);
+
+    SimOptionsResult plain = ParseSimOptions({"--chip", "AT89C51"});
+    ASSERT_TRUE(plain.options) << plain.error;
+    EXPECT_FALSE(plain.options->version);
+    EXPECT_FALSE(plain.options->help);
+}
+
+// The help is Russian like the other programs', with the option and fault names as typed.
+TEST(SimOptions, UsageIsRussianWithTheNamesAsTyped) {
+    const std::string usage = SimUsage();
+    EXPECT_EQ(usage.rfind("Использование: tarnix-sim", 0), 0u) << usage;
+    for (const char* name : {"--chip", "--flash", "--eeprom", "--adapter", "--signature", "--pace",
+                             "--latency", "--fault", "--trace", "--help", "--version",
+                             "silent-from:N", "wrong-ack:A=VALUE", "and-eeprom-cell:A=MASK"})
+        EXPECT_NE(usage.find(name), std::string::npos) << name;
+    EXPECT_EQ(usage.find("Usage"), std::string::npos);
+}
+
 struct BadCommandLine {
     const char* name;
     std::vector<std::string> args;

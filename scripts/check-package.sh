@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# Makes the Debian package from an already built tree (scripts/package-deb.sh) and checks it
+# as a user and a distribution would: lintian without errors, the desktop entry and the
+# AppStream metainfo valid, the manual pages rendered without warnings and showing the
+# version, the completion answering, and the unpacked programs working: --version, and
+# tarnix-cli identifying, writing and verifying against the unpacked tarnix-sim.
+# Usage: bash scripts/check-package.sh [build folder]   (default: build/)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-${TARNIX_BUILD_DIR:-$root/build}}
+started=$(date +%s)
+
+deb=$(bash "$root/scripts/package-deb.sh" "$build" | tail -n 1)
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+[ "$(basename "$deb")" = "tarnix_${version}_$(dpkg --print-architecture).deb" ] ||
+  { echo "check-package: the package is named $(basename "$deb")" >&2; exit 1; }
+
+work=$(mktemp -d)
+sim_pid=
+cleanup() {
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null && wait "$sim_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "check-package: $*" >&2
+  exit 1
+}
+
+# lintian: errors fail the run; warnings and notes are shown.
+lintian --fail-on error "$deb" ||
+  fail "lintian found errors in $deb"
+echo "check-package: lintian passed"
+
+tree=$work/tree
+dpkg-deb -x "$deb" "$tree"
+for f in usr/bin/tarnix usr/bin/tarnix-cli usr/bin/tarnix-sim \
+  usr/share/man/man1/tarnix.1.gz usr/share/man/man1/tarnix-cli.1.gz \
+  usr/share/man/man1/tarnix-sim.1.gz usr/share/bash-completion/completions/tarnix-cli \
+  usr/share/applications/tarnix.desktop usr/share/icons/hicolor/scalable/apps/tarnix.svg \
+  usr/share/doc/tarnix/guide.md usr/share/doc/tarnix/guide/main.png \
+  usr/share/doc/tarnix/demo/blink.hex usr/share/doc/tarnix/copyright \
+  usr/share/doc/tarnix/changelog.gz; do
+  [ -e "$tree/$f" ] || fail "$f is not in the package"
+done
+metainfo=$(ls "$tree"/usr/share/metainfo/*.metainfo.xml) || fail "no metainfo in the package"
+
+desktop-file-validate "$tree/usr/share/applications/tarnix.desktop" ||
+  fail "the desktop entry is not valid"
+appstreamcli validate --no-net "$metainfo" >"$work/appstream" 2>&1 ||
+  fail "the metainfo is not valid: $(cat "$work/appstream")"
+grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo names no release $version"
+echo "check-package: desktop entry and metainfo valid"
+
+for page in "$tree"/usr/share/man/man1/*.1.gz; do
+  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$work/page" 2>"$work/warnings" ||
+    fail "man cannot show $(basename "$page")"
+  [ -s "$work/warnings" ] && fail "$(basename "$page"): $(cat "$work/warnings")"
+  grep -q "Tarnix $version" "$work/page" || fail "$(basename "$page") does not show $version"
+done
+echo "check-package: the manual pages render without warnings"
+
+# The unpacked programs: nothing of the user's configuration, no display for the window.
+export TARNIX_CONFIG_DIR=$work/config
+mkdir -p "$TARNIX_CONFIG_DIR"
+bin=$tree/usr/bin
+for program in tarnix tarnix-cli tarnix-sim; do
+  said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --version) ||
+    fail "$program --version failed"
+  [ "$said" = "$program $version" ] || fail "$program --version says \"$said\""
+done
+"$bin/tarnix-sim" --chip AT89C2051 >"$work/sim.out" 2>/dev/null &
+sim_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/sim.out" ] && break
+  sleep 0.05
+done
+port=$(head -n 1 "$work/sim.out")
+[ -n "$port" ] || fail "the unpacked tarnix-sim gave no device"
+image=$tree/usr/share/doc/tarnix/demo/blink.hex
+# Taken whole: grep -q leaving early would end tarnix-cli with SIGPIPE.
+identified=$("$bin/tarnix-cli" -P "$port" -q identify 2>&1) ||
+  fail "the unpacked tarnix-cli does not identify the simulated chip: $identified"
+grep -qx 'chip: AT89C2051' <<<"$identified" || fail "the unpacked tarnix-cli says: $identified"
+"$bin/tarnix-cli" -P "$port" -q write flash "$image" || fail "write flash failed"
+"$bin/tarnix-cli" -P "$port" -q verify flash "$image" || fail "verify flash failed"
+echo "check-package: the unpacked tarnix-cli identified, wrote and verified on the unpacked tarnix-sim"
+
+# Bash completion, sourced as bash-completion loads it, answering what a user types.
+mkdir -p "$work/files/sub"
+touch "$work/files/"{fw.hex,ee.eep,notes.txt}
+printf '#!/bin/sh\necho "/dev/ttyUSB7 FTDI"\necho "/dev/ttyACM3 CDC"\n' >"$work/fake-cli"
+chmod +x "$work/fake-cli"
+(
+  cd "$work/files"
+  source /usr/share/bash-completion/bash_completion
+  source "$tree/usr/share/bash-completion/completions/tarnix-cli"
+  complete_words() {
+    COMP_WORDS=("$@")
+    COMP_CWORD=$(($# - 1))
+    COMP_LINE="$*"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    _tarnix_cli
+    printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '
+  }
+  expect() {
+    local want=$1
+    shift
+    local got
+    got=$(complete_words "$@")
+    [ "$got" = "$want" ] || { echo "check-package: completing \"$*\" gave \"$got\", not \"$want\"" >&2; exit 1; }
+  }
+  expect "read read-bits " tarnix-cli -q rea
+  expect "--no-erase --no-verify " tarnix-cli --no-
+  expect 'AT90S1200\(A\) ' tarnix-cli -c AT90S12
+  expect "eeprom flash " tarnix-cli write ""
+  expect "fw.hex sub " tarnix-cli write flash ""
+  expect "ee.eep fw.hex sub " tarnix-cli verify eeprom ""
+  expect "LB2 LB3 " tarnix-cli lock LB1 ""
+  expect "hex " tarnix-cli --format h
+  expect "/dev/ttyUSB7 " "$work/fake-cli" -P /dev/ttyU
+)
+echo "check-package: bash completion answers"
+echo "check-package: ok ($deb, $(($(date +%s) - started)) s)"
