@@ -73,19 +73,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint8_t lockFuse = 0;
     switch (step) {
     case 0:
-        ReadSignature(&port, state, id);
+        ReadSignature(&port, id);
         MatchSignature(id);
         break;
     case 1:
-        ReadLockFuse(&port, state, lockFuse);
+        ReadLockFuse(&port, lockFuse);
         break;
     case 2:
-        SetChipType(&port, state, state.CurrentChip);
-        EraseChip(&port, state);
+        SetChipType(&port, state.CurrentChip);
+        EraseChip(&port, state.ProgVoltage);
         break;
     case 3:
-        WriteFuse(&port, state);
-        WriteLockBits(&port, state, ChipTable[state.CurrentChip].HasEeprom != 0);
+        WriteFuse(&port, state.FuseByte);
+        WriteLockBits(&port, state.ProgVoltage, state.LockMask,
+                      ChipTable[state.CurrentChip].HasEeprom != 0);
         break;
     case 4:
     case 5: {
@@ -93,12 +94,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static std::array<uint8_t, BufferSize> buffer;
         buffer.fill(Canary);
         const MemoryKind kind = step == 4 ? mkFlash : mkEeprom;
-        ReadChipMemory(&port, state, buffer, kind, progress);
+        const ReadResult read = ReadChipMemory(&port, state, buffer, kind, progress);
         const int32_t memory = MemorySize(state.CurrentChip, kind);
         if (std::any_of(buffer.begin() + memory, buffer.end(),
                         [](uint8_t b) { return b != Canary; }))
             std::abort();
-        if (state.FailAddress < 0 || state.FailAddress > memory)
+        if (read.address < 0 || read.address > memory)
             std::abort();
         break;
     }
@@ -106,8 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         static std::array<uint8_t, BufferSize> image;
         image.fill(static_cast<uint8_t>(size));
         const MemoryKind kind = step == 6 ? mkFlash : mkEeprom;
-        WriteChipMemory(&port, state, image, kind, progress);
-        if (state.FailAddress < 0 || state.FailAddress > MemorySize(state.CurrentChip, kind))
+        const WriteResult written = WriteChipMemory(&port, state, image, kind, progress);
+        if (written.address < 0 || written.address > MemorySize(state.CurrentChip, kind))
             std::abort();
         break;
     }

@@ -23,8 +23,6 @@ struct ProgramState {
     uint8_t PortMask = 0;             // bit n-1 set when COMn could be opened at start
     std::string PortName;             // "COM1" .. "COM4", the port in use
     std::string ConfiguredPort = "x"; // port named in the configuration; "x" for none
-    bool NoResponse = false;          // the device sent nothing back before the time-out
-    int32_t FailAddress = 0;          // where the last bulk transfer failed
     int32_t CurrentChip = 0;          // selected ChipTable row
     uint8_t ProgVoltage = 5;          // 5 or 12
     uint8_t LockMask = 0;             // bit 0 LB1, bit 1 LB2, bit 2 LB3

@@ -175,7 +175,7 @@ void runErase(CliHost& host, CliPrompts& prompts, const CliOptions& options,
         // Only to know the chip for that line: the erase reads the signature by its own rules.
         host.link().discardInput();
         IdBuffer id{};
-        if (ReadSignature(host.link().port(), host.state(), id))
+        if (ReadSignature(host.link().port(), id))
             chip = MakeIdReport(id, true, host.state().ProgVoltage).selectRow;
     }
     if (!chip)
@@ -214,8 +214,8 @@ void runBits(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
     LockFuseBits bits;
     if (at90s) {
         uint8_t held = 0xFF;
-        if (!ReadLockFuse(host.link().port(), state, held)) {
-            if (state.NoResponse)
+        if (const LinkStatus read = ReadLockFuse(host.link().port(), held); !read) {
+            if (read.noAnswer())
                 ShowNoAnswer(prompts, LinkTexts::CaptionReadLockFuse);
             else
                 tell(prompts, OpsTexts::ReadBitsCaption, OpsTexts::ReadBitsError,

@@ -18,9 +18,8 @@ void probe(PortSurvey& survey, SerialPort& port) {
     survey.probed = true;
     port.configure();
     port.discardInput();
-    ProgramState state;
     IdBuffer id{};
-    if (ReadSignature(&port, state, id)) {
+    if (ReadSignature(&port, id)) {
         survey.programmer = true;
         survey.id = id;
     }

@@ -25,84 +25,111 @@ Answer await(SerialPort* port, uint8_t* data, int count, uint8_t first) {
     return Answer::Full;
 }
 
+constexpr LinkStatus done{LinkStatus::Done};
+constexpr LinkStatus wrong{LinkStatus::WrongAnswer};
+
 // A step whose silence means the device is not there at all.
-bool step(SerialPort* port, ProgramState& state, uint8_t* data, int count, uint8_t first) {
-    const Answer answer = await(port, data, count, first);
-    if (answer == Answer::Zero)
-        state.NoResponse = true;
-    return answer == Answer::Full;
+LinkStatus step(SerialPort* port, uint8_t* data, int count, uint8_t first) {
+    switch (await(port, data, count, first)) {
+    case Answer::Full:
+        return done;
+    case Answer::Zero:
+        return {LinkStatus::NoAnswer};
+    case Answer::Wrong:
+        break;
+    }
+    return wrong;
 }
 
 // A step after the device has already answered once: silence is an ordinary failure.
-bool laterStep(SerialPort* port, uint8_t* data, int count, uint8_t first) {
-    return await(port, data, count, first) == Answer::Full;
+LinkStatus laterStep(SerialPort* port, uint8_t* data, int count, uint8_t first) {
+    return await(port, data, count, first) == Answer::Full ? done : wrong;
+}
+
+// Sends one byte; a port that refused it (or none open) is a wrong answer, not silence.
+bool sent(SerialPort* port, uint8_t byte) {
+    return send(port, byte) >= 0;
 }
 } // namespace
 
-bool ReadSignature(SerialPort* port, ProgramState& state, IdBuffer& id) {
-    state.NoResponse = false;
+LinkStatus ReadSignature(SerialPort* port, IdBuffer& id) {
     uint8_t answer[4] = {};
-    if (send(port, cmdReadAdapter) < 0 || !step(port, state, answer, 2, echoOf(cmdReadAdapter)))
-        return false;
+    if (!sent(port, cmdReadAdapter))
+        return wrong;
+    if (const LinkStatus status = step(port, answer, 2, echoOf(cmdReadAdapter)); !status)
+        return status;
     id[0] = answer[1];
-    if (send(port, cmdReadSignature) < 0 || !step(port, state, answer, 4, echoOf(cmdReadSignature)))
-        return false;
+    if (!sent(port, cmdReadSignature))
+        return wrong;
+    if (const LinkStatus status = step(port, answer, 4, echoOf(cmdReadSignature)); !status)
+        return status;
     id[1] = answer[1];
     id[2] = answer[2];
     id[3] = answer[3];
-    return true;
+    return done;
 }
 
-bool ReadLockFuse(SerialPort* port, ProgramState& state, uint8_t& value) {
-    state.NoResponse = false;
+LinkStatus ReadLockFuse(SerialPort* port, uint8_t& value) {
     uint8_t answer[2] = {};
-    if (send(port, cmdReadLockFuse) < 0 || !step(port, state, answer, 2, echoOf(cmdReadLockFuse)))
-        return false;
+    if (!sent(port, cmdReadLockFuse))
+        return wrong;
+    if (const LinkStatus status = step(port, answer, 2, echoOf(cmdReadLockFuse)); !status)
+        return status;
     value = answer[1];
-    return true;
+    return done;
 }
 
-bool SetChipType(SerialPort* port, ProgramState& state, int chipIndex) {
-    state.NoResponse = false;
+LinkStatus SetChipType(SerialPort* port, int chipIndex) {
     if (chipIndex < 0 || chipIndex >= ChipCount)
-        return false;
+        return wrong;
     const uint8_t type = ChipTypeByte(chipIndex);
     uint8_t answer = 0;
-    return send(port, cmdSetChipType) >= 0 &&
-           step(port, state, &answer, 1, echoOf(cmdSetChipType)) && send(port, type) >= 0 &&
-           step(port, state, &answer, 1, echoOf(type));
+    if (!sent(port, cmdSetChipType))
+        return wrong;
+    if (const LinkStatus status = step(port, &answer, 1, echoOf(cmdSetChipType)); !status)
+        return status;
+    if (!sent(port, type))
+        return wrong;
+    return step(port, &answer, 1, echoOf(type));
 }
 
-bool EraseChip(SerialPort* port, ProgramState& state) {
-    state.NoResponse = false;
+LinkStatus EraseChip(SerialPort* port, uint8_t voltage) {
     uint8_t answer = 0;
     // The erase command is the one whose write count is checked: an erase that never left
     // the PC must not be waited for.
-    return send(port, cmdErase) == 1 && step(port, state, &answer, 1, echoOf(cmdErase)) &&
-           send(port, state.ProgVoltage) >= 0 &&
-           laterStep(port, &answer, 1, echoOf(state.ProgVoltage)) &&
-           laterStep(port, &answer, 1, cmdEnd);
+    if (send(port, cmdErase) != 1)
+        return wrong;
+    if (const LinkStatus status = step(port, &answer, 1, echoOf(cmdErase)); !status)
+        return status;
+    if (!sent(port, voltage) || !laterStep(port, &answer, 1, echoOf(voltage)))
+        return wrong;
+    return laterStep(port, &answer, 1, cmdEnd);
 }
 
-bool WriteLockBits(SerialPort* port, ProgramState& state, bool inverted) {
-    state.NoResponse = false;
-    if (state.LockMask == 0)
-        return true;
+LinkStatus WriteLockBits(SerialPort* port, uint8_t voltage, uint8_t lockMask, bool inverted) {
+    if (lockMask == 0)
+        return done;
     uint8_t answer = 0;
-    if (send(port, cmdWriteLock) < 0 || !step(port, state, &answer, 1, echoOf(cmdWriteLock)) ||
-        send(port, state.ProgVoltage) < 0 ||
-        !laterStep(port, &answer, 1, echoOf(state.ProgVoltage)))
-        return false;
+    if (!sent(port, cmdWriteLock))
+        return wrong;
+    if (const LinkStatus status = step(port, &answer, 1, echoOf(cmdWriteLock)); !status)
+        return status;
+    if (!sent(port, voltage) || !laterStep(port, &answer, 1, echoOf(voltage)))
+        return wrong;
     // Nothing answers the lock byte, so the write count is all there is to go on: a byte
     // that did not leave the port is a failure, not a success.
-    return send(port, LockByte(state.LockMask, inverted)) == 1;
+    return send(port, LockByte(lockMask, inverted)) == 1 ? done : wrong;
 }
 
-bool WriteFuse(SerialPort* port, ProgramState& state) {
-    state.NoResponse = false;
+LinkStatus WriteFuse(SerialPort* port, uint8_t fuseByte) {
     uint8_t answer = 0;
-    return send(port, cmdWriteFuse) >= 0 && step(port, state, &answer, 1, echoOf(cmdWriteFuse)) &&
-           send(port, state.FuseByte) >= 0 && step(port, state, &answer, 1, cmdAck);
+    if (!sent(port, cmdWriteFuse))
+        return wrong;
+    if (const LinkStatus status = step(port, &answer, 1, echoOf(cmdWriteFuse)); !status)
+        return status;
+    if (!sent(port, fuseByte))
+        return wrong;
+    return step(port, &answer, 1, cmdAck);
 }
 
 uint8_t LockByte(uint8_t lockMask, bool inverted) {

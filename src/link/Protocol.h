@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ChipTable.h"
-#include "ProgramState.h"
+#include "LinkStatus.h"
 #include "SerialPort.h"
 
 #include <cstdint>
@@ -26,12 +26,12 @@ inline constexpr uint8_t cmdReadLockFuse = 14;
 inline constexpr uint8_t cmdWriteFuse = 15;
 
 // The short transactions. Each takes the open port (null when no port is open: the
-// transaction then fails at its first write) and the program state, and returns true on
-// success. None shows anything; the caller decides what to tell the user.
+// transaction then fails at its first write) and what it sends, and says how it went. None
+// shows anything and none touches the program state; the caller decides what to tell the user.
 //
-// Every transaction clears state.NoResponse first and sets it only when the device sent
-// nothing at all at a step where silence means "no programmer there". A false result with
-// NoResponse clear means the device answered wrongly, too briefly, or the port refused.
+// NoAnswer only when the device sent nothing at all at a step where silence means "no
+// programmer there"; WrongAnswer when it answered wrongly, too briefly, went silent later, or
+// the port refused.
 // Each byte goes out in its own write call and each answer comes in one read call for
 // exactly the bytes expected. The transactions never discard pending input, so within one
 // command a late byte is what the next read returns; each command drops what is pending once,
@@ -39,27 +39,27 @@ inline constexpr uint8_t cmdWriteFuse = 15;
 
 // Adapter byte into id[0], then the three signature bytes into id[1..3]. When the second
 // step fails, id[0] already holds the adapter byte and id[1..3] are unchanged.
-bool ReadSignature(SerialPort* port, ProgramState& state, IdBuffer& id);
+LinkStatus ReadSignature(SerialPort* port, IdBuffer& id);
 
 // The lock/fuse byte (bit 7 LB1, bit 6 LB2, bit 5 SPIEN, bit 0 RCEN; 0 = programmed);
 // stored in `value` only on success.
-bool ReadLockFuse(SerialPort* port, ProgramState& state, uint8_t& value);
+LinkStatus ReadLockFuse(SerialPort* port, uint8_t& value);
 
 // Tells the device the family of the chip in ChipTable row `chipIndex`. A row outside the
 // table fails without sending anything.
-bool SetChipType(SerialPort* port, ProgramState& state, int chipIndex);
+LinkStatus SetChipType(SerialPort* port, int chipIndex);
 
-// Chip erase at state.ProgVoltage; true when the device reports the erase done within the
+// Chip erase at `voltage` (5 or 12); done when the device reports the erase done within the
 // read time-out after the voltage echo.
-bool EraseChip(SerialPort* port, ProgramState& state);
+LinkStatus EraseChip(SerialPort* port, uint8_t voltage);
 
-// Programs state.LockMask at state.ProgVoltage; `inverted` selects the AT90S encoding.
-// With LockMask 0 nothing is sent and the result is true. The lock byte gets no answer, so
-// success means the port took it.
-bool WriteLockBits(SerialPort* port, ProgramState& state, bool inverted);
+// Programs `lockMask` (bit 0 LB1, bit 1 LB2, bit 2 LB3) at `voltage`; `inverted` selects the
+// AT90S encoding. With a mask of 0 nothing is sent and the result is done. The lock byte gets
+// no answer, so success means the port took it.
+LinkStatus WriteLockBits(SerialPort* port, uint8_t voltage, uint8_t lockMask, bool inverted);
 
-// Programs state.FuseByte; true when the device acknowledges it.
-bool WriteFuse(SerialPort* port, ProgramState& state);
+// Programs the fuse byte; done when the device acknowledges it.
+LinkStatus WriteFuse(SerialPort* port, uint8_t fuseByte);
 
 // The byte WriteLockBits sends for a lock mask: plain for the AT89C chips (the mask itself),
 // inverted for the AT90S chips (bit 1 LB1, bit 2 LB2, 0 = program, all other bits 1).

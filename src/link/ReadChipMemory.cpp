@@ -22,11 +22,8 @@ std::string nothingToRead(int chip, MemoryKind kind) {
 }
 } // namespace
 
-ReadResult ReadChipMemory(SerialPort* port, ProgramState& state, std::span<uint8_t> buffer,
+ReadResult ReadChipMemory(SerialPort* port, const ProgramState& state, std::span<uint8_t> buffer,
                           MemoryKind kind, TransferProgress& progress) {
-    state.NoResponse = false;
-    state.FailAddress = 0;
-
     const int chip = state.CurrentChip;
     const int size = chip >= 0 && chip < ChipCount ? MemorySize(chip, kind) : 0;
     if (size <= 0)
@@ -43,16 +40,15 @@ ReadResult ReadChipMemory(SerialPort* port, ProgramState& state, std::span<uint8
     send(port, start);
     uint8_t echo = 0;
     const int got = receive(port, &echo, 1);
-    if (got == 0)
-        state.NoResponse = true;
     if (got != 1 || echo != (start | 0x80)) {
         progress.hide();
-        return {ReadResult::Failed, {}};
+        return {got == 0 ? ReadResult::NoAnswer : ReadResult::Failed, {}};
     }
 
     // Block by block; each block after the first is asked for as soon as the one before it
     // is in, and only then is the gauge moved.
     int stored = 0;
+    int failAddress = 0;
     ReadResult::Outcome outcome = ReadResult::Done;
     if (progress.cancelRequested())
         outcome = ReadResult::Cancelled;
@@ -60,7 +56,7 @@ ReadResult ReadChipMemory(SerialPort* port, ProgramState& state, std::span<uint8
         send(port, cmdNext);
     std::array<uint8_t, BlockSize + 1> block;
     while (outcome == ReadResult::Done && stored < size) {
-        state.FailAddress = stored;
+        failAddress = stored;
         if (receive(port, block.data(), BlockSize + 1) != BlockSize + 1 || block[0] != cmdData) {
             outcome = ReadResult::Failed;
             break;
@@ -70,7 +66,6 @@ ReadResult ReadChipMemory(SerialPort* port, ProgramState& state, std::span<uint8
         if (stored < size) {
             if (progress.cancelRequested()) {
                 outcome = ReadResult::Cancelled;
-                state.FailAddress = stored;
             } else {
                 send(port, cmdNext);
             }
@@ -81,6 +76,6 @@ ReadResult ReadChipMemory(SerialPort* port, ProgramState& state, std::span<uint8
     send(port, cmdEnd);
     progress.hide();
     ReadResult result{outcome, {}};
-    result.address = outcome == ReadResult::Failed ? state.FailAddress : stored;
+    result.address = outcome == ReadResult::Failed ? failAddress : stored;
     return result;
 }

@@ -15,21 +15,22 @@ bool expect(SerialPort* port, uint8_t wanted) {
     return receive(port, &byte, 1) == 1 && byte == wanted;
 }
 
-// Start command, and the voltage for Flash. Sets NoResponse only when the start command
-// got nothing back at all.
-bool startRun(SerialPort* port, ProgramState& state, MemoryKind kind) {
+// Start command, and the voltage for Flash. NoAnswer only when the start command got nothing
+// back at all.
+LinkStatus startRun(SerialPort* port, const ProgramState& state, MemoryKind kind) {
     const uint8_t start = kind == mkEeprom ? cmdWriteEeprom : cmdWriteFlash;
     send(port, start);
     uint8_t echo = 0;
     const int got = receive(port, &echo, 1);
     if (got == 0)
-        state.NoResponse = true;
+        return {LinkStatus::NoAnswer};
     if (got != 1 || echo != (start | 0x80))
-        return false;
+        return {LinkStatus::WrongAnswer};
     if (kind == mkEeprom)
-        return true;
+        return {LinkStatus::Done};
     send(port, state.ProgVoltage);
-    return expect(port, static_cast<uint8_t>(state.ProgVoltage + 0x80));
+    return {expect(port, static_cast<uint8_t>(state.ProgVoltage + 0x80)) ? LinkStatus::Done
+                                                                         : LinkStatus::WrongAnswer};
 }
 } // namespace
 
@@ -42,11 +43,9 @@ int ProgrammedCount(std::span<const uint8_t> buffer, int size) {
     return last + 1;
 }
 
-WriteResult WriteChipMemory(SerialPort* port, ProgramState& state, std::span<const uint8_t> buffer,
-                            MemoryKind kind, TransferProgress& progress) {
-    state.NoResponse = false;
-    state.FailAddress = 0;
-
+WriteResult WriteChipMemory(SerialPort* port, const ProgramState& state,
+                            std::span<const uint8_t> buffer, MemoryKind kind,
+                            TransferProgress& progress) {
     const int chip = state.CurrentChip;
     if (chip < 0 || chip >= ChipCount)
         return {WriteResult::StartFailed, 0};
@@ -60,13 +59,12 @@ WriteResult WriteChipMemory(SerialPort* port, ProgramState& state, std::span<con
     progress.setPosition(0);
     progress.pumpEvents();
 
-    if (!startRun(port, state, kind)) {
+    if (const LinkStatus started = startRun(port, state, kind); !started) {
         progress.hide();
-        return {WriteResult::StartFailed, 0};
+        return {started.noAnswer() ? WriteResult::NoAnswer : WriteResult::StartFailed, 0};
     }
 
     for (int address = 0; address < count; ++address) {
-        state.FailAddress = address;
         if (!expect(port, cmdNext)) {
             progress.hide();
             return {WriteResult::Failed, address};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LinkStatus.h"
 #include "MemoryKind.h"
 #include "ProgramState.h"
 #include "SerialPort.h"
@@ -16,6 +17,7 @@ int ProgrammedCount(std::span<const uint8_t> buffer, int size);
 struct WriteResult {
     enum Outcome {
         Done,        // every byte acknowledged and the run ended with cmdEnd
+        NoAnswer,    // the start command got nothing back at all: no programmer there
         StartFailed, // the start command or the voltage went wrong; no byte was sent
         Failed,      // a byte of the run went wrong; no cmdEnd was sent, so the device may
                      // still be inside the run, taking what comes next for data
@@ -23,7 +25,7 @@ struct WriteResult {
     };
     Outcome outcome = StartFailed;
     // Failed: the address being programmed; Cancelled: the first address not programmed;
-    // Done: the number of bytes programmed; StartFailed: 0.
+    // Done: the number of bytes programmed; NoAnswer, StartFailed: 0.
     int address = 0;
 
     bool ok() const { return outcome == Done; }
@@ -32,11 +34,11 @@ struct WriteResult {
 };
 
 // Programs buffer[0 .. count-1] into the current chip's Flash (at state.ProgVoltage) or
-// EEPROM, one byte per handshake with the device, showing progress. Clears NoResponse and
-// sets FailAddress to 0 first; NoResponse is set only when the start command got no answer
-// at all. On failure FailAddress holds the address being programmed and no cmdEnd is sent.
-// A cancel request (progress.cancelRequested()) is honoured at the next ready code: instead
-// of cmdData the run gets cmdEnd, as at its normal end, and FailAddress holds the first
-// address not programmed. Does not erase and does not verify.
-WriteResult WriteChipMemory(SerialPort* port, ProgramState& state, std::span<const uint8_t> buffer,
-                            MemoryKind kind, TransferProgress& progress);
+// EEPROM, one byte per handshake with the device, showing progress. NoAnswer only when the
+// start command got no answer at all. On failure the result's address is the one being
+// programmed and no cmdEnd is sent. A cancel request (progress.cancelRequested()) is honoured
+// at the next ready code: instead of cmdData the run gets cmdEnd, as at its normal end, and
+// the address is the first one not programmed. Does not erase and does not verify.
+WriteResult WriteChipMemory(SerialPort* port, const ProgramState& state,
+                            std::span<const uint8_t> buffer, MemoryKind kind,
+                            TransferProgress& progress);

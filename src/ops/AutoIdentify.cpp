@@ -19,14 +19,13 @@ bool AdapterOrManufacturerRead(const IdBuffer& id) {
 }
 
 AutoIdResult AutoIdentify(CommandHost& host, const AutoIdRule& rule, IdBuffer& id) {
-    ProgramState& state = host.state();
-    const bool read = ReadSignature(host.link().port(), state, id);
+    const LinkStatus read = ReadSignature(host.link().port(), id);
     if (read && rule.accepts(id)) {
         if (rule.selectChip && !host.chipIdentified(id, false))
             return AutoIdResult::Declined;
         return AutoIdResult::Identified;
     }
-    if (rule.noAnswerCaption && state.NoResponse) {
+    if (rule.noAnswerCaption && read.noAnswer()) {
         ShowNoAnswer(host.prompts(), rule.noAnswerCaption);
         return AutoIdResult::NoAnswer;
     }

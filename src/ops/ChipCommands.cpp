@@ -35,7 +35,6 @@ ReadEnd readChip(CommandHost& host) {
     Prompts& prompts = host.prompts();
     SerialPort* port = host.link().port();
     bool abort = false;
-    state.NoResponse = false;
 
     if (host.autoIdentify()) {
         static constexpr AutoIdRule rule{ManufacturerAndDeviceRead, LinkTexts::CaptionReadSignature,
@@ -56,12 +55,13 @@ ReadEnd readChip(CommandHost& host) {
         return ReadEnd::Stopped;
     }
 
-    if (!SetChipType(port, state, host.selectedChip()))
-        abort = true;
-    if (state.NoResponse) {
+    const LinkStatus typeSet = SetChipType(port, host.selectedChip());
+    if (typeSet.noAnswer()) {
         ShowNoAnswer(prompts, LinkTexts::CaptionSetChipType);
         return ReadEnd::Ran;
     }
+    if (!typeSet)
+        abort = true;
 
     MemoryImage* flash = host.image(mkFlash);
     MemoryImage* eepromImage = host.image(mkEeprom);
@@ -96,7 +96,7 @@ ReadEnd readChip(CommandHost& host) {
                 eepromImage->showChanged();
             } else {
                 Tell(prompts, OpsTexts::ReadEepromCaption,
-                     OpsTexts::ReadEepromError + std::to_string(state.FailAddress),
+                     OpsTexts::ReadEepromError + std::to_string(result.address),
                      MessageIcon::Warning);
             }
         } else if (!result.ok()) {
@@ -238,8 +238,8 @@ void IdentifyCommand(CommandHost& host) {
     Prompts& prompts = host.prompts();
     IdBuffer id{};
     host.link().discardInput();
-    if (!ReadSignature(host.link().port(), state, id)) {
-        if (state.NoResponse)
+    if (const LinkStatus read = ReadSignature(host.link().port(), id); !read) {
+        if (read.noAnswer())
             ShowNoAnswer(prompts, LinkTexts::CaptionReadSignature);
         else
             Tell(prompts, OpsTexts::ReadSignatureCaption, OpsTexts::ReadSignatureError,
@@ -255,7 +255,6 @@ void ProgramCommand(CommandHost& host) {
     ProgramState& state = host.state();
     Prompts& prompts = host.prompts();
     SerialPort* port = host.link().port();
-    state.NoResponse = false;
     host.link().discardInput();
 
     if (host.autoIdentify()) {
@@ -269,8 +268,8 @@ void ProgramCommand(CommandHost& host) {
     if (!ProgramImageFitsOrGoOn(host))
         return;
 
-    if (!SetChipType(port, state, host.selectedChip())) {
-        if (state.NoResponse)
+    if (const LinkStatus typeSet = SetChipType(port, host.selectedChip()); !typeSet) {
+        if (typeSet.noAnswer())
             ShowNoAnswer(prompts, LinkTexts::CaptionProgramChip);
         else
             Tell(prompts, OpsTexts::ProgramChipCaption, OpsTexts::SetChipTypeError,
@@ -280,7 +279,7 @@ void ProgramCommand(CommandHost& host) {
 
     // Programming can only clear bits: going on over a chip that was not erased would
     // leave a mix of old and new data with nothing to tell the user.
-    if (state.EraseBeforeWrite && !EraseChip(port, state)) {
+    if (state.EraseBeforeWrite && !EraseChip(port, state.ProgVoltage)) {
         Tell(prompts, OpsTexts::MessageCaption, OpsTexts::EraseError, MessageIcon::Warning);
         return;
     }
@@ -301,7 +300,7 @@ void ProgramCommand(CommandHost& host) {
                                        StoppedTransfer::Program, written.address);
         if (!written)
             Tell(prompts, OpsTexts::ProgramEepromCaption,
-                 OpsTexts::ProgramEepromError + std::to_string(state.FailAddress),
+                 OpsTexts::ProgramEepromError + std::to_string(written.address),
                  MessageIcon::Warning);
         else if (host.verifyAfterProgram())
             verifyProgrammed(host, *eeprom, mkEeprom, written.address);
@@ -318,7 +317,7 @@ void ProgramCommand(CommandHost& host) {
                                        StoppedTransfer::Program, written.address);
         if (!written)
             Tell(prompts, OpsTexts::ProgramFlashCaption,
-                 OpsTexts::ProgramFlashError + std::to_string(state.FailAddress),
+                 OpsTexts::ProgramFlashError + std::to_string(written.address),
                  MessageIcon::Warning);
         else if (host.verifyAfterProgram())
             verifyProgrammed(host, *flash, mkFlash, written.address);
@@ -357,7 +356,7 @@ void EraseCommand(CommandHost& host) {
     const uint8_t before = state.ProgVoltage;
     if (identified)
         state.ProgVoltage = VoltageForVariant(id[3]);
-    if (!SetChipType(port, state, host.selectedChip()) || !EraseChip(port, state))
+    if (!SetChipType(port, host.selectedChip()) || !EraseChip(port, state.ProgVoltage))
         Tell(prompts, OpsTexts::MessageCaption, OpsTexts::EraseError, MessageIcon::Warning);
     // Afterwards the voltage is the one the chip takes, and the voltage list shows it: the
     // erase's variant voltage would program a 12 V-only chip with variant 00 at 5 V.

@@ -29,8 +29,8 @@ void ProgramBitsCommand(CommandHost& host) {
     SerialPort* port = host.link().port();
     host.link().discardInput();
 
-    const bool typeSet = SetChipType(port, state, host.selectedChip());
-    if (state.NoResponse) {
+    const LinkStatus typeSet = SetChipType(port, host.selectedChip());
+    if (typeSet.noAnswer()) {
         ShowNoAnswer(prompts, LinkTexts::CaptionProgramConfig);
         return;
     }
@@ -39,11 +39,11 @@ void ProgramBitsCommand(CommandHost& host) {
         return;
     }
     const bool at90s = CurrentIsAt90s(state);
-    if (at90s && !WriteFuse(port, state))
+    if (at90s && !WriteFuse(port, state.FuseByte))
         Tell(prompts, OpsTexts::ConfigBitsCaption, OpsTexts::ConfigBitsError, MessageIcon::None);
 
-    const bool locked = WriteLockBits(port, state, at90s);
-    if (state.NoResponse) {
+    const LinkStatus locked = WriteLockBits(port, state.ProgVoltage, state.LockMask, at90s);
+    if (locked.noAnswer()) {
         ShowNoAnswer(prompts, LinkTexts::CaptionProgramLock);
         return;
     }
@@ -86,14 +86,14 @@ void ReadBits(CommandHost& host) {
     }
 
     uint8_t bits = 0;
-    const bool read = ReadLockFuse(host.link().port(), state, bits);
+    const LinkStatus read = ReadLockFuse(host.link().port(), bits);
     if (read) {
         const LockFuseBits shown = WithReadBits(host.lockFuseBits(), bits);
         host.setLockFuseBits(shown);
         state.LockMask = LockMaskOf(shown);
         state.FuseByte = FuseByteOf(state.FuseByte, shown);
     }
-    if (state.NoResponse)
+    if (read.noAnswer())
         ShowNoAnswer(prompts, LinkTexts::CaptionReadLockFuse);
     else if (!read)
         Tell(prompts, OpsTexts::ReadBitsCaption, OpsTexts::ReadBitsError, MessageIcon::None);

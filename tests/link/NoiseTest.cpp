@@ -83,32 +83,42 @@ TEST(NoiseTest, RandomAnswersFailCleanly) {
         const int size = MemorySize(state.CurrentChip, kind);
         IdBuffer id{};
         uint8_t value = 0;
+        bool noAnswer = false;
+        int failAddress = 0; // where a bulk run says it failed
 
         switch (device.pick(0, 7)) {
         case 0:
-            ReadSignature(&port, state, id);
+            noAnswer = ReadSignature(&port, id).noAnswer();
             break;
         case 1:
-            ReadLockFuse(&port, state, value);
+            noAnswer = ReadLockFuse(&port, value).noAnswer();
             break;
         case 2:
-            SetChipType(&port, state, state.CurrentChip);
+            noAnswer = SetChipType(&port, state.CurrentChip).noAnswer();
             break;
         case 3:
-            EraseChip(&port, state);
+            noAnswer = EraseChip(&port, state.ProgVoltage).noAnswer();
             break;
         case 4:
-            WriteLockBits(&port, state, device.pick(0, 1));
+            noAnswer = WriteLockBits(&port, state.ProgVoltage, state.LockMask, device.pick(0, 1))
+                           .noAnswer();
             break;
         case 5:
-            WriteFuse(&port, state);
+            noAnswer = WriteFuse(&port, state.FuseByte).noAnswer();
             break;
-        case 6:
-            ReadChipMemory(&port, state, buffer, kind, progress);
+        case 6: {
+            const ReadResult read = ReadChipMemory(&port, state, buffer, kind, progress);
+            noAnswer = read.outcome == ReadResult::NoAnswer;
+            if (read.outcome == ReadResult::Failed)
+                failAddress = read.address;
             break;
+        }
         case 7: {
             const int count = ProgrammedCount(buffer, size);
-            WriteChipMemory(&port, state, buffer, kind, progress);
+            const WriteResult written = WriteChipMemory(&port, state, buffer, kind, progress);
+            noAnswer = written.outcome == WriteResult::NoAnswer;
+            if (written.outcome == WriteResult::Failed)
+                failAddress = written.address;
             std::vector<uint8_t> sent = port.record().sent();
             // Start and voltage, per byte cmdData and the byte, then cmdEnd.
             ASSERT_LE(sent.size(), static_cast<std::size_t>(2 + 2 * count + 1)) << round;
@@ -117,11 +127,11 @@ TEST(NoiseTest, RandomAnswersFailCleanly) {
         }
 
         ASSERT_TRUE(onlyProtocolSizedCalls(port.record())) << round << ": " << port.record().text();
-        if (state.NoResponse) {
+        if (noAnswer) {
             ASSERT_TRUE(someReadCameBackEmpty(port.record())) << round;
         }
-        ASSERT_GE(state.FailAddress, 0);
-        ASSERT_LE(state.FailAddress, std::max(size - 1, 0)) << round;
+        ASSERT_GE(failAddress, 0);
+        ASSERT_LE(failAddress, std::max(size - 1, 0)) << round;
         ASSERT_TRUE(std::all_of(buffer.begin() + 20480, buffer.end(),
                                 [](uint8_t b) { return b == Sentinel; }));
     }

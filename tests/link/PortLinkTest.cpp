@@ -22,9 +22,9 @@ protected:
         link.ConfigurePort();
     }
 
-    bool identifies() {
+    LinkStatus identifies() {
         IdBuffer id{};
-        return ReadSignature(link.port(), state, id);
+        return ReadSignature(link.port(), id);
     }
 
     DeviceModel com1;
@@ -95,9 +95,9 @@ TEST_F(ExchangePortTest, WithNeitherPortOpenTransactionsFailWithoutClaimingSilen
     EXPECT_EQ(state.PortName, "COM1");
     EXPECT_EQ(link.port(), nullptr);
 
-    state.NoResponse = true;
-    EXPECT_FALSE(identifies());
-    EXPECT_FALSE(state.NoResponse);
+    const LinkStatus status = identifies();
+    EXPECT_FALSE(status);
+    EXPECT_FALSE(status.noAnswer());
 
     // Picking a port that opens repairs the state.
     EXPECT_TRUE(link.ExchangePort("COM2"));

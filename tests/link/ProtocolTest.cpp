@@ -1,6 +1,7 @@
 #include "Protocol.h"
 #include "DeviceModel.h"
 #include "Faults.h"
+#include "ProgramState.h"
 #include "SimPort.h"
 
 #include <gtest/gtest.h>
@@ -9,23 +10,30 @@
 
 namespace {
 
-using Transaction = std::function<bool(SerialPort*, ProgramState&)>;
+// Each transaction takes from the state what the commands would hand it.
+using Transaction = std::function<LinkStatus(SerialPort*, ProgramState&)>;
 
-bool readSignature(SerialPort* port, ProgramState& state) {
+LinkStatus readSignature(SerialPort* port, ProgramState&) {
     IdBuffer id{};
-    return ReadSignature(port, state, id);
+    return ReadSignature(port, id);
 }
-bool readLockFuse(SerialPort* port, ProgramState& state) {
+LinkStatus readLockFuse(SerialPort* port, ProgramState&) {
     uint8_t value = 0;
-    return ReadLockFuse(port, state, value);
+    return ReadLockFuse(port, value);
 }
 Transaction setChipType(int row) {
-    return [row](SerialPort* port, ProgramState& state) { return SetChipType(port, state, row); };
+    return [row](SerialPort* port, ProgramState&) { return SetChipType(port, row); };
+}
+LinkStatus eraseChip(SerialPort* port, ProgramState& state) {
+    return EraseChip(port, state.ProgVoltage);
 }
 Transaction writeLockBits(bool inverted) {
     return [inverted](SerialPort* port, ProgramState& state) {
-        return WriteLockBits(port, state, inverted);
+        return WriteLockBits(port, state.ProgVoltage, state.LockMask, inverted);
     };
+}
+LinkStatus writeFuse(SerialPort* port, ProgramState& state) {
+    return WriteFuse(port, state.FuseByte);
 }
 
 // One transaction against the simulated programmer, checked call by call on the line.
@@ -57,13 +65,13 @@ TEST_P(TransactionLine, MatchesTheLine) {
     DeviceModel device(config);
     SimPort port(device);
     ProgramState state;
-    state.NoResponse = true; // every transaction starts by clearing it
     state.ProgVoltage = c.voltage;
     state.LockMask = c.lockMask;
     state.FuseByte = c.fuseByte;
 
-    EXPECT_EQ(c.run(&port, state), c.result);
-    EXPECT_EQ(state.NoResponse, c.noResponse);
+    const LinkStatus status = c.run(&port, state);
+    EXPECT_EQ(status.ok(), c.result);
+    EXPECT_EQ(status.noAnswer(), c.noResponse);
     EXPECT_EQ(port.record().text(), c.line);
 }
 
@@ -110,21 +118,21 @@ const LineCase lineCases[] = {
      "W 0A, R1 8A, W 01, R1 01"},
     {"ChipTypeRowOutsideTheTable", setChipType(8), AT89C4051, {}, 5, 0, 0xFF, false, false, ""},
     // EraseChip
-    {"EraseAt12V", EraseChip, AT89C2051, {}, 12, 0, 0xFF, true, false,
+    {"EraseAt12V", eraseChip, AT89C2051, {}, 12, 0, 0xFF, true, false,
      "W 06, R1 86, W 0C, R1 8C, R1 05"},
-    {"EraseAt5V", EraseChip, AT89C51, {}, 5, 0, 0xFF, true, false,
+    {"EraseAt5V", eraseChip, AT89C51, {}, 5, 0, 0xFF, true, false,
      "W 06, R1 86, W 05, R1 85, R1 05"},
-    {"EraseSilent", EraseChip, AT89C2051, Faults::silentFrom(1), 12, 0, 0xFF, false, true,
+    {"EraseSilent", eraseChip, AT89C2051, Faults::silentFrom(1), 12, 0, 0xFF, false, true,
      "W 06, R1 -"},
-    {"EraseVoltageUnanswered", EraseChip, AT89C2051, Faults::silentFrom(2), 12, 0, 0xFF, false,
+    {"EraseVoltageUnanswered", eraseChip, AT89C2051, Faults::silentFrom(2), 12, 0, 0xFF, false,
      false, "W 06, R1 86, W 0C, R1 -"},
-    {"EraseWithoutCompletion", EraseChip, AT89C2051,
+    {"EraseWithoutCompletion", eraseChip, AT89C2051,
      Faults::shortAnswer(2, 1), 12, 0, 0xFF, false, false,
      "W 06, R1 86, W 0C, R1 8C, R1 -"},
-    {"EraseWrongCompletion", EraseChip, AT89C2051,
+    {"EraseWrongCompletion", eraseChip, AT89C2051,
      Faults::wrongAnswer(2, 1, 0x06), 12, 0, 0xFF, false, false,
      "W 06, R1 86, W 0C, R1 8C, R1 06"},
-    {"EraseWrongVoltageEcho", EraseChip, AT89C2051,
+    {"EraseWrongVoltageEcho", eraseChip, AT89C2051,
      Faults::wrongAnswer(2, 0, 0x0C), 12, 0, 0xFF, false, false,
      "W 06, R1 86, W 0C, R1 0C"},
     // WriteLockBits
@@ -141,12 +149,12 @@ const LineCase lineCases[] = {
      Faults::wrongEcho(cmdWriteLock, 0x08), 12, 1, 0xFF, false, false,
      "W 08, R1 08"},
     // WriteFuse
-    {"FuseAcknowledged", WriteFuse, AT90S2313, {}, 12, 0, 0xDF, true, false,
+    {"FuseAcknowledged", writeFuse, AT90S2313, {}, 12, 0, 0xDF, true, false,
      "W 0F, R1 8F, W DF, R1 0B"},
-    {"FuseEchoedInsteadOfAcknowledged", WriteFuse, AT90S2313,
+    {"FuseEchoedInsteadOfAcknowledged", writeFuse, AT90S2313,
      Faults::wrongAnswer(2, 0, 0x8B), 12, 0, 0xDF, false, false,
      "W 0F, R1 8F, W DF, R1 8B"},
-    {"FuseUnanswered", WriteFuse, AT90S2313, Faults::silentFrom(2), 12, 0, 0xDF, false, true,
+    {"FuseUnanswered", writeFuse, AT90S2313, Faults::silentFrom(2), 12, 0, 0xDF, false, true,
      "W 0F, R1 8F, W DF, R1 -"},
 };
 // clang-format on
@@ -163,9 +171,8 @@ TEST(ReadSignatureTest, FillsTheBufferOnSuccess) {
     config.adapter = 0x01;
     DeviceModel device(config);
     SimPort port(device);
-    ProgramState state;
     IdBuffer id{};
-    ASSERT_TRUE(ReadSignature(&port, state, id));
+    ASSERT_TRUE(ReadSignature(&port, id));
     EXPECT_EQ(id, (IdBuffer{0x01, 0x1E, 0x51, 0xFF}));
 }
 
@@ -175,9 +182,8 @@ TEST(ReadSignatureTest, KeepsTheAdapterByteWhenTheSignatureStepFails) {
     config.faults.silentFrom = 2;
     DeviceModel device(config);
     SimPort port(device);
-    ProgramState state;
     IdBuffer id{0xAA, 0xBB, 0xCC, 0xDD};
-    EXPECT_FALSE(ReadSignature(&port, state, id));
+    EXPECT_FALSE(ReadSignature(&port, id));
     EXPECT_EQ(id, (IdBuffer{0x00, 0xBB, 0xCC, 0xDD}));
 }
 
@@ -188,9 +194,8 @@ TEST(ReadLockFuseTest, StoresTheByteOnlyOnSuccess) {
     config.faults.wrongEcho = DeviceFaults::WrongEcho{cmdReadLockFuse, 0x0E};
     DeviceModel device(config);
     SimPort port(device);
-    ProgramState state;
     uint8_t value = 0x55;
-    EXPECT_FALSE(ReadLockFuse(&port, state, value));
+    EXPECT_FALSE(ReadLockFuse(&port, value));
     EXPECT_EQ(value, 0x55);
 }
 
@@ -201,17 +206,16 @@ TEST(LateAnswerTest, ReachesTheNextTransaction) {
     config.faults.lateAnswer = 2; // the acknowledge of the fuse byte
     DeviceModel device(config);
     SimPort port(device);
-    ProgramState state;
-    state.FuseByte = 0xDF;
-
-    EXPECT_FALSE(WriteFuse(&port, state));
-    EXPECT_TRUE(state.NoResponse);
+    const LinkStatus fuse = WriteFuse(&port, 0xDF);
+    EXPECT_FALSE(fuse);
+    EXPECT_TRUE(fuse.noAnswer());
     EXPECT_EQ(port.record().text(), "W 0F, R1 8F, W DF, R1 -");
 
     port.record().clear();
     uint8_t value = 0;
-    EXPECT_FALSE(ReadLockFuse(&port, state, value));
-    EXPECT_FALSE(state.NoResponse);
+    const LinkStatus read = ReadLockFuse(&port, value);
+    EXPECT_FALSE(read);
+    EXPECT_FALSE(read.noAnswer());
     EXPECT_EQ(port.record().text(), "W 0E, R2 0B 8E");
 }
 
@@ -223,29 +227,27 @@ TEST(LateAnswerTest, LateEraseCompletionIsNoCompletion) {
     config.faults.lateFrom = 1;
     DeviceModel device(config);
     SimPort port(device);
-    ProgramState state;
-    state.ProgVoltage = 12;
-
-    EXPECT_FALSE(EraseChip(&port, state));
-    EXPECT_FALSE(state.NoResponse);
+    const LinkStatus erase = EraseChip(&port, 12);
+    EXPECT_FALSE(erase);
+    EXPECT_FALSE(erase.noAnswer());
     EXPECT_EQ(port.record().text(), "W 06, R1 86, W 0C, R1 8C, R1 -");
 
     port.record().clear();
     IdBuffer id{};
-    EXPECT_FALSE(ReadSignature(&port, state, id));
+    EXPECT_FALSE(ReadSignature(&port, id));
     EXPECT_EQ(port.record().text(), "W 09, R2 05 89");
 }
 
 // With no port open every transaction fails at its first write and does not claim silence.
-TEST(NoPortTest, EveryTransactionFailsWithNoResponseClear) {
+TEST(NoPortTest, EveryTransactionFailsWithoutClaimingSilence) {
     const Transaction transactions[] = {readSignature, readLockFuse,         setChipType(4),
-                                        EraseChip,     writeLockBits(false), WriteFuse};
+                                        eraseChip,     writeLockBits(false), writeFuse};
     for (const auto& run : transactions) {
         ProgramState state;
-        state.NoResponse = true;
         state.LockMask = 1;
-        EXPECT_FALSE(run(nullptr, state));
-        EXPECT_FALSE(state.NoResponse);
+        const LinkStatus status = run(nullptr, state);
+        EXPECT_FALSE(status);
+        EXPECT_FALSE(status.noAnswer());
     }
 }
 
@@ -284,9 +286,7 @@ TEST(WriteCountTest, LockByteThatDidNotLeaveIsAFailure) {
     DeviceModel device;
     StuckWritePort port(device);
     port.stuckFromWrite = 3;
-    ProgramState state;
-    state.LockMask = 1;
-    EXPECT_FALSE(WriteLockBits(&port, state, false));
+    EXPECT_FALSE(WriteLockBits(&port, 5, 1, false));
     EXPECT_FALSE(device.lastLockByte().has_value());
 }
 
@@ -294,8 +294,7 @@ TEST(WriteCountTest, EraseCommandThatDidNotLeaveIsNotAwaited) {
     DeviceModel device;
     StuckWritePort port(device);
     port.stuckFromWrite = 1;
-    ProgramState state;
-    EXPECT_FALSE(EraseChip(&port, state));
+    EXPECT_FALSE(EraseChip(&port, 5));
     EXPECT_EQ(port.record().readCalls(), 0);
 }
 

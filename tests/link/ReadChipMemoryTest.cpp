@@ -71,18 +71,16 @@ protected:
 
 TEST_F(ReadEngineTest, ReadsA64ByteEepromInTwoBlocks) {
     insert(AT90S1200);
-    state.NoResponse = true;
-    state.FailAddress = 77;
 
     const ReadResult result = read(mkEeprom);
 
     EXPECT_EQ(result.outcome, ReadResult::Done);
+    EXPECT_EQ(result.address, 64);
     const auto& eeprom = device->eeprom();
     EXPECT_EQ(line(), "W 0D, R1 8D, W 03, R33 04 " + hexText(&eeprom[0], 32) + ", W 03, R33 04 " +
                           hexText(&eeprom[32], 32) + ", W 05");
     EXPECT_TRUE(holdsDevice(eeprom, 0, 64));
     EXPECT_TRUE(untouched(64, ViewBufferSize));
-    EXPECT_FALSE(state.NoResponse);
     EXPECT_EQ(progress.events,
               (std::vector<std::string>{"show Выполняется чтение EEPROM 0..63", "at 0", "pump",
                                         "at 32", "at 64", "hide"}));
@@ -168,10 +166,6 @@ TEST_P(ReadCancelTest, TakesTheBlockOnItsWayAndEndsTheRun) {
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(result.ok(), c.outcome == ReadResult::Done);
     EXPECT_EQ(result.address, reached);
-    if (c.outcome == ReadResult::Cancelled) {
-        EXPECT_EQ(state.FailAddress, reached);
-    }
-    EXPECT_FALSE(state.NoResponse);
     EXPECT_TRUE(holdsDevice(eeprom, 0, static_cast<std::size_t>(reached)));
     EXPECT_TRUE(untouched(static_cast<std::size_t>(reached), ViewBufferSize));
     EXPECT_FALSE(progress.visible);
@@ -210,9 +204,7 @@ TEST_F(ReadEngineTest, BadBlockHeaderKeepsTheEarlierBlocks) {
     const ReadResult result = read(mkEeprom);
 
     EXPECT_EQ(result.outcome, ReadResult::Failed);
-    EXPECT_EQ(state.FailAddress, 64);
     EXPECT_EQ(result.address, 64);
-    EXPECT_FALSE(state.NoResponse);
     EXPECT_TRUE(holdsDevice(device->eeprom(), 0, 64));
     EXPECT_TRUE(untouched(64, ViewBufferSize));
     EXPECT_EQ(port->record().calls().back(), (PortCall{PortCall::Write, 1, {cmdEnd}}));
@@ -224,8 +216,7 @@ TEST_F(ReadEngineTest, ShortFifthBlockFailsAt128) {
     const ReadResult result = read(mkFlash);
 
     EXPECT_EQ(result.outcome, ReadResult::Failed);
-    EXPECT_EQ(state.FailAddress, 128);
-    EXPECT_FALSE(state.NoResponse);
+    EXPECT_EQ(result.address, 128);
     EXPECT_TRUE(holdsDevice(device->flash(), 0, 128));
     EXPECT_TRUE(untouched(128, ViewBufferSize));
     const auto& calls = port->record().calls();
@@ -236,16 +227,17 @@ TEST_F(ReadEngineTest, ShortFifthBlockFailsAt128) {
 
 TEST_F(ReadEngineTest, DeviceGoingSilentMidwayIsAFailedBlockNotNoAnswer) {
     insert(AT89C2051, Faults::silentFrom(3)); // answers the start and the first block
-    EXPECT_EQ(read(mkFlash).outcome, ReadResult::Failed);
-    EXPECT_EQ(state.FailAddress, 32);
-    EXPECT_FALSE(state.NoResponse);
+    const ReadResult result = read(mkFlash);
+    EXPECT_EQ(result.outcome, ReadResult::Failed);
+    EXPECT_EQ(result.address, 32);
     EXPECT_EQ(line().substr(line().size() - 17), "W 03, R33 -, W 05");
 }
 
-TEST_F(ReadEngineTest, UnansweredStartSetsNoResponseAndSendsNoEnd) {
+TEST_F(ReadEngineTest, UnansweredStartIsNoAnswerAndSendsNoEnd) {
     insert(AT89C2051, Faults::silentFrom(1));
-    EXPECT_EQ(read(mkFlash).outcome, ReadResult::Failed);
-    EXPECT_TRUE(state.NoResponse);
+    const ReadResult result = read(mkFlash);
+    EXPECT_EQ(result.outcome, ReadResult::NoAnswer);
+    EXPECT_FALSE(result.ok());
     EXPECT_EQ(line(), "W 02, R1 -");
     EXPECT_TRUE(untouched(0, ViewBufferSize));
     EXPECT_EQ(progress.events.back(), "hide");
@@ -254,21 +246,20 @@ TEST_F(ReadEngineTest, UnansweredStartSetsNoResponseAndSendsNoEnd) {
 TEST_F(ReadEngineTest, StartEchoedWithout0x80FailsThenANormalReadSucceeds) {
     insert(AT90S2313, Faults::wrongAnswer(1, 0, cmdReadEeprom));
     EXPECT_EQ(read(mkEeprom).outcome, ReadResult::Failed);
-    EXPECT_FALSE(state.NoResponse);
     EXPECT_EQ(line(), "W 0D, R1 0D");
     EXPECT_TRUE(untouched(0, ViewBufferSize));
     EXPECT_FALSE(progress.visible);
 
     port->record().clear();
-    EXPECT_TRUE(read(mkEeprom).ok());
-    EXPECT_EQ(state.FailAddress, 96);
+    const ReadResult again = read(mkEeprom);
+    EXPECT_TRUE(again.ok());
+    EXPECT_EQ(again.address, 128);
     EXPECT_TRUE(holdsDevice(device->eeprom(), 0, 128));
     EXPECT_EQ(port->record().writeCalls(), 1 + 4 + 1);
 }
 
 TEST_F(ReadEngineTest, MemoryOfSize0IsNotReadAtAll) {
     insert(AT89C2051);
-    state.NoResponse = true;
     const ReadResult result = read(mkEeprom);
 
     EXPECT_EQ(result.outcome, ReadResult::NotStarted);
@@ -276,14 +267,12 @@ TEST_F(ReadEngineTest, MemoryOfSize0IsNotReadAtAll) {
     EXPECT_TRUE(port->record().calls().empty());
     EXPECT_TRUE(progress.events.empty());
     EXPECT_TRUE(untouched(0, ViewBufferSize));
-    EXPECT_FALSE(state.NoResponse);
 }
 
 TEST_F(ReadEngineTest, WithoutAPortTheReadFailsWithoutClaimingSilence) {
     insert(AT89C2051);
     EXPECT_EQ(ReadChipMemory(nullptr, state, buffer, mkFlash, progress).outcome,
               ReadResult::Failed);
-    EXPECT_FALSE(state.NoResponse);
     EXPECT_FALSE(progress.visible);
 }
 

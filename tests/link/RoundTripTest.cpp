@@ -61,7 +61,7 @@ TEST_F(RoundTripTest, WithoutEraseProgrammingOnlyClearsBits) {
         both[i] = first[i] & second[i];
     EXPECT_EQ(readBack(mkFlash), both);
 
-    ASSERT_TRUE(EraseChip(&port, state));
+    ASSERT_TRUE(EraseChip(&port, state.ProgVoltage));
     EXPECT_EQ(readBack(mkFlash), std::vector<uint8_t>(2048, 0xFF));
     ASSERT_TRUE(WriteChipMemory(&port, state, second, mkFlash, progress));
     EXPECT_EQ(readBack(mkFlash), head(second, 2048));
@@ -70,10 +70,10 @@ TEST_F(RoundTripTest, WithoutEraseProgrammingOnlyClearsBits) {
 TEST_F(RoundTripTest, LockAndFuseBitsReadBackInTheirBits) {
     state.FuseByte = 0xDE; // SPIEN and RCEN programmed
     state.LockMask = 0x01; // LB1
-    ASSERT_TRUE(WriteFuse(&port, state));
-    ASSERT_TRUE(WriteLockBits(&port, state, true));
+    ASSERT_TRUE(WriteFuse(&port, state.FuseByte));
+    ASSERT_TRUE(WriteLockBits(&port, state.ProgVoltage, state.LockMask, true));
     uint8_t value = 0;
-    ASSERT_TRUE(ReadLockFuse(&port, state, value));
+    ASSERT_TRUE(ReadLockFuse(&port, value));
     EXPECT_EQ(value, 0x5E); // LB1 (bit 7), SPIEN (bit 5), RCEN (bit 0) programmed
 }
 

@@ -57,14 +57,14 @@ protected:
 TEST_F(WriteEngineTest, TwoByteFlashRunAt12V) {
     insert(AT89C2051);
     state.ProgVoltage = 12;
-    state.NoResponse = true;
     buffer[0] = 0x12;
     buffer[1] = 0x34;
 
-    EXPECT_TRUE(write(mkFlash));
+    const WriteResult result = write(mkFlash);
+    EXPECT_TRUE(result);
+    EXPECT_EQ(result.address, 2);
     EXPECT_EQ(line(), "W 07, R1 87, W 0C, R1 8C, R1 03, W 04, W 12, R1 0B, R1 03, W 04, W 34, "
                       "R1 0B, R1 03, W 05");
-    EXPECT_FALSE(state.NoResponse);
     EXPECT_EQ(device->flash()[0], 0x12);
     EXPECT_EQ(device->flash()[1], 0x34);
     EXPECT_EQ(progress.events, (std::vector<std::string>{"show Программирование FLASH 0..2", "at 0",
@@ -146,9 +146,9 @@ TEST_F(WriteEngineTest, WrongAcknowledgeAtAddress9EndsTheRunWithoutEnd) {
     insert(AT89C2051, Faults::wrongAck(9, 0x0A));
     std::fill(buffer.begin(), buffer.begin() + 20, 0x00);
 
-    EXPECT_FALSE(write(mkFlash));
-    EXPECT_EQ(state.FailAddress, 9);
-    EXPECT_FALSE(state.NoResponse);
+    const WriteResult result = write(mkFlash);
+    EXPECT_EQ(result.outcome, WriteResult::Failed);
+    EXPECT_EQ(result.address, 9);
     EXPECT_EQ(dataSent().size(), 10u);
     EXPECT_EQ(port->record().calls().back(), (PortCall{PortCall::Read, 1, {0x0A}}));
     EXPECT_FALSE(progress.visible);
@@ -157,8 +157,9 @@ TEST_F(WriteEngineTest, WrongAcknowledgeAtAddress9EndsTheRunWithoutEnd) {
 TEST_F(WriteEngineTest, WrongReadyCodeFailsAtItsAddress) {
     insert(AT89C2051, Faults::wrongReady(3, cmdAck));
     std::fill(buffer.begin(), buffer.begin() + 20, 0x00);
-    EXPECT_FALSE(write(mkFlash));
-    EXPECT_EQ(state.FailAddress, 3);
+    const WriteResult result = write(mkFlash);
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.address, 3);
     EXPECT_EQ(dataSent().size(), 3u);
     EXPECT_FALSE(endSent());
 }
@@ -166,37 +167,38 @@ TEST_F(WriteEngineTest, WrongReadyCodeFailsAtItsAddress) {
 TEST_F(WriteEngineTest, DeviceGoingSilentMidRunDoesNotClaimNoAnswer) {
     insert(AT89C2051, Faults::silentFrom(6)); // start, voltage, two bytes
     std::fill(buffer.begin(), buffer.begin() + 20, 0x00);
-    EXPECT_EQ(write(mkFlash).outcome, WriteResult::Failed);
-    EXPECT_EQ(state.FailAddress, 1);
-    EXPECT_FALSE(state.NoResponse);
+    const WriteResult result = write(mkFlash);
+    EXPECT_EQ(result.outcome, WriteResult::Failed);
+    EXPECT_EQ(result.address, 1);
     EXPECT_FALSE(endSent());
 }
 
 TEST_F(WriteEngineTest, WrongVoltageEchoFailsAtTheStart) {
     insert(AT89C51, Faults::wrongAnswer(2, 0, 0x05));
     state.ProgVoltage = 5;
-    state.FailAddress = 40;
     buffer[0] = 0x00;
-    EXPECT_EQ(write(mkFlash).outcome, WriteResult::StartFailed);
+    const WriteResult result = write(mkFlash);
+    EXPECT_EQ(result.outcome, WriteResult::StartFailed);
     EXPECT_EQ(line(), "W 07, R1 87, W 05, R1 05");
-    EXPECT_EQ(state.FailAddress, 0);
-    EXPECT_FALSE(state.NoResponse);
+    EXPECT_EQ(result.address, 0);
     EXPECT_FALSE(progress.visible);
 }
 
-TEST_F(WriteEngineTest, UnansweredStartSetsNoResponse) {
+TEST_F(WriteEngineTest, UnansweredStartIsNoAnswer) {
     insert(AT90S2313, Faults::silentFrom(1));
-    EXPECT_EQ(write(mkEeprom).outcome, WriteResult::StartFailed);
+    const WriteResult result = write(mkEeprom);
+    EXPECT_EQ(result.outcome, WriteResult::NoAnswer);
+    EXPECT_FALSE(result);
     EXPECT_EQ(line(), "W 0C, R1 -");
-    EXPECT_TRUE(state.NoResponse);
-    EXPECT_EQ(state.FailAddress, 0);
+    EXPECT_EQ(result.address, 0);
 }
 
 TEST_F(WriteEngineTest, FailedRunThenTheNextStartsAfresh) {
     insert(AT89C2051, Faults::wrongReady(3, cmdAck));
     std::fill(buffer.begin(), buffer.begin() + 20, 0x00);
-    EXPECT_FALSE(write(mkFlash));
-    EXPECT_EQ(state.FailAddress, 3);
+    const WriteResult failed = write(mkFlash);
+    EXPECT_FALSE(failed);
+    EXPECT_EQ(failed.address, 3);
 
     // The device was left mid-run without cmdEnd; the next start must still be taken.
     device->faults().wrongReady.reset();
@@ -215,10 +217,10 @@ TEST_F(WriteEngineTest, ReadyCodeAfterAWrongAcknowledgeReachesTheNextRun) {
     device->faults().wrongAck.reset();
 
     port->record().clear();
-    EXPECT_FALSE(write(mkFlash));
+    const WriteResult next = write(mkFlash);
+    EXPECT_EQ(next.outcome, WriteResult::StartFailed);
     EXPECT_EQ(line(), "W 07, R1 03");
-    EXPECT_EQ(state.FailAddress, 0);
-    EXPECT_FALSE(state.NoResponse);
+    EXPECT_EQ(next.address, 0);
 }
 
 // `if (!WriteChipMemory(...))` must keep working, and nothing may take a result for a bool
@@ -262,10 +264,6 @@ TEST_P(WriteCancelTest, EndsTheRunAtAReadyCode) {
     EXPECT_EQ(result.outcome, c.outcome);
     EXPECT_EQ(static_cast<bool>(result), c.outcome == WriteResult::Done);
     EXPECT_EQ(result.address, c.programmed);
-    if (c.outcome == WriteResult::Cancelled) {
-        EXPECT_EQ(state.FailAddress, c.programmed);
-    }
-    EXPECT_FALSE(state.NoResponse);
     EXPECT_EQ(progress.position, c.programmed);
     EXPECT_FALSE(progress.visible);
     for (std::size_t i = 0; i < data.size(); ++i)
@@ -298,8 +296,8 @@ TEST_F(WriteEngineTest, FailureSaysWhere) {
 
 TEST_F(WriteEngineTest, WithoutAPortTheRunFailsWithoutClaimingSilence) {
     insert(AT89C2051);
-    EXPECT_FALSE(WriteChipMemory(nullptr, state, buffer, mkFlash, progress));
-    EXPECT_FALSE(state.NoResponse);
+    EXPECT_EQ(WriteChipMemory(nullptr, state, buffer, mkFlash, progress).outcome,
+              WriteResult::StartFailed);
     EXPECT_FALSE(progress.visible);
 }
 

@@ -145,7 +145,6 @@ TEST_F(Program, WrongAcknowledgeStopsWithoutEnd) {
 
     ProgramCommand(*host);
 
-    EXPECT_EQ(state.FailAddress, 9);
     EXPECT_EQ(sent().back(), bytes[9]); // no cmdEnd after the failed byte
     EXPECT_EQ(shown(),
               (std::vector<std::string>{

@@ -158,7 +158,6 @@ TEST_P(BrokenRead, KeepsEarlierBlocksAndEndsTheRun) {
 
     ReadCommand(*host);
 
-    EXPECT_EQ(state.FailAddress, c.failAddress);
     EXPECT_EQ(sent().back(), 0x05);
     const std::vector<uint8_t>& source = c.eepromTab ? config.eeprom : config.flash;
     EXPECT_TRUE(std::equal(source.begin(), source.begin() + c.failAddress, view.bytes().begin()));

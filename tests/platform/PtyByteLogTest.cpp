@@ -56,7 +56,7 @@ TEST(PtyByteLog, ByteLogOfAReadEqualsTheSimulatorsTrace) {
     // An answered command after the read's closing cmdEnd: once it is back, the simulator
     // has taken in and traced everything before it.
     IdBuffer id{};
-    ASSERT_TRUE(ReadSignature(&port, state, id));
+    ASSERT_TRUE(ReadSignature(&port, id));
     server.stop();
     log.close();
 

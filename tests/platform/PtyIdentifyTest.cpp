@@ -46,7 +46,7 @@ TEST_F(PtyIdentify, EveryCatalogueChipIsRecognised) {
         server.reset();
         serve(config);
         IdBuffer id{};
-        ASSERT_TRUE(ReadSignature(port.get(), state, id)) << ChipTable[row].Name;
+        ASSERT_TRUE(ReadSignature(port.get(), id)) << ChipTable[row].Name;
         EXPECT_EQ(id[0], 1);
         EXPECT_EQ(MatchSignature(id), row) << ChipTable[row].Name;
     }
@@ -59,9 +59,10 @@ TEST_F(PtyIdentify, SilentDeviceCostsOneReadTimeOut) {
 
     IdBuffer id{0xEE, 0xEE, 0xEE, 0xEE};
     auto start = Clock::now();
-    EXPECT_FALSE(ReadSignature(port.get(), state, id));
+    const LinkStatus read = ReadSignature(port.get(), id);
     auto elapsed = Clock::now() - start;
-    EXPECT_TRUE(state.NoResponse);
+    EXPECT_FALSE(read);
+    EXPECT_TRUE(read.noAnswer());
     EXPECT_EQ(id, (IdBuffer{0xEE, 0xEE, 0xEE, 0xEE}));
     EXPECT_GE(elapsed, std::chrono::milliseconds(PosixSerialPort::DefaultReadTimeoutMs));
     EXPECT_LT(elapsed, std::chrono::milliseconds(1800)); // one time-out, not one per byte
@@ -105,12 +106,12 @@ TEST(PtyNoise, TransactionsFailCleanly) {
     IdBuffer id{};
     uint8_t lockFuse = 0;
     for (int round = 0; round < 8; ++round) {
-        ReadSignature(opened.port.get(), state, id);
-        ReadLockFuse(opened.port.get(), state, lockFuse);
-        SetChipType(opened.port.get(), state, round % ChipCount);
-        EraseChip(opened.port.get(), state);
-        WriteLockBits(opened.port.get(), state, round % 2 == 0);
-        WriteFuse(opened.port.get(), state);
+        ReadSignature(opened.port.get(), id);
+        ReadLockFuse(opened.port.get(), lockFuse);
+        SetChipType(opened.port.get(), round % ChipCount);
+        EraseChip(opened.port.get(), state.ProgVoltage);
+        WriteLockBits(opened.port.get(), state.ProgVoltage, state.LockMask, round % 2 == 0);
+        WriteFuse(opened.port.get(), state.FuseByte);
     }
     server.stop();
     // Reaching here without a crash or a hang is the point; the line was really used.

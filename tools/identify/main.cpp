@@ -30,14 +30,13 @@ int main(int argc, char** argv) {
     // What an earlier program left unread on the line is no answer to this identification.
     opened.port->discardInput();
 
-    ProgramState state;
     IdBuffer id{};
-    const bool ok = ReadSignature(opened.port.get(), state, id);
+    const LinkStatus read = ReadSignature(opened.port.get(), id);
     std::printf("%s (%s): identification buffer %02X %02X %02X %02X\n", portName.c_str(),
                 opened.devicePath.c_str(), id[0], id[1], id[2], id[3]);
-    if (!ok) {
-        std::printf("%s\n", state.NoResponse ? "The programmer does not answer."
-                                             : "The programmer answered wrongly.");
+    if (!read) {
+        std::printf("%s\n", read.noAnswer() ? "The programmer does not answer."
+                                            : "The programmer answered wrongly.");
         return 1;
     }
     const int row = MatchSignature(id);

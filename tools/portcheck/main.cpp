@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
 
     ProgramState state;
     IdBuffer id{};
-    const bool answered = ReadSignature(opened.port.get(), state, id);
+    const bool answered = ReadSignature(opened.port.get(), id).ok();
     const int row = answered ? ApplyIdentification(state, -1, true, id) : -1;
     const std::string reported = row >= 0 ? std::string(ChipTable[row].Name) : "none";
     checks.report("identification", answered && reported == chipName,
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
 
     ReadFlashAndCompare(checks, opened.port.get(), state, *flashNow, "read of the Flash");
 
-    checks.report("erase", EraseChip(opened.port.get(), state));
+    checks.report("erase", EraseChip(opened.port.get(), state.ProgVoltage).ok());
     std::vector<uint8_t> buffer(BufferSize, 0xFF);
     std::copy(newFlash->begin(),
               newFlash->begin() +
@@ -142,6 +142,6 @@ int main(int argc, char** argv) {
     // when the program ends.
     IdBuffer again{};
     checks.report("identification after the runs",
-                  ReadSignature(opened.port.get(), state, again) && again == id);
+                  ReadSignature(opened.port.get(), again) && again == id);
     return checks.finish();
 }
