@@ -3,6 +3,7 @@
 #include "FileWrite.h"
 #include "HexToByte.h"
 #include "TextLineReader.h"
+#include "TextReadReport.h"
 
 #include <algorithm>
 #include <optional>
@@ -51,18 +52,8 @@ FormatFault ReadEepLine(std::string_view line, std::size_t& address, uint8_t& va
 
 bool ReadEepText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t* extent,
                  FormatProblem* problem) {
-    std::uint64_t top = 0;
-    const auto report = [&](std::size_t line, FormatFault fault) {
-        if (extent) {
-            *extent = top;
-        }
-        if (problem) {
-            *problem = fault == FormatFault::None ? FormatProblem{} : FormatProblem{line, fault};
-        }
-        return fault == FormatFault::None;
-    };
-    const std::size_t limit = std::min(buffer.size(), FileImageSize);
-    std::fill_n(buffer.begin(), limit, uint8_t{0xFF});
+    TextReadReport report(extent, problem);
+    const std::size_t limit = EraseImage(buffer);
 
     TextLineReader lines(text);
     std::string_view line;
@@ -72,14 +63,14 @@ bool ReadEepText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t
         std::size_t address = 0;
         uint8_t value = 0;
         if (FormatFault fault = ReadEepLine(line, address, value); fault != FormatFault::None) {
-            return report(number, fault);
+            return report.finish(number, fault);
         }
         if (address < limit) {
             buffer[address] = value;
         }
-        top = std::max<std::uint64_t>(top, address + 1);
+        report.reached(address + 1);
     }
-    return report(0, FormatFault::None);
+    return report.finish(0, FormatFault::None);
 }
 
 FileResult LoadEepFile(std::span<uint8_t> buffer, const std::string& fileName) {

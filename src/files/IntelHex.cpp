@@ -3,6 +3,7 @@
 #include "FileWrite.h"
 #include "RecordText.h"
 #include "TextLineReader.h"
+#include "TextReadReport.h"
 
 #include <algorithm>
 #include <array>
@@ -80,18 +81,8 @@ FormatFault ReadRecord(std::string_view line, uint8_t count, HexRecord& record) 
 
 bool ReadHexText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t* extent,
                  FormatProblem* problem) {
-    std::uint64_t top = 0;
-    const auto report = [&](std::size_t line, FormatFault fault) {
-        if (extent) {
-            *extent = top;
-        }
-        if (problem) {
-            *problem = fault == FormatFault::None ? FormatProblem{} : FormatProblem{line, fault};
-        }
-        return fault == FormatFault::None;
-    };
-    const std::size_t limit = std::min(buffer.size(), FileImageSize);
-    std::fill_n(buffer.begin(), limit, uint8_t{0xFF});
+    TextReadReport report(extent, problem);
+    const std::size_t limit = EraseImage(buffer);
 
     // Set by the extended address records for the data records after them.
     std::uint64_t base = 0;
@@ -105,24 +96,24 @@ bool ReadHexText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t
         }
         uint8_t count = 0;
         if (FormatFault fault = RecordByte(line, 1, count); fault != FormatFault::None) {
-            return report(number, fault);
+            return report.finish(number, fault);
         }
         if (count == 0) {
             continue; // whatever its address and type, the end record included
         }
         HexRecord record;
         if (FormatFault fault = ReadRecord(line, count, record); fault != FormatFault::None) {
-            return report(number, fault);
+            return report.finish(number, fault);
         }
         // The upper address an extended address record gives.
         const std::uint64_t upper = std::uint64_t{record.data[0]} << 8 | record.data[1];
         switch (record.type) {
         case DataRecord:
             if (base + record.offset + count > AddressSpace) {
-                return report(number, FormatFault::AddressBeyond);
+                return report.finish(number, FormatFault::AddressBeyond);
             }
             StoreRecordData(buffer, limit, base + record.offset,
-                            std::span<const uint8_t>(record.data.data(), count), top);
+                            std::span<const uint8_t>(record.data.data(), count), report);
             break;
         case SegmentAddressRecord:
             base = upper << 4;
@@ -134,7 +125,7 @@ bool ReadHexText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t
             break; // start addresses mean nothing to a programmer
         }
     }
-    return report(0, FormatFault::None);
+    return report.finish(0, FormatFault::None);
 }
 
 FileResult LoadHexFile(std::span<uint8_t> buffer, const std::string& fileName) {

@@ -18,13 +18,13 @@ FormatFault RecordByte(std::string_view line, std::size_t pos, uint8_t& value) {
 }
 
 void StoreRecordData(std::span<uint8_t> buffer, std::size_t limit, std::uint64_t address,
-                     std::span<const uint8_t> data, std::uint64_t& top) {
+                     std::span<const uint8_t> data, TextReadReport& report) {
     for (std::size_t k = 0; k < data.size(); ++k) {
         if (address + k < limit) {
             buffer[static_cast<std::size_t>(address + k)] = data[k];
         }
     }
-    top = std::max<std::uint64_t>(top, address + data.size());
+    report.reached(address + data.size());
 }
 
 std::size_t WritableLength(std::size_t bufferSize, int32_t size) {

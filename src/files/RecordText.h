@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileResult.h"
+#include "TextReadReport.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,9 +17,9 @@
 FormatFault RecordByte(std::string_view line, std::size_t pos, uint8_t& value);
 
 // Stores `data` from `address` on into the buffer's first `limit` bytes; bytes at or above
-// `limit` are dropped, never wrapped round. Raises `top` to one past the last address given.
+// `limit` are dropped, never wrapped round. The report learns one past the last address given.
 void StoreRecordData(std::span<uint8_t> buffer, std::size_t limit, std::uint64_t address,
-                     std::span<const uint8_t> data, std::uint64_t& top);
+                     std::span<const uint8_t> data, TextReadReport& report);
 
 // How many bytes a writer looks at: `size`, no more than the buffer and the file image hold.
 std::size_t WritableLength(std::size_t bufferSize, int32_t size);

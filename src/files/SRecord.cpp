@@ -3,6 +3,7 @@
 #include "FileWrite.h"
 #include "RecordText.h"
 #include "TextLineReader.h"
+#include "TextReadReport.h"
 
 #include <algorithm>
 #include <array>
@@ -87,18 +88,8 @@ FormatFault ReadRecord(std::string_view line, SRecordLine& record) {
 
 bool ReadSRecordText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t* extent,
                      FormatProblem* problem) {
-    std::uint64_t top = 0;
-    const auto report = [&](std::size_t line, FormatFault fault) {
-        if (extent) {
-            *extent = top;
-        }
-        if (problem) {
-            *problem = fault == FormatFault::None ? FormatProblem{} : FormatProblem{line, fault};
-        }
-        return fault == FormatFault::None;
-    };
-    const std::size_t limit = std::min(buffer.size(), FileImageSize);
-    std::fill_n(buffer.begin(), limit, uint8_t{0xFF});
+    TextReadReport report(extent, problem);
+    const std::size_t limit = EraseImage(buffer);
 
     std::uint64_t dataRecords = 0;
     TextLineReader lines(text);
@@ -111,31 +102,31 @@ bool ReadSRecordText(std::string_view text, std::span<uint8_t> buffer, std::uint
         }
         SRecordLine record;
         if (FormatFault fault = ReadRecord(line, record); fault != FormatFault::None) {
-            return report(number, fault);
+            return report.finish(number, fault);
         }
         switch (record.type) {
         case '1':
         case '2':
         case '3':
             if (record.address + record.length > AddressSpace) {
-                return report(number, FormatFault::AddressBeyond);
+                return report.finish(number, FormatFault::AddressBeyond);
             }
             StoreRecordData(buffer, limit, record.address,
-                            std::span<const uint8_t>(record.data.data(), record.length), top);
+                            std::span<const uint8_t>(record.data.data(), record.length), report);
             ++dataRecords;
             break;
         case '5':
         case '6':
             // A count that disagrees means records were lost or doubled on the way.
             if (record.address != dataRecords) {
-                return report(number, FormatFault::BadCount);
+                return report.finish(number, FormatFault::BadCount);
             }
             break;
         default:
             break; // the header and the start address mean nothing to a programmer
         }
     }
-    return report(0, FormatFault::None);
+    return report.finish(0, FormatFault::None);
 }
 
 FileResult LoadSRecordFile(std::span<uint8_t> buffer, const std::string& fileName) {
