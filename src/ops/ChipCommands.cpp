@@ -328,7 +328,7 @@ void EraseCommand(CommandHost& host) {
     ProgramState& state = host.state();
     Prompts& prompts = host.prompts();
     SerialPort* port = host.link().port();
-    if (!AskYes(prompts, OpsTexts::EraseConfirmCaption, OpsTexts::EraseConfirm,
+    if (!AskYes(prompts, Question::EraseChip, OpsTexts::EraseConfirmCaption, OpsTexts::EraseConfirm,
                 MessageIcon::Information))
         return;
     // After the question, which may have taken the user a while: what came late by then is

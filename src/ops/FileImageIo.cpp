@@ -59,7 +59,7 @@ std::optional<int32_t> FlashSaveLength(Prompts& prompts, const ProgramState& sta
     if (fileName != state.FlashFileName || state.FlashFileLength <= chipSize)
         return chipSize;
     // A file loaded larger than the chip keeps its length unless the user says otherwise.
-    if (!AskYes(prompts, FileTexts::SaveCaption,
+    if (!AskYes(prompts, Question::SaveShorterFile, FileTexts::SaveCaption,
                 FileTexts::SaveWouldShrink(fileName, state.FlashFileLength, chipSize),
                 MessageIcon::Question))
         return std::nullopt;
