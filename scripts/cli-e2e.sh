@@ -405,5 +405,19 @@ else
   echo "FAIL line settings after the run:"; stty -F "$flow" -a | sed 's/^/    /'; failures=$((failures + 1))
 fi
 
+# The simulator's socket: SIGUSR1 takes the chip out, SIGUSR2 puts a blank one of the same kind in.
+start_sim socket --chip AT89C2051
+socket_pid=${pids[-1]}
+expect "socket: a chip answers" 0 "chip: AT89C2051" -- -P "$socket" identify
+kill -USR1 "$socket_pid"; sleep 0.2 # the signal is taken by a thread of its own
+expect "socket: taken out, identify names an unknown chip (FF FF FF)" 1 "FF FF FF" -- -P "$socket" identify
+expect "socket: taken out, programming is not acknowledged" 1 "Адрес 0" -- \
+  -P "$socket" -c AT89C2051 --force write flash "$work/fw.bin"
+kill -USR2 "$socket_pid"; sleep 0.2
+expect "socket: a blank chip put in answers" 0 "chip: AT89C2051" -- -P "$socket" identify
+expect "socket: read the blank chip" 0 "" -- -P "$socket" read flash "$work/socket.bin"
+head -c 2048 /dev/zero | tr '\0' '\377' >"$work/blank2048.bin"
+same "socket: the new chip's Flash is all 0xFF" "$work/socket.bin" "$work/blank2048.bin"
+
 echo "cli-e2e: $((checks - failures)) of $checks checks passed"
 [ "$failures" -eq 0 ]

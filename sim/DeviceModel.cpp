@@ -44,7 +44,20 @@ DeviceModel::DeviceModel(DeviceConfig config)
       m_flash(sized(std::move(config.flash), ChipTable[m_chip].FlashSize)),
       m_eeprom(sized(std::move(config.eeprom), ChipTable[m_chip].EepromSize)),
       m_signature(config.signature.value_or(ChipTable[m_chip].Signature)),
-      m_adapter(config.adapter), m_lockFuse(config.lockFuse), m_faults(config.faults) {}
+      m_adapter(config.adapter), m_lockFuse(config.lockFuse),
+      m_newLockFuse(static_cast<uint8_t>(config.lockFuse | Lb1Bit | Lb2Bit)),
+      m_faults(config.faults) {}
+
+void DeviceModel::changeSocket(SocketChange change) {
+    if (change == SocketChange::TakeOut) {
+        m_socketEmpty = true;
+        return;
+    }
+    m_socketEmpty = false;
+    std::fill(m_flash.begin(), m_flash.end(), 0xFF);
+    std::fill(m_eeprom.begin(), m_eeprom.end(), 0xFF);
+    m_lockFuse = m_newLockFuse;
+}
 
 void DeviceModel::receive(uint8_t byte) {
     if (m_hungUp)
@@ -116,9 +129,13 @@ void DeviceModel::act(uint8_t byte, std::vector<uint8_t>& answer) {
         m_state = State::Idle;
         return;
     case State::FuseByte:
+        m_state = State::Idle;
+        if (m_socketEmpty) {
+            m_lastFuseByte = byte;
+            return; // nothing to program: no acknowledge
+        }
         writeFuseByte(byte);
         answer.push_back(AckCode);
-        m_state = State::Idle;
         return;
     case State::FlashVoltage:
         m_lastVoltage = byte;
@@ -144,6 +161,12 @@ void DeviceModel::act(uint8_t byte, std::vector<uint8_t>& answer) {
             command(byte, answer);
         return;
     case State::ProgramData: {
+        if (m_socketEmpty) {
+            // No chip to confirm the byte: neither the acknowledge nor the next ready code
+            // comes, and the run is over.
+            m_state = State::Idle;
+            return;
+        }
         const auto address = static_cast<std::size_t>(m_address);
         std::vector<uint8_t>& memory = runMemory();
         if (address < memory.size())
@@ -166,11 +189,14 @@ void DeviceModel::command(uint8_t byte, std::vector<uint8_t>& answer) {
         return;
     case ReadSignatureCode:
         answer.push_back(echo(byte));
-        answer.insert(answer.end(), m_signature.begin(), m_signature.end());
+        if (m_socketEmpty)
+            answer.insert(answer.end(), 3, 0xFF); // the data lines float high
+        else
+            answer.insert(answer.end(), m_signature.begin(), m_signature.end());
         return;
     case ReadLockFuseCode:
         answer.push_back(echo(byte));
-        answer.push_back(m_lockFuse);
+        answer.push_back(m_socketEmpty ? uint8_t{0xFF} : m_lockFuse);
         return;
     case ReadFlashCode:
         answer.push_back(echo(byte));
@@ -231,7 +257,7 @@ void DeviceModel::sendBlock(std::vector<uint8_t>& answer) {
     const auto size = memory.size();
     for (std::size_t i = 0; i < BlockData; ++i) {
         const std::size_t address = static_cast<std::size_t>(m_address) + i;
-        answer.push_back(address < size ? memory[address] : 0xFF);
+        answer.push_back(address < size && !m_socketEmpty ? memory[address] : 0xFF);
     }
     if (const auto& shortened = m_faults.shortBlock; shortened && shortened->block == m_block)
         answer.resize(start + std::min(shortened->length, BlockData + 1));
@@ -253,6 +279,8 @@ void DeviceModel::sendReady(std::vector<uint8_t>& answer) {
 
 void DeviceModel::writeLockByte(uint8_t lockByte) {
     m_lastLockByte = lockByte;
+    if (m_socketEmpty)
+        return;
     bool lb1 = false;
     bool lb2 = false;
     if (ChipTable[m_chip].HasEeprom) {
@@ -278,10 +306,12 @@ void DeviceModel::writeFuseByte(uint8_t fuseByte) {
 }
 
 void DeviceModel::erase() {
+    ++m_eraseCount;
+    if (m_socketEmpty)
+        return; // the programmer runs its erase cycle all the same
     std::fill(m_flash.begin(), m_flash.end(), 0xFF);
     std::fill(m_eeprom.begin(), m_eeprom.end(), 0xFF);
     m_lockFuse |= Lb1Bit | Lb2Bit;
-    ++m_eraseCount;
 }
 
 uint8_t DeviceModel::echo(uint8_t command) const {

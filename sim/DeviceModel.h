@@ -98,6 +98,12 @@ struct DeviceFaults {
     std::optional<BadCell> badCell;
 };
 
+// What the person at the bench does to the chip in the socket.
+enum class SocketChange {
+    TakeOut,    // the chip is taken out: the socket is empty
+    PutInBlank, // a new blank chip of the same kind is put in
+};
+
 struct DeviceConfig {
     int chip = 4; // ChipTable row of the chip in the socket (AT89C2051)
     std::optional<std::array<uint8_t, 3>> signature; // overrides the row's signature
@@ -137,6 +143,14 @@ public:
     uint8_t lockFuse() const { return m_lockFuse; }
 
     DeviceFaults& faults() { return m_faults; }
+
+    // Takes the chip out or puts a blank one in, at once. An empty socket reads FF FF FF as
+    // its signature and 0xFF from every memory and the lock/fuse byte, and acknowledges no
+    // programming (Flash, EEPROM, fuses): the programmer is still there, its chip is not. A
+    // blank chip has the kind's signature, Flash and EEPROM 0xFF and its lock bits cleared.
+    // Not for use from another thread while bytes flow (see SocketSwitch).
+    void changeSocket(SocketChange change);
+    bool socketEmpty() const { return m_socketEmpty; }
 
     // What the PC last told the device, for tests to check.
     std::optional<uint8_t> lastChipType() const { return m_lastChipType; }
@@ -180,6 +194,8 @@ private:
     std::array<uint8_t, 3> m_signature;
     uint8_t m_adapter;
     uint8_t m_lockFuse;
+    uint8_t m_newLockFuse; // the lock/fuse byte of a chip put in: as configured, locks cleared
+    bool m_socketEmpty = false;
     DeviceFaults m_faults;
 
     State m_state = State::Idle;

@@ -279,5 +279,12 @@ std::string SimUsage() {
            "  and-cell:A=MASK        адрес A Flash хранит байт, логически умноженный на MASK\n"
            "  stuck-eeprom-cell:A, and-eeprom-cell:A=MASK  то же в EEPROM\n"
            "\n"
+           "Сигналы меняют микросхему в панельке, как это делают руками на рабочем месте:\n"
+           "  SIGUSR1  микросхему вынули: сигнатура читается как FF FF FF, память — 0xFF,\n"
+           "           программирование не подтверждается\n"
+           "  SIGUSR2  вставили новую чистую микросхему того же типа: Flash и EEPROM 0xFF,\n"
+           "           биты защиты сняты\n"
+           "Например: kill -USR1 <pid>; kill -USR2 <pid>.\n"
+           "\n"
            "Пример: tarnix-sim --chip AT89C4051 --fault late:1 --trace /tmp/line.txt\n";
 }

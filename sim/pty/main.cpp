@@ -3,6 +3,7 @@
 #include "DeviceModel.h"
 #include "PtyServer.h"
 #include "SimOptions.h"
+#include "SocketSwitch.h"
 
 #include "ChipTable.h"
 #include "TarnixVersion.h"
@@ -29,15 +30,19 @@ int main(int argc, char** argv) {
     }
 
     // SIGINT and SIGTERM are taken by a waiting thread rather than a handler, so stopping
-    // is an ordinary call. Blocked before any thread starts, so every thread inherits it.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // is an ordinary call; so are SIGUSR1 (the chip is taken out of the socket) and SIGUSR2
+    // (a blank chip is put in). Blocked before any thread starts, so every thread inherits it.
+    sigset_t waitedSignals;
+    sigemptyset(&waitedSignals);
+    sigaddset(&waitedSignals, SIGINT);
+    sigaddset(&waitedSignals, SIGTERM);
+    sigaddset(&waitedSignals, SIGUSR1);
+    sigaddset(&waitedSignals, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &waitedSignals, nullptr);
 
     DeviceModel device(options.device);
-    PtyServer server(device, options.server);
+    SocketSwitch socket(device);
+    PtyServer server(socket, options.server);
     if (!server.open()) {
         std::fprintf(stderr, "tarnix-sim: %s\n", server.error().c_str());
         return 1;
@@ -51,10 +56,24 @@ int main(int argc, char** argv) {
                  std::string(ChipTable[device.chip()].Name).c_str(), server.devicePath().c_str(),
                  line.c_str());
 
+    const std::string chipName(ChipTable[device.chip()].Name);
     std::thread waiter([&] {
-        int signal = 0;
-        sigwait(&stopSignals, &signal);
-        server.stop();
+        for (;;) {
+            int signal = 0;
+            if (sigwait(&waitedSignals, &signal) != 0)
+                continue;
+            if (signal == SIGUSR1) {
+                socket.request(SocketChange::TakeOut);
+                std::fprintf(stderr, "tarnix-sim: микросхема вынута из панельки\n");
+            } else if (signal == SIGUSR2) {
+                socket.request(SocketChange::PutInBlank);
+                std::fprintf(stderr, "tarnix-sim: в панельку вставлена чистая микросхема %s\n",
+                             chipName.c_str());
+            } else {
+                server.stop();
+                return;
+            }
+        }
     });
     if (!server.run()) {
         std::fprintf(stderr, "tarnix-sim: %s\n", server.error().c_str());

@@ -209,7 +209,8 @@ bool EraseBeforeWrite(const CliOptions& options) {
 std::string CliUsage() {
     return "Использование: tarnix-cli [-P ПОРТ]... [-c МИКРОСХЕМА] [--yes] [--force] "
            "[--no-verify]\n"
-           "                  [--erase|--no-erase] [--format hex|bin|eep|srec] [--trace ФАЙЛ] [-q]\n"
+           "                  [--erase|--no-erase] [--format hex|bin|eep|srec] [--trace ФАЙЛ] "
+           "[-q]\n"
            "                  ОПЕРАЦИЯ\n"
            "\n"
            "Операции:\n"

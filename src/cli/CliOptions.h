@@ -25,7 +25,7 @@ struct CliOptions {
     std::optional<ImageFormat> format; // --format; none: from the file's extension
     bool help = false;
     bool version = false; // --version: the program's name and version, nothing else
-    bool probe = false; // ports --probe: ask each device for the programmer
+    bool probe = false;   // ports --probe: ask each device for the programmer
 
     CliOperation operation = CliOperation::Identify;
     MemoryKind memory = mkFlash; // read, write, verify

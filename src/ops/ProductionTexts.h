@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Texts of the production aids: serial numbers, their counter file, the programming log.
+namespace ProductionTexts {
+
+// Serial number place, "MEM:ADDR:LEN[:FORMAT]"
+inline constexpr const char* SerialShape =
+    "серийный номер: нужно ПАМЯТЬ:АДРЕС:ДЛИНА[:ФОРМАТ], например eeprom:0x10:2:le";
+inline std::string SerialUnknownMemory(const std::string& text) {
+    return "серийный номер: неизвестная память «" + text + "»; нужно flash или eeprom";
+}
+inline std::string SerialBadAddress(const std::string& text) {
+    return "серийный номер: неверный адрес «" + text +
+           "»; нужно десятичное число или шестнадцатеричное с 0x";
+}
+inline std::string SerialBadLength(const std::string& text) {
+    return "серийный номер: неверная длина «" + text + "»; нужно число байт от 1 до 8";
+}
+inline std::string SerialUnknownFormat(const std::string& text) {
+    return "серийный номер: неизвестный формат «" + text + "»; нужно le, be, bcd или ascii";
+}
+inline std::string SerialDoesNotFit(uint64_t number, int length, const std::string& format) {
+    return "серийный номер " + std::to_string(number) + " не помещается в " +
+           std::to_string(length) + " байт в формате " + format;
+}
+inline std::string SerialOutsideMemory(int address, int length, int memorySize) {
+    return "серийный номер: байты " + std::to_string(address) + "–" +
+           std::to_string(address + length - 1) + " выходят за память микросхемы (" +
+           std::to_string(memorySize) + " байт)";
+}
+
+// Serial counter file
+inline std::string CounterBadContent(const std::string& path) {
+    return "файл счётчика серийных номеров " + path +
+           " не содержит десятичного числа; исправьте или удалите его";
+}
+inline std::string CounterReadFailed(const std::string& path, const std::string& reason) {
+    return "не удалось прочитать файл счётчика серийных номеров " + path + ": " + reason;
+}
+inline std::string CounterWriteFailed(const std::string& path, const std::string& reason) {
+    return "не удалось записать файл счётчика серийных номеров " + path + ": " + reason;
+}
+inline constexpr const char* CounterExhausted =
+    "серийные номера кончились: следующий номер больше наибольшего возможного";
+
+// Programming log
+inline std::string LogOpenFailed(const std::string& path, const std::string& reason) {
+    return "не удалось открыть журнал программирования " + path + ": " + reason;
+}
+inline std::string LogWriteFailed(const std::string& path, const std::string& reason) {
+    return "не удалось записать в журнал программирования " + path + ": " + reason;
+}
+
+} // namespace ProductionTexts
