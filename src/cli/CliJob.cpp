@@ -13,6 +13,7 @@
 #include "JobPaths.h"
 #include "LinkTexts.h"
 #include "LockFuseCommands.h"
+#include "MemoryText.h"
 #include "OpsTexts.h"
 #include "PortLink.h"
 #include "Protocol.h"
@@ -31,12 +32,6 @@ void tell(CliPrompts& prompts, const std::string& caption, const std::string& te
     message.text = text;
     prompts.print(message);
     prompts.fail(code);
-}
-
-std::string hex(int address) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(address));
-    return text;
 }
 
 // The format for the job's file, or a message and nullopt.
@@ -84,7 +79,7 @@ int reportDiffering(MemoryImage& image, int size, CliPrompts& prompts) {
         if (image.marks()[static_cast<size_t>(i)] != 0)
             continue;
         if (++count <= 8)
-            first += " " + hex(i);
+            first += " " + HexAddress(i);
     }
     if (count > 0) {
         MessageRequest message;
@@ -161,8 +156,7 @@ ExitCode runVerify(CliHost& host, CliPrompts& prompts, const CliOptions& options
     const int differing = reportDiffering(image, size, prompts);
     if (differing > 0)
         return ExitCode::VerifyMismatch;
-    host.showStatus(OpsTexts::VerifyPassedPrefix +
-                    std::string(options.memory == mkEeprom ? "EEPROM" : "FLASH") +
+    host.showStatus(OpsTexts::VerifyPassedPrefix + std::string(MemoryName(options.memory)) +
                     OpsTexts::VerifyPassedBytes + std::to_string(size));
     return ExitCode::Success;
 }
