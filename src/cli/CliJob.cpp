@@ -27,10 +27,7 @@
 namespace {
 
 void tell(CliPrompts& prompts, const std::string& caption, const std::string& text, ExitCode code) {
-    MessageRequest message;
-    message.caption = caption;
-    message.text = text;
-    prompts.print(message);
+    prompts.print(WarningMessage(caption, text));
     prompts.fail(code);
 }
 
@@ -82,11 +79,9 @@ int reportDiffering(MemoryImage& image, int size, CliPrompts& prompts) {
             first += " " + HexAddress(i);
     }
     if (count > 0) {
-        MessageRequest message;
-        message.caption = OpsTexts::VerifyCaptionPrefix + std::string("(") + CliTexts::Differing +
-                          std::to_string(count) + ")";
-        message.text = std::string(CliTexts::FirstAddresses) + first;
-        prompts.print(message);
+        prompts.print(WarningMessage(OpsTexts::VerifyCaptionPrefix + std::string("(") +
+                                         CliTexts::Differing + std::to_string(count) + ")",
+                                     CliTexts::FirstAddresses + first));
     }
     return count;
 }
@@ -277,11 +272,9 @@ ExitCode RunJob(const JobSetup& setup) {
         return prompts.outcome();
     }
     if (!link.open(setup.portName)) {
-        MessageRequest message;
-        message.caption = LinkTexts::OpenPortCaption;
-        message.text = std::string(LinkTexts::OpenPortError) + setup.portName + ".";
-        message.detail = link.lastOpenFailure();
-        prompts.print(message);
+        prompts.print(WarningMessage(LinkTexts::OpenPortCaption,
+                                     LinkTexts::OpenPortError + setup.portName + ".",
+                                     link.lastOpenFailure()));
         return ExitCode::PortError;
     }
     link.ConfigurePort();

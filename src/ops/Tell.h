@@ -7,11 +7,7 @@
 // A message box with an OK button, as the commands show their outcomes.
 inline void Tell(Prompts& prompts, const std::string& caption, const std::string& text,
                  MessageIcon icon) {
-    MessageRequest message;
-    message.caption = caption;
-    message.text = text;
-    message.icon = icon;
-    prompts.showMessage(message);
+    prompts.showMessage(WarningMessage(caption, text, {}, icon));
 }
 
 // A Yes/No question, named by what it asks; true for Yes.

@@ -28,6 +28,19 @@ struct MessageRequest {
     ::Question question = ::Question::None; // what a Yes/No box asks
 };
 
+// A box with only OK, as the program tells how something went: a warning unless `icon` says
+// otherwise, with the detail (device path, system error) when there is one.
+inline MessageRequest WarningMessage(const std::string& caption, const std::string& text,
+                                     const std::string& detail = {},
+                                     MessageIcon icon = MessageIcon::Warning) {
+    MessageRequest message;
+    message.caption = caption;
+    message.text = text;
+    message.icon = icon;
+    message.detail = detail;
+    return message;
+}
+
 struct FileDialogRequest {
     std::string title;
     std::string filter; // "Описание|*.hex|Описание|*.*" pairs, as the file dialogs take them
