@@ -3,6 +3,7 @@
 #include "AppTexts.h"
 #include "Bevel.h"
 #include "ChipCommands.h"
+#include "ChipSelection.h"
 #include "DroppedFile.h"
 #include "FileCommands.h"
 #include "HintText.h"
@@ -669,15 +670,14 @@ void TMainForm::cbChipNameChange() {
         return;
     const TChip& chip = ChipTable[static_cast<size_t>(row)];
     m_lbMemSize->setText(memSizeText(row));
-    m_state.CurrentChip = row;
+    ChooseChip(m_state, row);
     if (m_flashView)
         m_flashView->setMaxAdres(chip.FlashSize);
 
-    if (chip.Always12V) {
+    if (const std::optional<VoltageChoice> forced = VoltageAfterChipChoice(row)) {
         const QSignalBlocker quiet(m_cbUPP);
-        m_cbUPP->setCurrentIndex(1);
-        m_state.ProgVoltage = 12;
-        m_cbUPP->setEnabled(false);
+        m_cbUPP->setCurrentIndex(forced->uppIndex);
+        m_cbUPP->setEnabled(forced->uppEnabled != UppEnabled::Disable);
         m_cbLock[2]->setEnabled(false);
     } else {
         if (!m_cbAuto->isChecked())

@@ -69,13 +69,12 @@ bool CliHost::namedChipAnswered(const IdBuffer& id) {
     }
     char bytes[16];
     std::snprintf(bytes, sizeof bytes, "%02X %02X %02X", id[1], id[2], id[3]);
-    MessageRequest message;
-    message.caption = CliTexts::ChipCaption;
-    message.text = CliTexts::NamedChip + ChipName(m_row) + CliTexts::ButSignature + bytes +
-                   (report.selectRow ? CliTexts::NamesChip + ChipName(*report.selectRow)
-                                     : std::string(CliTexts::NamesNoChip));
-    message.detail = m_options.force ? CliTexts::WrongChipForced : CliTexts::WrongChipHint;
-    m_prompts.print(message);
+    m_prompts.print(
+        WarningMessage(CliTexts::ChipCaption,
+                       CliTexts::NamedChip + ChipName(m_row) + CliTexts::ButSignature + bytes +
+                           (report.selectRow ? CliTexts::NamesChip + ChipName(*report.selectRow)
+                                             : std::string(CliTexts::NamesNoChip)),
+                       m_options.force ? CliTexts::WrongChipForced : CliTexts::WrongChipHint));
     if (m_options.force)
         return true;
     m_prompts.fail(ExitCode::ChipFailure);
@@ -85,10 +84,7 @@ bool CliHost::namedChipAnswered(const IdBuffer& id) {
 bool CliHost::memoryPresent() {
     if (m_options.memory != mkEeprom || MemorySize(m_row, mkEeprom) > 0)
         return true;
-    MessageRequest message;
-    message.caption = CliTexts::ChipCaption;
-    message.text = CliTexts::NoEeprom + ChipName(m_row);
-    m_prompts.print(message);
+    m_prompts.print(WarningMessage(CliTexts::ChipCaption, CliTexts::NoEeprom + ChipName(m_row)));
     m_prompts.fail(ExitCode::Usage);
     return false;
 }
@@ -97,11 +93,9 @@ bool CliHost::imageFits() {
     const int size = MemorySize(m_row, m_options.memory);
     if (m_extent <= size)
         return true;
-    MessageRequest message;
-    message.caption = CliTexts::FileCaption;
-    message.text = CliTexts::FileTooLarge + std::to_string(m_extent) + " > " +
-                   std::to_string(size) + " (" + ChipName(m_row) + ")";
-    m_prompts.print(message);
+    m_prompts.print(WarningMessage(CliTexts::FileCaption,
+                                   CliTexts::FileTooLarge + std::to_string(m_extent) + " > " +
+                                       std::to_string(size) + " (" + ChipName(m_row) + ")"));
     m_prompts.fail(ExitCode::FileError);
     return false;
 }

@@ -13,6 +13,7 @@
 #include "JobPaths.h"
 #include "LinkTexts.h"
 #include "LockFuseCommands.h"
+#include "MemoryText.h"
 #include "OpsTexts.h"
 #include "PortLink.h"
 #include "Protocol.h"
@@ -26,17 +27,8 @@
 namespace {
 
 void tell(CliPrompts& prompts, const std::string& caption, const std::string& text, ExitCode code) {
-    MessageRequest message;
-    message.caption = caption;
-    message.text = text;
-    prompts.print(message);
+    prompts.print(WarningMessage(caption, text));
     prompts.fail(code);
-}
-
-std::string hex(int address) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04X", static_cast<unsigned>(address));
-    return text;
 }
 
 // The format for the job's file, or a message and nullopt.
@@ -84,14 +76,12 @@ int reportDiffering(MemoryImage& image, int size, CliPrompts& prompts) {
         if (image.marks()[static_cast<size_t>(i)] != 0)
             continue;
         if (++count <= 8)
-            first += " " + hex(i);
+            first += " " + HexAddress(i);
     }
     if (count > 0) {
-        MessageRequest message;
-        message.caption = OpsTexts::VerifyCaptionPrefix + std::string("(") + CliTexts::Differing +
-                          std::to_string(count) + ")";
-        message.text = std::string(CliTexts::FirstAddresses) + first;
-        prompts.print(message);
+        prompts.print(WarningMessage(OpsTexts::VerifyCaptionPrefix + std::string("(") +
+                                         CliTexts::Differing + std::to_string(count) + ")",
+                                     CliTexts::FirstAddresses + first));
     }
     return count;
 }
@@ -161,8 +151,7 @@ ExitCode runVerify(CliHost& host, CliPrompts& prompts, const CliOptions& options
     const int differing = reportDiffering(image, size, prompts);
     if (differing > 0)
         return ExitCode::VerifyMismatch;
-    host.showStatus(OpsTexts::VerifyPassedPrefix +
-                    std::string(options.memory == mkEeprom ? "EEPROM" : "FLASH") +
+    host.showStatus(OpsTexts::VerifyPassedPrefix + std::string(MemoryName(options.memory)) +
                     OpsTexts::VerifyPassedBytes + std::to_string(size));
     return ExitCode::Success;
 }
@@ -283,11 +272,9 @@ ExitCode RunJob(const JobSetup& setup) {
         return prompts.outcome();
     }
     if (!link.open(setup.portName)) {
-        MessageRequest message;
-        message.caption = LinkTexts::OpenPortCaption;
-        message.text = std::string(LinkTexts::OpenPortError) + setup.portName + ".";
-        message.detail = link.lastOpenFailure();
-        prompts.print(message);
+        prompts.print(WarningMessage(LinkTexts::OpenPortCaption,
+                                     LinkTexts::OpenPortError + setup.portName + ".",
+                                     link.lastOpenFailure()));
         return ExitCode::PortError;
     }
     link.ConfigurePort();

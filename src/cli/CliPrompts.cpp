@@ -1,7 +1,6 @@
 #include "CliPrompts.h"
 
 #include "CliTexts.h"
-#include "OpsTexts.h"
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines(1);
@@ -40,9 +39,20 @@ MessageAnswer CliPrompts::showMessage(const MessageRequest& request) {
         fail(ExitCode::ChipFailure);
         return MessageAnswer::Ok;
     }
-    // The erase question, or whether to go on with the current settings: only -c makes
-    // settings worth going on with, the first chip of the list is no guess to program by.
-    const bool erase = request.text == OpsTexts::EraseConfirm;
+    // The erase question is --yes's. Every other question goes on with the current settings
+    // (--force): only -c makes settings worth going on with, the first chip of the list is no
+    // guess to program by.
+    bool erase = false;
+    switch (request.question) {
+    case Question::EraseChip:
+        erase = true;
+        break;
+    case Question::None:
+    case Question::GoOnUnidentified:
+    case Question::ProgramWhatFits:
+    case Question::SaveShorterFile:
+        break;
+    }
     if (!erase && !m_options.chip) {
         m_output.message(std::string("  ") + CliTexts::NoCurrentChip);
         fail(ExitCode::ChipFailure);

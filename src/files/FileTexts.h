@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FileResult.h"
+#include "MemoryText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +40,7 @@ inline constexpr const char* FlashNotAsEep =
 
 // "FLASH" or "EEPROM", as the messages name the memories.
 inline const char* MemoryName(bool eeprom) {
-    return eeprom ? "EEPROM" : "FLASH";
+    return ::MemoryName(eeprom ? mkEeprom : mkFlash);
 }
 
 // A file larger than the chip's memory was loaded.

@@ -1,18 +1,5 @@
 #include "HexToByte.h"
 
-std::optional<uint8_t> HexDigit(char c) {
-    if (c >= '0' && c <= '9') {
-        return static_cast<uint8_t>(c - '0');
-    }
-    if (c >= 'A' && c <= 'F') {
-        return static_cast<uint8_t>(c - 'A' + 10);
-    }
-    if (c >= 'a' && c <= 'f') {
-        return static_cast<uint8_t>(c - 'a' + 10);
-    }
-    return std::nullopt;
-}
-
 std::optional<uint8_t> HexToByte(std::string_view text) {
     if (text.size() != 2) {
         return std::nullopt;

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "HexDigit.h"
+
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
-// Value of one hexadecimal digit, either case.
-std::optional<uint8_t> HexDigit(char c);
+// HexDigit(c): the value of one hexadecimal digit, as everything reads it.
 
 // The byte written as exactly two hexadecimal digits (either case), high digit first; nullopt
 // for anything else, a missing digit or a longer text included.

@@ -74,12 +74,9 @@ bool PortLink::ExchangePort(const std::string& portName) {
     const std::string previous = m_state.PortName;
     close();
     if (!open(portName)) {
-        MessageRequest message;
-        message.caption = LinkTexts::OpenPortCaption;
-        message.text = std::string(LinkTexts::OpenPortError) + portName + ".";
-        message.icon = MessageIcon::Warning;
-        message.detail = m_lastFailure;
-        m_prompts.showMessage(message);
+        m_prompts.showMessage(WarningMessage(LinkTexts::OpenPortCaption,
+                                             std::string(LinkTexts::OpenPortError) + portName + ".",
+                                             m_lastFailure));
         open(previous);
         return false;
     }
@@ -99,9 +96,5 @@ void PortLink::discardInput() {
 }
 
 void ShowNoAnswer(Prompts& prompts, const std::string& caption) {
-    MessageRequest message;
-    message.caption = caption;
-    message.text = LinkTexts::NoAnswer;
-    message.icon = MessageIcon::Warning;
-    prompts.showMessage(message);
+    prompts.showMessage(WarningMessage(caption, LinkTexts::NoAnswer));
 }

@@ -132,6 +132,13 @@ LinkStatus WriteFuse(SerialPort* port, uint8_t fuseByte) {
     return step(port, &answer, 1, cmdAck);
 }
 
+LinkStatus StartRun(SerialPort* port, uint8_t command) {
+    uint8_t echo = 0;
+    if (!sent(port, command))
+        return wrong;
+    return step(port, &echo, 1, echoOf(command));
+}
+
 uint8_t LockByte(uint8_t lockMask, bool inverted) {
     if (inverted)
         return static_cast<uint8_t>(~((lockMask & 0x03) << 1));

@@ -61,6 +61,10 @@ LinkStatus WriteLockBits(SerialPort* port, uint8_t voltage, uint8_t lockMask, bo
 // Programs the fuse byte; done when the device acknowledges it.
 LinkStatus WriteFuse(SerialPort* port, uint8_t fuseByte);
 
+// The start of a bulk run (cmdReadFlash, cmdReadEeprom, cmdWriteFlash, cmdWriteEeprom): the
+// command and its echo, as the first step of every transaction.
+LinkStatus StartRun(SerialPort* port, uint8_t command);
+
 // The byte WriteLockBits sends for a lock mask: plain for the AT89C chips (the mask itself),
 // inverted for the AT90S chips (bit 1 LB1, bit 2 LB2, 0 = program, all other bits 1).
 uint8_t LockByte(uint8_t lockMask, bool inverted);

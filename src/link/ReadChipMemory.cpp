@@ -36,13 +36,10 @@ ReadResult ReadChipMemory(SerialPort* port, const ProgramState& state, std::span
     progress.setPosition(0);
     progress.pumpEvents();
 
-    const uint8_t start = kind == mkEeprom ? cmdReadEeprom : cmdReadFlash;
-    send(port, start);
-    uint8_t echo = 0;
-    const int got = receive(port, &echo, 1);
-    if (got != 1 || echo != (start | 0x80)) {
+    const LinkStatus started = StartRun(port, kind == mkEeprom ? cmdReadEeprom : cmdReadFlash);
+    if (!started) {
         progress.hide();
-        return {got == 0 ? ReadResult::NoAnswer : ReadResult::Failed, {}};
+        return {started.noAnswer() ? ReadResult::NoAnswer : ReadResult::Failed, {}};
     }
 
     // Block by block; each block after the first is asked for as soon as the one before it

@@ -18,16 +18,9 @@ bool expect(SerialPort* port, uint8_t wanted) {
 // Start command, and the voltage for Flash. NoAnswer only when the start command got nothing
 // back at all.
 LinkStatus startRun(SerialPort* port, const ProgramState& state, MemoryKind kind) {
-    const uint8_t start = kind == mkEeprom ? cmdWriteEeprom : cmdWriteFlash;
-    send(port, start);
-    uint8_t echo = 0;
-    const int got = receive(port, &echo, 1);
-    if (got == 0)
-        return {LinkStatus::NoAnswer};
-    if (got != 1 || echo != (start | 0x80))
-        return {LinkStatus::WrongAnswer};
-    if (kind == mkEeprom)
-        return {LinkStatus::Done};
+    const LinkStatus started = StartRun(port, kind == mkEeprom ? cmdWriteEeprom : cmdWriteFlash);
+    if (!started || kind == mkEeprom)
+        return started;
     send(port, state.ProgVoltage);
     return {expect(port, static_cast<uint8_t>(state.ProgVoltage + 0x80)) ? LinkStatus::Done
                                                                          : LinkStatus::WrongAnswer};

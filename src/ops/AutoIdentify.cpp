@@ -29,8 +29,8 @@ AutoIdResult AutoIdentify(CommandHost& host, const AutoIdRule& rule, IdBuffer& i
         ShowNoAnswer(host.prompts(), rule.noAnswerCaption);
         return AutoIdResult::NoAnswer;
     }
-    return AskYes(host.prompts(), rule.questionCaption, OpsTexts::CannotReadId,
-                  MessageIcon::Warning)
+    return AskYes(host.prompts(), Question::GoOnUnidentified, rule.questionCaption,
+                  OpsTexts::CannotReadId, MessageIcon::Warning)
                ? AutoIdResult::GoOn
                : AutoIdResult::Declined;
 }

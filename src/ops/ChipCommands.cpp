@@ -6,6 +6,7 @@
 #include "ImageSizeCheck.h"
 #include "LinkTexts.h"
 #include "LockFuseCommands.h"
+#include "MemoryText.h"
 #include "OpsTexts.h"
 #include "PortLink.h"
 #include "Protocol.h"
@@ -118,10 +119,6 @@ ReadEnd readChip(CommandHost& host) {
     return ReadEnd::Ran;
 }
 
-const char* memoryName(MemoryKind kind) {
-    return kind == mkEeprom ? "EEPROM" : "FLASH";
-}
-
 // Reads back the first `count` bytes just programmed from `image` and marks those the chip
 // does not hold; the image keeps the user's bytes. Tells the outcome: a status line when all
 // agree, a warning naming the count and the first differing address otherwise. A run of no
@@ -131,12 +128,12 @@ void verifyProgrammed(CommandHost& host, MemoryImage& image, MemoryKind kind, in
     if (count <= 0)
         return;
     ProgramState& state = host.state();
-    const std::string caption = OpsTexts::VerifyCaptionPrefix + std::string(memoryName(kind));
+    const std::string caption = OpsTexts::VerifyCaptionPrefix + std::string(MemoryName(kind));
     std::vector<uint8_t> chip(static_cast<size_t>(ImageSize), 0xFF);
     const ReadResult result =
         ReadChipMemory(host.link().port(), state, chip, kind, host.progress(Transfer::Read));
     if (result.outcome == ReadResult::Cancelled) {
-        host.showStatus(OpsTexts::VerifyStopped + std::string(memoryName(kind)));
+        host.showStatus(OpsTexts::VerifyStopped + std::string(MemoryName(kind)));
         return;
     }
     if (!result.ok()) {
@@ -154,7 +151,7 @@ void verifyProgrammed(CommandHost& host, MemoryImage& image, MemoryKind kind, in
     }
     image.showChanged();
     if (difference.count == 0) {
-        host.showStatus(OpsTexts::VerifyPassedPrefix + std::string(memoryName(kind)) +
+        host.showStatus(OpsTexts::VerifyPassedPrefix + std::string(MemoryName(kind)) +
                         OpsTexts::VerifyPassedBytes + std::to_string(count));
         return;
     }
@@ -187,11 +184,9 @@ VerifyDifference CompareProgrammed(std::span<const uint8_t> image, std::span<con
 }
 
 std::string VerifyFailureText(MemoryKind kind, const VerifyDifference& difference) {
-    char address[16];
-    std::snprintf(address, sizeof address, "%04X", static_cast<unsigned>(difference.firstAddress));
-    return OpsTexts::VerifyFailedPrefix + std::string(memoryName(kind)) + " !\r\n" +
+    return OpsTexts::VerifyFailedPrefix + std::string(MemoryName(kind)) + " !\r\n" +
            OpsTexts::VerifyDiffering + std::to_string(difference.count) + "\r\n" +
-           OpsTexts::VerifyFirstAddress + address + "h";
+           OpsTexts::VerifyFirstAddress + HexAddress(difference.firstAddress) + "h";
 }
 
 void ReadCommand(CommandHost& host) {
@@ -328,7 +323,7 @@ void EraseCommand(CommandHost& host) {
     ProgramState& state = host.state();
     Prompts& prompts = host.prompts();
     SerialPort* port = host.link().port();
-    if (!AskYes(prompts, OpsTexts::EraseConfirmCaption, OpsTexts::EraseConfirm,
+    if (!AskYes(prompts, Question::EraseChip, OpsTexts::EraseConfirmCaption, OpsTexts::EraseConfirm,
                 MessageIcon::Information))
         return;
     // After the question, which may have taken the user a while: what came late by then is

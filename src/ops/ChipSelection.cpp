@@ -1,13 +1,14 @@
 #include "ChipSelection.h"
 
 #include "IdReport.h"
+#include "VoltageRules.h"
 
 void ChooseChip(ProgramState& state, int row) {
     if (row < 0 || row >= ChipCount)
         return;
     state.CurrentChip = row;
-    if (ChipTable[static_cast<size_t>(row)].Always12V)
-        state.ProgVoltage = 12;
+    if (const std::optional<VoltageChoice> forced = VoltageAfterChipChoice(row))
+        state.ProgVoltage = forced->voltage;
 }
 
 int ApplyIdentification(ProgramState& state, int selectedRow, bool autoMode, const IdBuffer& id) {

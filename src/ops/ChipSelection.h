@@ -3,8 +3,8 @@
 #include "ChipTable.h"
 #include "ProgramState.h"
 
-// The chip selection rules for a host that has no chip list of its own (the command line, the
-// tests): the same state changes the main window makes through its lists.
+// The chip selection rules, as the state follows them: the main window calls them from its
+// lists, the command line and the tests directly.
 
 // Choosing chip `row`: it becomes CurrentChip, and a chip always programmed at 12 V sets
 // ProgVoltage to 12.

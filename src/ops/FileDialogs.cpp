@@ -81,11 +81,7 @@ void FileDialogs::SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
     // Takes effect at the dialog's next use, for a name typed without an extension.
     const ImageFormat format = FormatFor(chosen->fileName, filter, chosen->filterIndex);
     if (memory == mkFlash && format == ImageFormat::Eep) {
-        MessageRequest message;
-        message.caption = FileTexts::SaveCaption;
-        message.text = FileTexts::FlashNotAsEep;
-        message.icon = MessageIcon::Warning;
-        prompts.showMessage(message);
+        prompts.showMessage(WarningMessage(FileTexts::SaveCaption, FileTexts::FlashNotAsEep));
         return;
     }
     m_save.defaultExtension = DefaultExtension(format);

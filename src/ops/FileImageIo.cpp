@@ -59,7 +59,7 @@ std::optional<int32_t> FlashSaveLength(Prompts& prompts, const ProgramState& sta
     if (fileName != state.FlashFileName || state.FlashFileLength <= chipSize)
         return chipSize;
     // A file loaded larger than the chip keeps its length unless the user says otherwise.
-    if (!AskYes(prompts, FileTexts::SaveCaption,
+    if (!AskYes(prompts, Question::SaveShorterFile, FileTexts::SaveCaption,
                 FileTexts::SaveWouldShrink(fileName, state.FlashFileLength, chipSize),
                 MessageIcon::Question))
         return std::nullopt;
@@ -70,11 +70,8 @@ namespace {
 
 void ShowIoFailure(Prompts& prompts, const char* caption, const char* what,
                    const std::string& fileName, const std::string& reason) {
-    MessageRequest message;
-    message.caption = caption;
-    message.text = FileTexts::IoFailed(what, fileName, reason);
-    message.icon = MessageIcon::Error;
-    prompts.showMessage(message);
+    prompts.showMessage(WarningMessage(caption, FileTexts::IoFailed(what, fileName, reason), {},
+                                       MessageIcon::Error));
 }
 
 } // namespace
@@ -96,10 +93,5 @@ void WarnIfLargerThanChip(Prompts& prompts, MemoryKind memory, const std::string
 }
 
 void ShowOpenWarning(Prompts& prompts, const std::string& text, const std::string& detail) {
-    MessageRequest message;
-    message.caption = FileTexts::OpenCaption;
-    message.text = text;
-    message.icon = MessageIcon::Warning;
-    message.detail = detail;
-    prompts.showMessage(message);
+    prompts.showMessage(WarningMessage(FileTexts::OpenCaption, text, detail));
 }

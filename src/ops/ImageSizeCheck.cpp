@@ -33,6 +33,6 @@ bool ProgramImageFitsOrGoOn(CommandHost& host) {
     }
     if (text.empty())
         return true;
-    return AskYes(host.prompts(), OpsTexts::ProgramChipCaption, text + OpsTexts::ProgramWhatFits,
-                  MessageIcon::Warning);
+    return AskYes(host.prompts(), Question::ProgramWhatFits, OpsTexts::ProgramChipCaption,
+                  text + OpsTexts::ProgramWhatFits, MessageIcon::Warning);
 }

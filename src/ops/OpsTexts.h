@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MemoryText.h"
+
 #include <cstdint>
 #include <string>
 
@@ -32,7 +34,7 @@ inline constexpr const char* SetChipTypeError =
 // the question.
 inline std::string ImageLargerThanChip(bool eeprom, int32_t extent, const std::string& chip,
                                        int32_t size) {
-    return std::string("Образ ") + (eeprom ? "EEPROM" : "FLASH") + " занимает " +
+    return std::string("Образ ") + MemoryName(eeprom ? mkEeprom : mkFlash) + " занимает " +
            std::to_string(extent) + " байт, а память микросхемы " + chip + " - " +
            std::to_string(size) + " байт.\r\n";
 }

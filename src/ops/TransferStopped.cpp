@@ -1,16 +1,13 @@
 #include "TransferStopped.h"
 
+#include "MemoryText.h"
 #include "OpsTexts.h"
 #include "Tell.h"
 
-#include <cstdio>
-
 std::string TransferStoppedText(StoppedTransfer what, int address) {
-    char hex[16];
-    std::snprintf(hex, sizeof hex, "%04X", static_cast<unsigned>(address));
     const bool read = what == StoppedTransfer::Read;
     return std::string(read ? OpsTexts::ReadStopped : OpsTexts::ProgramStopped) + "\r\n" +
-           OpsTexts::StoppedAtAddress + hex + "h.\r\n" +
+           OpsTexts::StoppedAtAddress + HexAddress(address) + "h.\r\n" +
            (read ? OpsTexts::ReadStoppedImage : OpsTexts::ProgramStoppedChip);
 }
 

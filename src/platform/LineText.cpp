@@ -1,5 +1,7 @@
 #include "LineText.h"
 
+#include "HexDigit.h"
+
 #include <cstdio>
 
 namespace {
@@ -24,20 +26,14 @@ std::vector<std::string_view> words(std::string_view part) {
     return out;
 }
 
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
 bool parseByte(std::string_view word, uint8_t& byte) {
-    if (word.size() != 2 || hexDigit(word[0]) < 0 || hexDigit(word[1]) < 0)
+    if (word.size() != 2)
         return false;
-    byte = static_cast<uint8_t>(hexDigit(word[0]) * 16 + hexDigit(word[1]));
+    const std::optional<uint8_t> high = HexDigit(word[0]);
+    const std::optional<uint8_t> low = HexDigit(word[1]);
+    if (!high || !low)
+        return false;
+    byte = static_cast<uint8_t>(*high * 16 + *low);
     return true;
 }
 

@@ -1,26 +1,18 @@
 #include "ParseHexByte.h"
 
-namespace {
+#include "HexDigit.h"
 
-int digitValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+namespace {
 
 std::optional<int> parseHex(std::string_view text, std::size_t maxDigits) {
     if (text.empty() || text.size() > maxDigits)
         return std::nullopt;
     int value = 0;
     for (char c : text) {
-        const int digit = digitValue(c);
-        if (digit < 0)
+        const std::optional<uint8_t> digit = HexDigit(c);
+        if (!digit)
             return std::nullopt;
-        value = value * 16 + digit;
+        value = value * 16 + *digit;
     }
     return value;
 }

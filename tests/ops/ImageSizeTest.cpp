@@ -99,6 +99,7 @@ TEST_F(LargeImage, SaveAsksBeforeMakingTheFileShorterThanItWasLoaded) {
         ASSERT_EQ(prompts.messages.size(), 2u); // the warning at the open, the question
         const MessageRequest& question = prompts.messages[1];
         EXPECT_EQ(question.buttons, MessageButtons::YesNo);
+        EXPECT_EQ(question.question, Question::SaveShorterFile);
         const int32_t loaded = original.size() == 5000 ? 5000 : 0x1001;
         EXPECT_EQ(question.text, FileTexts::SaveWouldShrink(path, loaded, 2048));
         EXPECT_EQ(TempDir::read(path), original);
@@ -196,6 +197,7 @@ TEST_F(ProgramSize, ImageBeyondTheChipIsAskedAboutBeforeAnythingIsSent) {
     EXPECT_EQ(prompts.messages[0].text,
               OpsTexts::ImageLargerThanChip(false, 4096, "AT89C2051", 2048) +
                   OpsTexts::ProgramWhatFits);
+    EXPECT_EQ(prompts.messages[0].question, Question::ProgramWhatFits);
     EXPECT_EQ(line().text(), "");
     EXPECT_EQ(device->flash()[0], 0xFF);
 

@@ -295,6 +295,7 @@ TEST_F(Program, UnreadableSignatureAsks) {
     EXPECT_EQ(prompts.messages[0].caption, OpsTexts::MessageCaption);
     EXPECT_EQ(prompts.messages[0].text, OpsTexts::CannotReadId);
     EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::YesNo);
+    EXPECT_EQ(prompts.messages[0].question, Question::GoOnUnidentified);
     EXPECT_EQ(sent(), (std::vector<uint8_t>{0x09, 0x01}));
 }
 
@@ -334,6 +335,7 @@ TEST_P(EraseVoltage, ErasesAtTheVariantsVoltageThenKeepsTheChipsOwn) {
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, OpsTexts::EraseConfirmCaption);
     EXPECT_EQ(prompts.messages[0].text, OpsTexts::EraseConfirm);
+    EXPECT_EQ(prompts.messages[0].question, Question::EraseChip);
     EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Information);
     EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::YesNo);
 }
