@@ -409,11 +409,19 @@ fi
 start_sim socket --chip AT89C2051
 socket_pid=${pids[-1]}
 expect "socket: a chip answers" 0 "chip: AT89C2051" -- -P "$socket" identify
-kill -USR1 "$socket_pid"; sleep 0.2 # the signal is taken by a thread of its own
+# The signal is taken by a thread of its own: wait (5 s at most) until identify shows it.
+settle_identify() {
+  for _ in $(seq 50); do
+    "$cli" -P "$socket" identify >/dev/null 2>&1 </dev/null
+    [ $? = "$1" ] && return
+    sleep 0.1
+  done
+}
+kill -USR1 "$socket_pid"; settle_identify 1
 expect "socket: taken out, identify names an unknown chip (FF FF FF)" 1 "FF FF FF" -- -P "$socket" identify
 expect "socket: taken out, programming is not acknowledged" 1 "Адрес 0" -- \
   -P "$socket" -c AT89C2051 --force write flash "$work/fw.bin"
-kill -USR2 "$socket_pid"; sleep 0.2
+kill -USR2 "$socket_pid"; settle_identify 0
 expect "socket: a blank chip put in answers" 0 "chip: AT89C2051" -- -P "$socket" identify
 expect "socket: read the blank chip" 0 "" -- -P "$socket" read flash "$work/socket.bin"
 head -c 2048 /dev/zero | tr '\0' '\377' >"$work/blank2048.bin"
