@@ -16,6 +16,10 @@ namespace fs = std::filesystem;
 class CliPorts : public testing::Test {
 protected:
     void SetUp() override {
+#ifdef _WIN32
+        // The machine in a folder is a Linux one, wired with symbolic links.
+        GTEST_SKIP() << "device folders with links are Linux's";
+#endif
         root = dir.path() + "/root";
         fs::create_directories(root + "/dev/serial/by-id");
         for (const char* terminal : {"ttyUSB0", "ttyACM0"})
@@ -37,7 +41,9 @@ protected:
                            root + "/sys/class/tty/ttyUSB0/device");
     }
 
-    std::vector<SerialDevice> devices() { return ListSerialDevices(root); }
+    std::vector<SerialDevice> devices() {
+        return ListSerialDevices(root);
+    }
     std::string node(const char* terminal) {
         return fs::canonical(root + "/dev/" + terminal).string();
     }

@@ -225,8 +225,10 @@ TEST(SerialDevices, PathsOfTheRealRootStartAtDev) {
 
 #else
 
-TEST(SerialDevices, ListIsEmptyOffLinux) {
-    EXPECT_TRUE(ListSerialDevices().empty());
+// Windows lists its serial ports by their COM names (COM5 and above included).
+TEST(SerialDevices, WindowsListsComNames) {
+    for (const SerialDevice& device : ListSerialDevices())
+        EXPECT_EQ(device.name.rfind("COM", 0), 0u) << device.name;
 }
 
 #endif
