@@ -28,7 +28,7 @@ inline std::string SerialDoesNotFit(uint64_t number, int length, const std::stri
 }
 inline std::string SerialOutsideMemory(int address, int length, int memorySize) {
     return "серийный номер: байты " + std::to_string(address) + "–" +
-           std::to_string(address + length - 1) + " выходят за память микросхемы (" +
+           std::to_string(int64_t{address} + length - 1) + " выходят за память микросхемы (" +
            std::to_string(memorySize) + " байт)";
 }
 

@@ -165,7 +165,7 @@ TEST(JsonEventsTest, StringsRoundTripThroughAJsonReader) {
         "plain",
         "quote \" and backslash \\",
         "tab\tnewline\ncr\r",
-        std::string("nul\0 and \x01 \x1f \x7f", 16),
+        std::string("nul\0 and \x01 \x1f \x7f", 14), // all 14 characters, the NUL too
         "C:\\прошивки\\файл.hex",
         "emoji \xF0\x9F\x98\x80 and U+2028 \xE2\x80\xA8",
     };
