@@ -74,14 +74,7 @@ bool ReadEepText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t
 }
 
 FileResult LoadEepFile(std::span<uint8_t> buffer, const std::string& fileName) {
-    FileReadResult file = ReadWholeFile(fileName, MaxTextImageSize);
-    if (!file.ok) {
-        return FileResult::ioError(file.error);
-    }
-    std::uint64_t extent = 0;
-    FormatProblem problem;
-    return ReadEepText(file.data, buffer, &extent, &problem) ? FileResult::success(extent)
-                                                             : FileResult::formatError(problem);
+    return LoadTextImage(buffer, fileName, ReadEepText);
 }
 
 std::string FormatEepText(std::span<const uint8_t> buffer, int32_t count) {

@@ -129,15 +129,8 @@ bool ReadHexText(std::string_view text, std::span<uint8_t> buffer, std::uint64_t
 }
 
 FileResult LoadHexFile(std::span<uint8_t> buffer, const std::string& fileName) {
-    std::fill_n(buffer.begin(), std::min(buffer.size(), FileImageSize), uint8_t{0xFF});
-    FileReadResult file = ReadWholeFile(fileName, MaxTextImageSize);
-    if (!file.ok) {
-        return FileResult::ioError(file.error);
-    }
-    std::uint64_t extent = 0;
-    FormatProblem problem;
-    return ReadHexText(file.data, buffer, &extent, &problem) ? FileResult::success(extent)
-                                                             : FileResult::formatError(problem);
+    EraseImage(buffer);
+    return LoadTextImage(buffer, fileName, ReadHexText);
 }
 
 std::string FormatHexText(std::span<const uint8_t> buffer, int32_t size) {

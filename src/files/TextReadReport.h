@@ -1,11 +1,14 @@
 #pragma once
 
 #include "FileResult.h"
+#include "FileWrite.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 // What the text readers (HEX, S-record, EEP) hand back at the end of a read, good or bad: how
 // far the data reached, and for a refused file the line and its fault.
@@ -39,4 +42,21 @@ inline std::size_t EraseImage(std::span<uint8_t> buffer) {
     const std::size_t limit = std::min(buffer.size(), FileImageSize);
     std::fill_n(buffer.begin(), limit, uint8_t{0xFF});
     return limit;
+}
+
+// The reader of one text format, as ReadHexText, ReadSRecordText and ReadEepText are.
+using TextImageReader = bool (*)(std::string_view, std::span<uint8_t>, std::uint64_t*,
+                                 FormatProblem*);
+
+// Reads a text image file (at most MaxTextImageSize) with `read`; the result carries the
+// reader's extent, or its problem with a format error, or the system's reason.
+inline FileResult LoadTextImage(std::span<uint8_t> buffer, const std::string& fileName,
+                                TextImageReader read) {
+    FileReadResult file = ReadWholeFile(fileName, MaxTextImageSize);
+    if (!file.ok)
+        return FileResult::ioError(file.error);
+    std::uint64_t extent = 0;
+    FormatProblem problem;
+    return read(file.data, buffer, &extent, &problem) ? FileResult::success(extent)
+                                                      : FileResult::formatError(problem);
 }
