@@ -71,24 +71,6 @@ same() {
   if cmp -s "$2" "$3"; then echo "ok   $1"; else echo "FAIL $1: $2 and $3 differ"; failures=$((failures + 1)); fi
 }
 
-# expect_either <name> <code> <text> <other text> -- <tarnix-cli arguments...>: as expect, with
-# either text in the output.
-expect_either() {
-  local name=$1 code=$2 text=$3 other=$4; shift 5
-  checks=$((checks + 1))
-  "$cli" "$@" >"$work/out" 2>"$work/err" </dev/null
-  local got=$?
-  if [ "$got" != "$code" ]; then
-    echo "FAIL $name: exit $got, expected $code"; sed 's/^/    /' "$work/out" "$work/err"
-    failures=$((failures + 1))
-  elif ! grep -qF -e "$text" -e "$other" "$work/out" "$work/err"; then
-    echo "FAIL $name: neither \"$text\" nor \"$other\" in the output"; sed 's/^/    /' "$work/out" "$work/err"
-    failures=$((failures + 1))
-  else
-    echo "ok   $name"
-  fi
-}
-
 # check <name> <command...>: the command succeeds.
 check() {
   local name=$1; shift
@@ -177,7 +159,7 @@ expect "erase says it cleared both memories" 0 "Микросхема очище�
 # One address record and nothing else: no data to program (for a reader that does not take
 # the record type, a format error); refused either way.
 printf ':020000040000FA\r\n' >"$work/bad.hex"
-expect_either "bad file" 4 "В файле нет данных" "Ошибка в формате файла" -- -P "$c2051" write flash "$work/bad.hex"
+expect "an address record alone holds no data" 4 "В файле нет данных" -- -P "$c2051" write flash "$work/bad.hex"
 head -c 3000 /dev/urandom >"$work/big.bin"
 expect "file larger than the chip" 4 "3000 > 2048" -- -P "$c2051" write flash "$work/big.bin"
 start_sim silent --fault silent-from:1
@@ -255,7 +237,7 @@ for file in empty.hex page.hex empty.bin; do
 done
 # srec_cat's HEX starts with an address record: cut there, it holds no data.
 srec_cat "$work/fw.bin" -binary -o - -intel -line-termination=crlf | head -n 1 >"$work/cut.hex"
-expect_either "write of a HEX cut before its data" 4 "В файле нет данных" "Ошибка в формате файла" -- -P "$nodata" write flash "$work/cut.hex"
+expect "write of a HEX cut before its data" 4 "В файле нет данных" -- -P "$nodata" write flash "$work/cut.hex"
 check "nothing sent for files with no data" test -z "$(sent "$work/nodata.trace")"
 
 # -c: the signature is still read; another chip in the socket stops the run before the erase.
