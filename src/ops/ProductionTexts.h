@@ -27,9 +27,9 @@ inline std::string SerialDoesNotFit(uint64_t number, int length, const std::stri
            std::to_string(length) + " байт в формате " + format;
 }
 inline std::string SerialOutsideMemory(int address, int length, int memorySize) {
-    return "серийный номер: байты " + std::to_string(address) + "–" +
-           std::to_string(int64_t{address} + length - 1) + " выходят за память микросхемы (" +
-           std::to_string(memorySize) + " байт)";
+    const int64_t last = int64_t{address} + length - 1; // a place at the top must not overflow
+    return "серийный номер: байты " + std::to_string(address) + "–" + std::to_string(last) +
+           " выходят за память микросхемы (" + std::to_string(memorySize) + " байт)";
 }
 
 // Serial counter file
