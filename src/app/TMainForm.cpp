@@ -594,14 +594,14 @@ void TMainForm::showPortInUse() {
     m_portPanel->setText(QString::fromStdString(text));
 }
 
-void TMainForm::runOnPort(void (*command)(CommandHost&)) {
+CommandOutcome TMainForm::runOnPort(CommandOutcome (*command)(CommandHost&)) {
     // An adapter plugged back in after it went away is taken up again without asking.
     if (m_portLost && m_link.open(m_state.PortName)) {
         m_link.ConfigurePort();
         m_portLost = false;
     }
     ++m_commandDepth;
-    command(*this);
+    const CommandOutcome outcome = command(*this);
     --m_commandDepth;
     if (m_link.portLost() && !m_portLost) {
         const std::string device =
@@ -615,6 +615,7 @@ void TMainForm::runOnPort(void (*command)(CommandHost&)) {
         m_portLost = true;
     }
     showPortInUse();
+    return outcome;
 }
 
 void TMainForm::applyByteLog() {

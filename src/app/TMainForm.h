@@ -2,6 +2,7 @@
 
 #include "ChipTable.h"
 #include "CommandHost.h"
+#include "CommandOutcome.h"
 #include "Configuration.h"
 #include "FileDialogs.h"
 #include "FileRecentMenu.h"
@@ -175,7 +176,7 @@ private:
     void showPortCheck();
     void devicePortClick(const std::string& path);
     void showPortInUse();
-    void runOnPort(void (*command)(CommandHost&));
+    CommandOutcome runOnPort(CommandOutcome (*command)(CommandHost&));
     void applyByteLog();
     void setFiveButtonsEnabled(bool enabled);
     void saveConfiguration();

@@ -41,7 +41,7 @@ bool CliHost::chipIdentified(const IdBuffer& id, bool showReport) {
         for (const std::string& line : report.lines)
             message.text += "\n" + line;
         m_prompts.print(message);
-        m_prompts.fail(ExitCode::ChipFailure);
+        m_prompts.decline(ExitCode::ChipFailure);
         return false;
     }
     bool goOn = true;
@@ -77,7 +77,7 @@ bool CliHost::namedChipAnswered(const IdBuffer& id) {
                        m_options.force ? CliTexts::WrongChipForced : CliTexts::WrongChipHint));
     if (m_options.force)
         return true;
-    m_prompts.fail(ExitCode::ChipFailure);
+    m_prompts.decline(ExitCode::ChipFailure);
     return false;
 }
 
@@ -85,7 +85,7 @@ bool CliHost::memoryPresent() {
     if (m_options.memory != mkEeprom || MemorySize(m_row, mkEeprom) > 0)
         return true;
     m_prompts.print(WarningMessage(CliTexts::ChipCaption, CliTexts::NoEeprom + ChipName(m_row)));
-    m_prompts.fail(ExitCode::Usage);
+    m_prompts.decline(ExitCode::Usage);
     return false;
 }
 
@@ -96,7 +96,7 @@ bool CliHost::imageFits() {
     m_prompts.print(WarningMessage(CliTexts::FileCaption,
                                    CliTexts::FileTooLarge + std::to_string(m_extent) + " > " +
                                        std::to_string(size) + " (" + ChipName(m_row) + ")"));
-    m_prompts.fail(ExitCode::FileError);
+    m_prompts.decline(ExitCode::FileError);
     return false;
 }
 

@@ -28,17 +28,15 @@ void CliPrompts::print(const MessageRequest& request) {
         m_output.message("  " + request.detail);
 }
 
-void CliPrompts::fail(ExitCode code) {
+void CliPrompts::decline(ExitCode code) {
     if (m_outcome == ExitCode::Success)
         m_outcome = code;
 }
 
 MessageAnswer CliPrompts::showMessage(const MessageRequest& request) {
     print(request);
-    if (request.buttons == MessageButtons::Ok) {
-        fail(ExitCode::ChipFailure);
+    if (request.buttons == MessageButtons::Ok)
         return MessageAnswer::Ok;
-    }
     // The erase question is --yes's. Every other question goes on with the current settings
     // (--force): only -c makes settings worth going on with, the first chip of the list is no
     // guess to program by.
@@ -55,7 +53,7 @@ MessageAnswer CliPrompts::showMessage(const MessageRequest& request) {
     }
     if (!erase && !m_options.chip) {
         m_output.message(std::string("  ") + CliTexts::NoCurrentChip);
-        fail(ExitCode::ChipFailure);
+        decline(ExitCode::ChipFailure);
         return MessageAnswer::No;
     }
     if (erase ? m_options.yes : m_options.force) {
@@ -63,6 +61,6 @@ MessageAnswer CliPrompts::showMessage(const MessageRequest& request) {
         return MessageAnswer::Yes;
     }
     m_output.message(std::string("  ") + CliTexts::NotAnswered + (erase ? "--yes" : "--force"));
-    fail(ExitCode::Usage);
+    decline(ExitCode::Usage);
     return MessageAnswer::No;
 }

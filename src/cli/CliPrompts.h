@@ -6,8 +6,9 @@
 #include "Prompts.h"
 
 // The commands' message boxes on a command line: every box becomes lines on standard error,
-// and the questions are answered by the options, never by reading standard input. A box
-// with only an OK button is how a command reports a failure, so each one marks the job failed.
+// and the questions are answered by the options, never by reading standard input. How a
+// command ended is its outcome; what is kept here is why the command line declined a
+// question or a chip, which is what a declined command's exit code tells.
 class CliPrompts : public Prompts {
 public:
     CliPrompts(const CliOptions& options, JobOutput& output);
@@ -21,12 +22,10 @@ public:
     // Lines of a message: the caption, then the text and its detail, one line each.
     void print(const MessageRequest& request);
 
-    // The first failure seen, Success while none.
+    // Why the command line first declined, Success while it has declined nothing.
     ExitCode outcome() const { return m_outcome; }
-    // Records a failure unless an earlier one is recorded: the first cause is the one told.
-    void fail(ExitCode code);
-    // Records this outcome whatever came before.
-    void overrule(ExitCode code) { m_outcome = code; }
+    // Records why it declined, unless an earlier reason is recorded: the first is the one told.
+    void decline(ExitCode code);
 
 private:
     const CliOptions& m_options;

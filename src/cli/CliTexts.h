@@ -16,7 +16,6 @@ inline constexpr const char* FileTooLarge = "Файл больше памяти 
 inline constexpr const char* FileReadFailed = "Ошибка при чтении файла ";
 inline constexpr const char* FileFormatError = "Ошибка в формате файла ";
 inline constexpr const char* FileWriteFailed = "Ошибка при записи файла ";
-inline constexpr const char* NoFuseBits = "У микросхемы нет битов конфигурации: "; // + chip
 inline constexpr const char* TraceFailed = "Невозможно записать протокол линии ";
 inline constexpr const char* Differing = "Несовпадающих байт: "; // + count
 inline constexpr const char* FirstAddresses = "Первые адреса:";  // + hex addresses

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandOutcome.h"
+
 // The exit codes of tarnix-cli, as the manual page and the README list them.
 enum class ExitCode : int {
     Success = 0,
@@ -9,6 +11,29 @@ enum class ExitCode : int {
     FileError = 4,
     PortError = 5,
 };
+
+// How a command ended, as an exit code. A declined command ends with the reason the command
+// line declined for (a question no option answered, a chip it would not go on with).
+inline ExitCode ExitCodeFor(const CommandOutcome& outcome, ExitCode declinedFor) {
+    using Kind = CommandOutcome::Kind;
+    switch (outcome.kind) {
+    case Kind::Done:
+        return ExitCode::Success;
+    case Kind::Declined:
+        return declinedFor == ExitCode::Success ? ExitCode::Usage : declinedFor;
+    case Kind::NoAnswer:
+    case Kind::DeviceError:
+    case Kind::Stopped:
+        return ExitCode::ChipFailure;
+    case Kind::Mismatch:
+        return ExitCode::VerifyMismatch;
+    case Kind::FileError:
+        return ExitCode::FileError;
+    case Kind::NotApplicable:
+        return ExitCode::Usage;
+    }
+    return ExitCode::ChipFailure;
+}
 
 inline int ExitValue(ExitCode code) {
     return static_cast<int>(code);

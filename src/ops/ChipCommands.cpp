@@ -3,6 +3,8 @@
 #include "AutoIdentify.h"
 #include "ChipTable.h"
 #include "CommandHost.h"
+#include "CommandOutcome.h"
+#include "IdReport.h"
 #include "ImageSizeCheck.h"
 #include "LinkTexts.h"
 #include "LockFuseCommands.h"
@@ -26,12 +28,59 @@ void setMarks(MemoryImage& image, int count) {
     std::fill_n(image.marks().begin(), std::clamp(count, 0, ImageSize), uint8_t{1});
 }
 
+using Kind = CommandOutcome::Kind;
+
 // How a read ended, for compare: only a read that got as far as the transfer (or was refused
 // by the user) leaves the image in a state worth comparing; a read the user stopped holds
 // the chip's bytes only up to where it stopped.
 enum class ReadEnd { Ran, Stopped, Cancelled };
 
-ReadEnd readChip(CommandHost& host) {
+struct ChipRead {
+    ReadEnd end = ReadEnd::Ran;
+    CommandOutcome outcome;
+};
+
+CommandOutcome identifyEnd(AutoIdResult identified) {
+    return CommandOutcome::Of(identified == AutoIdResult::NoAnswer ? Kind::NoAnswer
+                                                                   : Kind::Declined);
+}
+
+CommandOutcome linkFailure(const LinkStatus& status) {
+    return CommandOutcome::Of(status.noAnswer() ? Kind::NoAnswer : Kind::DeviceError);
+}
+
+// A bulk transfer that did not end well; Done otherwise.
+CommandOutcome readFailure(const ReadResult& result) {
+    switch (result.outcome) {
+    case ReadResult::Done:
+        return CommandOutcome::Ok(result.address);
+    case ReadResult::NoAnswer:
+        return CommandOutcome::Of(Kind::NoAnswer);
+    case ReadResult::Cancelled:
+        return CommandOutcome::Of(Kind::Stopped, result.address);
+    case ReadResult::NotStarted:
+    case ReadResult::Failed:
+        break;
+    }
+    return CommandOutcome::Of(Kind::DeviceError, result.address);
+}
+
+CommandOutcome writeFailure(const WriteResult& result) {
+    switch (result.outcome) {
+    case WriteResult::Done:
+        return CommandOutcome::Ok(result.address);
+    case WriteResult::NoAnswer:
+        return CommandOutcome::Of(Kind::NoAnswer);
+    case WriteResult::Cancelled:
+        return CommandOutcome::Of(Kind::Stopped, result.address);
+    case WriteResult::StartFailed:
+    case WriteResult::Failed:
+        break;
+    }
+    return CommandOutcome::Of(Kind::DeviceError, result.address);
+}
+
+ChipRead readChip(CommandHost& host) {
     ProgramState& state = host.state();
     Prompts& prompts = host.prompts();
     SerialPort* port = host.link().port();
@@ -43,7 +92,7 @@ ReadEnd readChip(CommandHost& host) {
         IdBuffer id{};
         const AutoIdResult identified = AutoIdentify(host, rule, id);
         if (identified == AutoIdResult::NoAnswer || identified == AutoIdResult::Declined)
-            return ReadEnd::Ran;
+            return {ReadEnd::Ran, identifyEnd(identified)};
     }
 
     // An AT89C has no EEPROM: say so before anything goes to the device.
@@ -53,21 +102,24 @@ ReadEnd readChip(CommandHost& host) {
         Tell(prompts, OpsTexts::ReadEepromCaption,
              LinkTexts::NoMemoryPrefix + ChipName(state.CurrentChip) + LinkTexts::NoEepromSuffix,
              MessageIcon::Warning);
-        return ReadEnd::Stopped;
+        return {ReadEnd::Stopped, CommandOutcome::Of(Kind::NotApplicable)};
     }
 
     const LinkStatus typeSet = SetChipType(port, host.selectedChip());
     if (typeSet.noAnswer()) {
         ShowNoAnswer(prompts, LinkTexts::CaptionSetChipType);
-        return ReadEnd::Ran;
+        return {ReadEnd::Ran, CommandOutcome::Of(Kind::NoAnswer)};
     }
-    if (!typeSet)
+    CommandOutcome outcome;
+    if (!typeSet) {
         abort = true;
+        outcome = CommandOutcome::Of(Kind::DeviceError);
+    }
 
     MemoryImage* flash = host.image(mkFlash);
     MemoryImage* eepromImage = host.image(mkEeprom);
     if (!flash || !eepromImage)
-        return ReadEnd::Stopped;
+        return {ReadEnd::Stopped, CommandOutcome::Of(Kind::NotApplicable)};
     if (!abort) {
         MemoryImage& image = eeprom ? *eepromImage : *flash;
         const MemoryKind kind = eeprom ? mkEeprom : mkFlash;
@@ -80,7 +132,7 @@ ReadEnd readChip(CommandHost& host) {
                  eeprom ? OpsTexts::ReadEepromCaption
                         : OpsTexts::ReadChipCaptionPrefix + ChipName(state.CurrentChip),
                  result.message, MessageIcon::Warning);
-            return ReadEnd::Stopped;
+            return {ReadEnd::Stopped, CommandOutcome::Of(Kind::NotApplicable)};
         }
         if (result.outcome == ReadResult::Cancelled) {
             TellTransferStopped(prompts,
@@ -89,8 +141,9 @@ ReadEnd readChip(CommandHost& host) {
                                     : OpsTexts::ReadChipCaptionPrefix + ChipName(state.CurrentChip),
                                 StoppedTransfer::Read, result.address);
             image.showChanged();
-            return ReadEnd::Cancelled;
+            return {ReadEnd::Cancelled, readFailure(result)};
         }
+        outcome = readFailure(result);
         if (eeprom) {
             if (result.ok()) {
                 setMarks(*eepromImage, eepromImage->sizeLimit());
@@ -108,7 +161,7 @@ ReadEnd readChip(CommandHost& host) {
     if (abort) {
         Tell(prompts, OpsTexts::ReadChipCaptionPrefix + ChipName(state.CurrentChip),
              OpsTexts::ReadChipError, MessageIcon::Warning);
-        return ReadEnd::Ran;
+        return {ReadEnd::Ran, outcome};
     }
 
     // Whatever was read, the Flash image no longer stands for a file.
@@ -116,7 +169,7 @@ ReadEnd readChip(CommandHost& host) {
     flash->showChanged();
     state.FlashFileName.clear();
     host.setCaptionFile({});
-    return ReadEnd::Ran;
+    return {ReadEnd::Ran, outcome};
 }
 
 // Reads back the first `count` bytes just programmed from `image` and marks those the chip
@@ -124,9 +177,9 @@ ReadEnd readChip(CommandHost& host) {
 // agree, a warning naming the count and the first differing address otherwise. A run of no
 // bytes (the EEPROM run of a chip that has none) leaves nothing to compare: nothing is read
 // and nothing said.
-void verifyProgrammed(CommandHost& host, MemoryImage& image, MemoryKind kind, int count) {
+CommandOutcome verifyProgrammed(CommandHost& host, MemoryImage& image, MemoryKind kind, int count) {
     if (count <= 0)
-        return;
+        return CommandOutcome::Ok();
     ProgramState& state = host.state();
     const std::string caption = OpsTexts::VerifyCaptionPrefix + std::string(MemoryName(kind));
     std::vector<uint8_t> chip(static_cast<size_t>(ImageSize), 0xFF);
@@ -134,11 +187,11 @@ void verifyProgrammed(CommandHost& host, MemoryImage& image, MemoryKind kind, in
         ReadChipMemory(host.link().port(), state, chip, kind, host.progress(Transfer::Read));
     if (result.outcome == ReadResult::Cancelled) {
         host.showStatus(OpsTexts::VerifyStopped + std::string(MemoryName(kind)));
-        return;
+        return readFailure(result);
     }
     if (!result.ok()) {
         Tell(host.prompts(), caption, OpsTexts::VerifyReadError, MessageIcon::Warning);
-        return;
+        return readFailure(result);
     }
     const VerifyDifference difference = CompareProgrammed(image.bytes(), chip, count);
     std::span<uint8_t> marks = image.marks();
@@ -153,18 +206,23 @@ void verifyProgrammed(CommandHost& host, MemoryImage& image, MemoryKind kind, in
     if (difference.count == 0) {
         host.showStatus(OpsTexts::VerifyPassedPrefix + std::string(MemoryName(kind)) +
                         OpsTexts::VerifyPassedBytes + std::to_string(count));
-        return;
+        CommandOutcome passed = CommandOutcome::Ok(count);
+        passed.verified = count;
+        return passed;
     }
     Tell(host.prompts(), caption, VerifyFailureText(kind, difference), MessageIcon::Warning);
+    return CommandOutcome::Differing(difference.count, difference.firstAddress);
 }
 
 // A read whose result stays in the image, as the read command and the read after an erase.
-void readIntoImage(CommandHost& host) {
-    if (readChip(host) == ReadEnd::Cancelled && host.shownMemory() == mkFlash) {
+CommandOutcome readIntoImage(CommandHost& host) {
+    const ChipRead read = readChip(host);
+    if (read.end == ReadEnd::Cancelled && host.shownMemory() == mkFlash) {
         // Part of the image is the chip's now: it no longer stands for the file.
         host.state().FlashFileName.clear();
         host.setCaptionFile({});
     }
+    return read.outcome;
 }
 
 } // namespace
@@ -189,46 +247,57 @@ std::string VerifyFailureText(MemoryKind kind, const VerifyDifference& differenc
            OpsTexts::VerifyFirstAddress + HexAddress(difference.firstAddress) + "h";
 }
 
-void ReadCommand(CommandHost& host) {
+CommandOutcome ReadCommand(CommandHost& host) {
     host.link().discardInput();
-    readIntoImage(host);
+    return readIntoImage(host);
 }
 
-void CompareCommand(CommandHost& host) {
+CommandOutcome CompareCommand(CommandHost& host) {
     const MemoryKind shown = host.shownMemory();
     MemoryImage* image = host.image(shown);
     if (!image || !host.image(mkFlash) || !host.image(mkEeprom))
-        return;
+        return CommandOutcome::Of(Kind::NotApplicable);
     // The whole image is kept: the identification inside the read may give the EEPROM a
     // larger size, and every byte compared must have been kept.
     const std::vector<uint8_t> mine(image->bytes().begin(), image->bytes().end());
 
     host.link().discardInput();
-    const ReadEnd end = readChip(host);
-    if (end == ReadEnd::Stopped)
-        return;
+    const ChipRead read = readChip(host);
+    if (read.end == ReadEnd::Stopped)
+        return read.outcome;
 
     const int count = shown == mkEeprom ? std::clamp(image->sizeLimit(), 0, ImageSize) : ImageSize;
-    if (end == ReadEnd::Cancelled) {
+    if (read.end == ReadEnd::Cancelled) {
         // Half a comparison shows nothing worth marking: the user's data goes back as it was.
         std::copy_n(mine.begin(), count, image->bytes().begin());
         image->showChanged();
-        return;
+        return read.outcome;
     }
 
     // Only what actually arrived can differ; the user's data goes back on screen.
     std::span<uint8_t> bytes = image->bytes();
     std::span<uint8_t> marks = image->marks();
+    VerifyDifference difference;
     for (int i = 0; i < count; ++i) {
         const auto at = static_cast<size_t>(i);
-        if (mine[at] != bytes[at])
+        if (mine[at] != bytes[at]) {
             marks[at] = 0;
+            if (difference.count++ == 0)
+                difference.firstAddress = i;
+        }
         bytes[at] = mine[at];
     }
     image->showChanged();
+    if (!read.outcome.done())
+        return read.outcome;
+    if (difference.count > 0)
+        return CommandOutcome::Differing(difference.count, difference.firstAddress);
+    CommandOutcome same = read.outcome;
+    same.verified = same.bytes;
+    return same;
 }
 
-void IdentifyCommand(CommandHost& host) {
+CommandOutcome IdentifyCommand(CommandHost& host) {
     ProgramState& state = host.state();
     Prompts& prompts = host.prompts();
     IdBuffer id{};
@@ -239,14 +308,17 @@ void IdentifyCommand(CommandHost& host) {
         else
             Tell(prompts, OpsTexts::ReadSignatureCaption, OpsTexts::ReadSignatureError,
                  MessageIcon::Warning);
-        return;
+        return linkFailure(read);
     }
+    CommandOutcome outcome;
     if (CurrentIsAt90s(state) && (id[2] == 0x90 || id[2] == 0x91))
-        ReadBits(host);
-    host.chipIdentified(id, true);
+        outcome = ReadBits(host);
+    if (!host.chipIdentified(id, true) && outcome.done())
+        outcome = CommandOutcome::Of(Kind::Declined);
+    return outcome;
 }
 
-void ProgramCommand(CommandHost& host) {
+CommandOutcome ProgramCommand(CommandHost& host) {
     ProgramState& state = host.state();
     Prompts& prompts = host.prompts();
     SerialPort* port = host.link().port();
@@ -258,10 +330,10 @@ void ProgramCommand(CommandHost& host) {
         IdBuffer id{};
         const AutoIdResult identified = AutoIdentify(host, rule, id);
         if (identified == AutoIdResult::NoAnswer || identified == AutoIdResult::Declined)
-            return;
+            return identifyEnd(identified);
     }
     if (!ProgramImageFitsOrGoOn(host))
-        return;
+        return CommandOutcome::Of(Kind::Declined);
 
     if (const LinkStatus typeSet = SetChipType(port, host.selectedChip()); !typeSet) {
         if (typeSet.noAnswer())
@@ -269,20 +341,34 @@ void ProgramCommand(CommandHost& host) {
         else
             Tell(prompts, OpsTexts::ProgramChipCaption, OpsTexts::SetChipTypeError,
                  MessageIcon::Warning);
-        return;
+        return linkFailure(typeSet);
     }
 
     // Programming can only clear bits: going on over a chip that was not erased would
     // leave a mix of old and new data with nothing to tell the user.
-    if (state.EraseBeforeWrite && !EraseChip(port, state.ProgVoltage)) {
-        Tell(prompts, OpsTexts::MessageCaption, OpsTexts::EraseError, MessageIcon::Warning);
-        return;
+    if (state.EraseBeforeWrite) {
+        if (const LinkStatus erased = EraseChip(port, state.ProgVoltage); !erased) {
+            Tell(prompts, OpsTexts::MessageCaption, OpsTexts::EraseError, MessageIcon::Warning);
+            return linkFailure(erased);
+        }
     }
 
     MemoryImage* flash = host.image(mkFlash);
     MemoryImage* eeprom = host.image(mkEeprom);
     if (!flash || !eeprom)
-        return;
+        return CommandOutcome::Of(Kind::NotApplicable);
+    // The first memory that did not end well decides; a run that did sums what it did.
+    CommandOutcome outcome;
+    const auto add = [&outcome](const CommandOutcome& part) {
+        if (!outcome.done())
+            return;
+        if (!part.done()) {
+            outcome = part;
+            return;
+        }
+        outcome.bytes += part.bytes;
+        outcome.verified += part.verified;
+    };
     const bool both = host.programBoth();
     const bool eepromShown = host.shownMemory() == mkEeprom;
     TransferProgress& progress = host.progress(Transfer::Program);
@@ -290,42 +376,49 @@ void ProgramCommand(CommandHost& host) {
     if (eepromShown || both) {
         const WriteResult written =
             WriteChipMemory(port, state, eeprom->bytes(), mkEeprom, progress);
-        if (written.outcome == WriteResult::Cancelled)
-            return TellTransferStopped(prompts, OpsTexts::ProgramEepromCaption,
-                                       StoppedTransfer::Program, written.address);
+        if (written.outcome == WriteResult::Cancelled) {
+            TellTransferStopped(prompts, OpsTexts::ProgramEepromCaption, StoppedTransfer::Program,
+                                written.address);
+            return writeFailure(written);
+        }
+        add(writeFailure(written));
         if (!written)
             Tell(prompts, OpsTexts::ProgramEepromCaption,
                  OpsTexts::ProgramEepromError + std::to_string(written.address),
                  MessageIcon::Warning);
         else if (host.verifyAfterProgram())
-            verifyProgrammed(host, *eeprom, mkEeprom, written.address);
+            add(verifyProgrammed(host, *eeprom, mkEeprom, written.address));
         // A run that broke off inside its bytes leaves the device somewhere in that run,
         // its answers possibly still on the way: the Flash run's bytes could be taken for
         // EEPROM data or a voltage. Stop here.
         if (written.outcome == WriteResult::Failed)
-            return;
+            return outcome;
     }
     if (!eepromShown || both) {
         const WriteResult written = WriteChipMemory(port, state, flash->bytes(), mkFlash, progress);
-        if (written.outcome == WriteResult::Cancelled)
-            return TellTransferStopped(prompts, OpsTexts::ProgramFlashCaption,
-                                       StoppedTransfer::Program, written.address);
+        if (written.outcome == WriteResult::Cancelled) {
+            TellTransferStopped(prompts, OpsTexts::ProgramFlashCaption, StoppedTransfer::Program,
+                                written.address);
+            return outcome.done() ? writeFailure(written) : outcome;
+        }
+        add(writeFailure(written));
         if (!written)
             Tell(prompts, OpsTexts::ProgramFlashCaption,
                  OpsTexts::ProgramFlashError + std::to_string(written.address),
                  MessageIcon::Warning);
         else if (host.verifyAfterProgram())
-            verifyProgrammed(host, *flash, mkFlash, written.address);
+            add(verifyProgrammed(host, *flash, mkFlash, written.address));
     }
+    return outcome;
 }
 
-void EraseCommand(CommandHost& host) {
+CommandOutcome EraseCommand(CommandHost& host) {
     ProgramState& state = host.state();
     Prompts& prompts = host.prompts();
     SerialPort* port = host.link().port();
     if (!AskYes(prompts, Question::EraseChip, OpsTexts::EraseConfirmCaption, OpsTexts::EraseConfirm,
                 MessageIcon::Information))
-        return;
+        return CommandOutcome::Of(Kind::Declined);
     // After the question, which may have taken the user a while: what came late by then is
     // dropped now.
     host.link().discardInput();
@@ -343,7 +436,7 @@ void EraseCommand(CommandHost& host) {
         break;
     case AutoIdResult::Declined:
     case AutoIdResult::NoAnswer:
-        return;
+        return CommandOutcome::Of(Kind::Declined);
     }
 
     // The erase itself runs at the voltage of the chip's own variant byte; the chip list
@@ -351,7 +444,10 @@ void EraseCommand(CommandHost& host) {
     const uint8_t before = state.ProgVoltage;
     if (identified)
         state.ProgVoltage = VoltageForVariant(id[3]);
-    if (!SetChipType(port, host.selectedChip()) || !EraseChip(port, state.ProgVoltage))
+    LinkStatus erased = SetChipType(port, host.selectedChip());
+    if (erased)
+        erased = EraseChip(port, state.ProgVoltage);
+    if (!erased)
         Tell(prompts, OpsTexts::MessageCaption, OpsTexts::EraseError, MessageIcon::Warning);
     // Afterwards the voltage is the one the chip takes, and the voltage list shows it: the
     // erase's variant voltage would program a 12 V-only chip with variant 00 at 5 V.
@@ -360,6 +456,23 @@ void EraseCommand(CommandHost& host) {
         host.voltageChanged();
     }
 
-    if (state.ReadAfterErase)
-        readIntoImage(host);
+    // The read after an erase goes on after a failed one, and tells its own outcome; the
+    // failed erase is what the command ended with.
+    CommandOutcome outcome = state.ReadAfterErase ? readIntoImage(host) : CommandOutcome::Ok();
+    if (!erased)
+        return linkFailure(erased);
+    if (identified)
+        outcome.chip = MakeIdReport(id, true, before).selectRow;
+    return outcome;
+}
+
+CommandOutcome CheckChipInSocket(CommandHost& host) {
+    static constexpr AutoIdRule rule{SignatureRead, LinkTexts::CaptionReadSignature,
+                                     OpsTexts::MessageCaption, true};
+    host.link().discardInput();
+    IdBuffer id{};
+    const AutoIdResult identified = AutoIdentify(host, rule, id);
+    if (identified == AutoIdResult::Identified || identified == AutoIdResult::GoOn)
+        return CommandOutcome::Ok();
+    return identifyEnd(identified);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -9,14 +10,14 @@
 struct CommandOutcome {
     enum class Kind {
         Done,          // ran to its end: `bytes` read or programmed, `verified` compared equal
-        Declined,      // a question was answered no (or not at all): nothing more was sent
+        Declined,      // a question was answered no (or not at all), or the host would not go on
+                       // with the chip the signature names: nothing more was sent
         NoAnswer,      // the programmer did not answer
         DeviceError,   // the programmer answered wrongly; at `address` where a transfer was on
         Stopped,       // the user stopped a transfer at `address`
         Mismatch,      // a verification or compare found `mismatches` bytes, the first at `address`
         FileError,     // a file could not be read or written: `reason`
         NotApplicable, // nothing to do for this chip (no EEPROM, no fuse bits)
-        UnknownChip,   // the signature names no chip the host will go on with
     };
 
     Kind kind = Kind::Done;
@@ -25,15 +26,30 @@ struct CommandOutcome {
     int address = 0;
     int mismatches = 0;
     std::string reason;
+    // The chip the signature read names, where the command read one that names one.
+    std::optional<int> chip;
 
     bool done() const { return kind == Kind::Done; }
 
-    static CommandOutcome Ok(int bytesDone = 0) { return {Kind::Done, bytesDone}; }
-    static CommandOutcome Of(Kind kind, int address = 0) { return {kind, 0, 0, address}; }
+    static CommandOutcome Ok(int bytesDone = 0) {
+        CommandOutcome outcome;
+        outcome.bytes = bytesDone;
+        return outcome;
+    }
+    static CommandOutcome Of(Kind kind, int address = 0) {
+        CommandOutcome outcome;
+        outcome.kind = kind;
+        outcome.address = address;
+        return outcome;
+    }
     static CommandOutcome Differing(int count, int firstAddress) {
-        return {Kind::Mismatch, 0, 0, firstAddress, count};
+        CommandOutcome outcome = Of(Kind::Mismatch, firstAddress);
+        outcome.mismatches = count;
+        return outcome;
     }
     static CommandOutcome File(std::string why) {
-        return {Kind::FileError, 0, 0, 0, 0, std::move(why)};
+        CommandOutcome outcome = Of(Kind::FileError);
+        outcome.reason = std::move(why);
+        return outcome;
     }
 };

@@ -23,7 +23,17 @@ void UpdateFuseByte(CommandHost& host) {
     state.FuseByte = FuseByteOf(state.FuseByte, host.lockFuseBits());
 }
 
-void ProgramBitsCommand(CommandHost& host) {
+namespace {
+
+using Kind = CommandOutcome::Kind;
+
+CommandOutcome linkFailure(const LinkStatus& status) {
+    return CommandOutcome::Of(status.noAnswer() ? Kind::NoAnswer : Kind::DeviceError);
+}
+
+} // namespace
+
+CommandOutcome ProgramBitsCommand(CommandHost& host) {
     ProgramState& state = host.state();
     Prompts& prompts = host.prompts();
     SerialPort* port = host.link().port();
@@ -32,31 +42,43 @@ void ProgramBitsCommand(CommandHost& host) {
     const LinkStatus typeSet = SetChipType(port, host.selectedChip());
     if (typeSet.noAnswer()) {
         ShowNoAnswer(prompts, LinkTexts::CaptionProgramConfig);
-        return;
+        return linkFailure(typeSet);
     }
     if (!typeSet) {
         Tell(prompts, OpsTexts::ConfigBitsCaption, OpsTexts::ConfigBitsError, MessageIcon::None);
-        return;
+        return linkFailure(typeSet);
     }
     const bool at90s = CurrentIsAt90s(state);
-    if (at90s && !WriteFuse(port, state.FuseByte))
-        Tell(prompts, OpsTexts::ConfigBitsCaption, OpsTexts::ConfigBitsError, MessageIcon::None);
+    // The lock bits go on after a failed fuse write, as they always did; the failure is
+    // still what the command ends with.
+    CommandOutcome outcome;
+    if (at90s) {
+        if (const LinkStatus fused = WriteFuse(port, state.FuseByte); !fused) {
+            Tell(prompts, OpsTexts::ConfigBitsCaption, OpsTexts::ConfigBitsError,
+                 MessageIcon::None);
+            outcome = linkFailure(fused);
+        }
+    }
 
     const LinkStatus locked = WriteLockBits(port, state.ProgVoltage, state.LockMask, at90s);
     if (locked.noAnswer()) {
         ShowNoAnswer(prompts, LinkTexts::CaptionProgramLock);
-        return;
+        return linkFailure(locked);
     }
-    if (!locked)
+    if (!locked) {
         Tell(prompts, OpsTexts::LockBitsCaption, OpsTexts::LockBitsError, MessageIcon::None);
+        if (outcome.done())
+            outcome = linkFailure(locked);
+    }
+    return outcome;
 }
 
-void ReadBitsCommand(CommandHost& host) {
+CommandOutcome ReadBitsCommand(CommandHost& host) {
     host.link().discardInput();
-    ReadBits(host);
+    return ReadBits(host);
 }
 
-void ReadBits(CommandHost& host) {
+CommandOutcome ReadBits(CommandHost& host) {
     ProgramState& state = host.state();
     Prompts& prompts = host.prompts();
     bool cannot = false;
@@ -73,7 +95,7 @@ void ReadBits(CommandHost& host) {
             cannot = true;
             break;
         case AutoIdResult::NoAnswer:
-            return;
+            return CommandOutcome::Of(Kind::NoAnswer);
         }
     }
 
@@ -82,7 +104,7 @@ void ReadBits(CommandHost& host) {
              OpsTexts::CannotReadBits1 + ChipName(state.CurrentChip) + OpsTexts::CannotReadBits2 +
                  "\r\n" + OpsTexts::CannotReadBits3,
              MessageIcon::None);
-        return;
+        return CommandOutcome::Of(cannot ? Kind::Declined : Kind::NotApplicable);
     }
 
     uint8_t bits = 0;
@@ -97,4 +119,56 @@ void ReadBits(CommandHost& host) {
         ShowNoAnswer(prompts, LinkTexts::CaptionReadLockFuse);
     else if (!read)
         Tell(prompts, OpsTexts::ReadBitsCaption, OpsTexts::ReadBitsError, MessageIcon::None);
+    return read ? CommandOutcome::Ok() : linkFailure(read);
+}
+
+CommandOutcome ProgramBitsOverHeldCommand(CommandHost& host, BitsKind kind,
+                                          const LockFuseBits& chosen) {
+    Prompts& prompts = host.prompts();
+    const bool lock = kind == BitsKind::Lock;
+    host.link().discardInput();
+    if (host.autoIdentify()) {
+        const AutoIdRule rule{
+            SignatureRead, lock ? LinkTexts::CaptionProgramLock : LinkTexts::CaptionProgramConfig,
+            OpsTexts::MessageCaption, true};
+        IdBuffer id{};
+        const AutoIdResult identified = AutoIdentify(host, rule, id);
+        if (identified == AutoIdResult::NoAnswer)
+            return CommandOutcome::Of(Kind::NoAnswer);
+        if (identified == AutoIdResult::Declined)
+            return CommandOutcome::Of(Kind::Declined);
+    }
+    ProgramState& state = host.state();
+    const bool at90s = CurrentIsAt90s(state);
+    if (!lock && !at90s) {
+        prompts.showMessage(WarningMessage(OpsTexts::ConfigBitsCaption,
+                                           OpsTexts::NoFuseBits + ChipName(state.CurrentChip)));
+        return CommandOutcome::Of(Kind::NotApplicable);
+    }
+    LockFuseBits bits;
+    if (at90s) {
+        uint8_t held = 0xFF;
+        if (const LinkStatus read = ReadLockFuse(host.link().port(), held); !read) {
+            if (read.noAnswer())
+                ShowNoAnswer(prompts, LinkTexts::CaptionReadLockFuse);
+            else
+                Tell(prompts, OpsTexts::ReadBitsCaption, OpsTexts::ReadBitsError,
+                     MessageIcon::Warning);
+            return linkFailure(read);
+        }
+        bits = WithReadBits(bits, held);
+    }
+    if (lock) {
+        bits.lock1 = chosen.lock1;
+        bits.lock2 = chosen.lock2;
+        bits.lock3 = chosen.lock3;
+    } else {
+        bits.lock1 = bits.lock2 = bits.lock3 = false; // nothing to send for them
+        bits.spien = chosen.spien;
+        bits.rcen = chosen.rcen;
+    }
+    host.setLockFuseBits(bits);
+    UpdateLockMask(host);
+    UpdateFuseByte(host);
+    return ProgramBitsCommand(host);
 }

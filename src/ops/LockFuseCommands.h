@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandOutcome.h"
+#include "LockFuseBits.h"
 #include "ProgramState.h"
 
 class CommandHost;
@@ -11,15 +13,25 @@ void UpdateLockMask(CommandHost& host);
 void UpdateFuseByte(CommandHost& host);
 
 // Programs the fuse bits (AT90S) and the lock bits chosen.
-void ProgramBitsCommand(CommandHost& host);
+CommandOutcome ProgramBitsCommand(CommandHost& host);
+
+// Which bits a run programs; the other kind stays as the chip holds it.
+enum class BitsKind { Lock, Fuse };
+
+// Programs the lock or the fuse bits of `chosen` without the user's boxes: the chip is
+// identified first when the host says so, and on an AT90S the bits it holds are read, so
+// programming one kind of bit leaves the other as it was. The host's boxes show what went
+// out. NotApplicable for fuse bits of a chip that has none.
+CommandOutcome ProgramBitsOverHeldCommand(CommandHost& host, BitsKind kind,
+                                          const LockFuseBits& chosen);
 
 // Reads the lock and fuse bits of an AT90S into the boxes, LockMask and FuseByte,
 // identifying the chip first when the host says so.
-void ReadBitsCommand(CommandHost& host);
+CommandOutcome ReadBitsCommand(CommandHost& host);
 
 // The same read as a step of another command (identify), which has already dropped what
 // waited on the line before its first exchange.
-void ReadBits(CommandHost& host);
+CommandOutcome ReadBits(CommandHost& host);
 
 // The AT90S chips are the ones with EEPROM; only they have fuse bits.
 bool CurrentIsAt90s(const ProgramState& state);

@@ -59,7 +59,8 @@ inline constexpr const char* VerifyStopped = "Проверка прервана:
 // A read or programming run the user stopped
 inline constexpr const char* ReadStopped = "Чтение прервано.";
 inline constexpr const char* ProgramStopped = "Программирование прервано.";
-inline constexpr const char* StoppedAtAddress = "Остановлено на адресе "; // + hex + "h."
+inline constexpr const char* NoFuseBits = "У микросхемы нет битов конфигурации: "; // + chip
+inline constexpr const char* StoppedAtAddress = "Остановлено на адресе ";          // + hex + "h."
 inline constexpr const char* ReadStoppedImage =
     "Прочитана только часть памяти: данные после этого адреса в буфере прежние.";
 inline constexpr const char* ProgramStoppedChip =
