@@ -36,7 +36,10 @@ TEST_F(Program, TwoByteFlashRunAtTwelveVolts) {
     load(flash(), {0x12, 0x34});
     ASSERT_EQ(state.ProgVoltage, 12);
 
-    ProgramCommand(*host);
+    const CommandOutcome outcome = ProgramCommand(*host);
+
+    EXPECT_TRUE(outcome.done());
+    EXPECT_EQ(outcome.bytes, 2);
 
     EXPECT_EQ(line().text(), "W 0A, R1 8A, W 01, R1 81, "
                              "W 07, R1 87, W 0C, R1 8C, R1 03, W 04, W 12, R1 0B, "
@@ -143,7 +146,10 @@ TEST_F(Program, WrongAcknowledgeStopsWithoutEnd) {
     const std::vector<uint8_t> bytes = pattern(20);
     load(flash(), bytes);
 
-    ProgramCommand(*host);
+    const CommandOutcome outcome = ProgramCommand(*host);
+
+    EXPECT_EQ(outcome.kind, CommandOutcome::Kind::DeviceError);
+    EXPECT_EQ(outcome.address, 9);
 
     EXPECT_EQ(sent().back(), bytes[9]); // no cmdEnd after the failed byte
     EXPECT_EQ(shown(),
@@ -242,7 +248,7 @@ TEST_F(Program, FailedEraseBeforeProgrammingStopsTheCommand) {
     state.EraseBeforeWrite = true;
     load(flash(), {0x01, 0x02});
 
-    ProgramCommand(*host);
+    EXPECT_EQ(ProgramCommand(*host).kind, CommandOutcome::Kind::DeviceError);
 
     EXPECT_EQ(shown(), (std::vector<std::string>{"Сообщение | Ошибка при очистке микросхемы"}));
     EXPECT_EQ(sent(), (std::vector<uint8_t>{0x0A, 0x01, 0x06, 0x0C}));
@@ -272,7 +278,7 @@ TEST_F(Program, SilentDeviceGetsTheNoAnswerMessage) {
         host->automatic = automatic;
         prompts.messages.clear();
 
-        ProgramCommand(*host);
+        EXPECT_EQ(ProgramCommand(*host).kind, CommandOutcome::Kind::NoAnswer);
 
         EXPECT_EQ(shown(), (std::vector<std::string>{std::string(LinkTexts::CaptionProgramChip) +
                                                      " | " + NoAnswerText}))
@@ -380,7 +386,7 @@ TEST_F(Erase, A2051ErasedThenProgrammedGetsTwelveVolts) {
 TEST_F(Erase, NoAtTheConfirmationSendsNothing) {
     create(DeviceConfig{}, AT89C2051);
 
-    EraseCommand(*host);
+    EXPECT_EQ(EraseCommand(*host).kind, CommandOutcome::Kind::Declined);
 
     EXPECT_TRUE(line().calls().empty());
     EXPECT_EQ(prompts.messages.size(), 1u);
@@ -446,7 +452,8 @@ TEST_F(Erase, ReadAfterAFailedEraseReportsOnItsOwn) {
     state.ReadAfterErase = true;
     answer({MessageAnswer::Yes, MessageAnswer::Yes});
 
-    EraseCommand(*host);
+    EXPECT_EQ(EraseCommand(*host).kind, CommandOutcome::Kind::NoAnswer)
+        << "the failed erase is what the command ends with, not the read after it";
 
     ASSERT_EQ(prompts.messages.size(), 4u);
     EXPECT_EQ(prompts.messages[2].text, OpsTexts::EraseError);
@@ -480,7 +487,7 @@ TEST_P(Verify, ReadsBackAndComparesTheProgrammedRange) {
     load(image, {0x12, 0x34, 0x56, 0x78, 0x9A});
     std::fill(image.marks().begin(), image.marks().end(), uint8_t{0}); // an older compare
 
-    ProgramCommand(*host);
+    const CommandOutcome outcome = ProgramCommand(*host);
 
     EXPECT_EQ(shown(), c.messages);
     EXPECT_EQ(host->statuses, c.statuses);
@@ -489,6 +496,14 @@ TEST_P(Verify, ReadsBackAndComparesTheProgrammedRange) {
         if (image.marks()[static_cast<size_t>(i)] == 0)
             red.push_back(i);
     EXPECT_EQ(red, c.redAddresses);
+    if (red.empty()) {
+        EXPECT_TRUE(outcome.done());
+        EXPECT_EQ(outcome.verified, 5);
+    } else {
+        EXPECT_EQ(outcome.kind, CommandOutcome::Kind::Mismatch);
+        EXPECT_EQ(outcome.mismatches, static_cast<int>(red.size()));
+        EXPECT_EQ(outcome.address, red.front());
+    }
     EXPECT_EQ(image.bytes()[2], 0x56) << "the image keeps the user's bytes";
     EXPECT_EQ(host->readProgress.shown.size(), 1u) << "the read-back shows the read window";
     // The read-back is a whole read of the memory just programmed, ended with cmdEnd.

@@ -22,7 +22,10 @@ TEST_F(Read, WholeEepromReadByteByByte) {
     host->shown = mkEeprom;
     std::fill(eeprom().marks().begin(), eeprom().marks().begin() + 64, uint8_t{0});
 
-    ReadCommand(*host);
+    const CommandOutcome outcome = ReadCommand(*host);
+
+    EXPECT_TRUE(outcome.done());
+    EXPECT_EQ(outcome.bytes, 64);
 
     EXPECT_EQ(line().text(), "W 0A, R1 8A, W 02, R1 82, W 0D, R1 8D, W 03, " +
                                  blockText(config.eeprom, 0) + ", W 03, " +
@@ -156,7 +159,10 @@ TEST_P(BrokenRead, KeepsEarlierBlocksAndEndsTheRun) {
     state.FlashFileName = "keep.hex";
     flash().marks()[7] = 0;
 
-    ReadCommand(*host);
+    const CommandOutcome outcome = ReadCommand(*host);
+
+    EXPECT_EQ(outcome.kind, CommandOutcome::Kind::DeviceError);
+    EXPECT_EQ(outcome.address, c.failAddress);
 
     EXPECT_EQ(sent().back(), 0x05);
     const std::vector<uint8_t>& source = c.eepromTab ? config.eeprom : config.flash;
@@ -219,7 +225,7 @@ TEST_F(Read, EepromOfAnAt89cChipIsNotReadAtAll) {
     state.FlashFileName = "keep.hex";
     host->caption = "keep.hex";
 
-    ReadCommand(*host);
+    EXPECT_EQ(ReadCommand(*host).kind, CommandOutcome::Kind::NotApplicable);
 
     EXPECT_TRUE(sent().empty());
     EXPECT_EQ(shown(),
@@ -271,7 +277,11 @@ protected:
 };
 
 TEST_F(Compare, OneDifferenceGivesOneRedByteWithTheUsersValue) {
-    CompareCommand(*host);
+    const CommandOutcome outcome = CompareCommand(*host);
+
+    EXPECT_EQ(outcome.kind, CommandOutcome::Kind::Mismatch);
+    EXPECT_EQ(outcome.mismatches, 1);
+    EXPECT_EQ(outcome.address, 5);
 
     EXPECT_EQ(redBytes(), std::vector<int>{5});
     EXPECT_EQ(flash().bytes()[5], 0x55);
@@ -286,7 +296,7 @@ TEST_F(Compare, ASecondCompareAfterReprogrammingClearsTheRed) {
     state.EraseBeforeWrite = true;
     ProgramCommand(*host);
     ASSERT_EQ(device->flash()[5], 0x55);
-    CompareCommand(*host);
+    EXPECT_TRUE(CompareCommand(*host).done());
 
     EXPECT_TRUE(redBytes().empty());
     EXPECT_TRUE(prompts.messages.empty());
