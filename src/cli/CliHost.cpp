@@ -29,6 +29,7 @@ void CliHost::sizeImages() {
 }
 
 bool CliHost::chipIdentified(const IdBuffer& id, bool showReport) {
+    m_signature = id;
     const int row = MatchSignature(id);
     // With -c an unknown signature is another chip than the one named, which --force may
     // overrule; only the report has nothing to show for it.

@@ -46,6 +46,8 @@ public:
     bool memoryPresent();
     // The chip the last signature read names, where one does.
     std::optional<int> socketChip() const { return m_socketChip; }
+    // The signature bytes the last identification read, where one did.
+    std::optional<IdBuffer> signature() const { return m_signature; }
 
 private:
     void sizeImages();
@@ -65,4 +67,5 @@ private:
     int m_row = 0;
     int m_extent = 0;
     std::optional<int> m_socketChip;
+    std::optional<IdBuffer> m_signature;
 };

@@ -1,6 +1,8 @@
 #include "CliJob.h"
 
+#include "BlankCheckCommand.h"
 #include "ByteLog.h"
+#include "Checksums.h"
 #include "ChipCommands.h"
 #include "CliHost.h"
 #include "CliProgress.h"
@@ -14,6 +16,7 @@
 #include "MemoryText.h"
 #include "OpsTexts.h"
 #include "PortLink.h"
+#include "SocketWait.h"
 #include "TracingOpener.h"
 
 #include <algorithm>
@@ -115,8 +118,12 @@ ExitCode runRead(CliHost& host, CliPrompts& prompts, const CliOptions& options) 
 // one, and the file to program or compare (unreadable, empty, larger than the named chip).
 ExitCode prepare(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
     const CliOperation operation = options.operation;
-    const bool withFile = operation == CliOperation::Write || operation == CliOperation::Verify;
-    if (options.chip && (withFile || operation == CliOperation::Read) && !host.memoryPresent())
+    const bool withFile = operation == CliOperation::Write || operation == CliOperation::Verify ||
+                          (operation == CliOperation::Checksum && !options.file.empty());
+    const bool memoryOperation = withFile || operation == CliOperation::Read ||
+                                 operation == CliOperation::Checksum ||
+                                 operation == CliOperation::BlankCheck;
+    if (options.chip && memoryOperation && !host.memoryPresent())
         return prompts.outcome();
     if (!withFile)
         return ExitCode::Success;
@@ -130,7 +137,69 @@ ExitCode prepare(CliHost& host, CliPrompts& prompts, const CliOptions& options) 
     return ExitCode::Success;
 }
 
-CommandOutcome runWrite(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
+// The checksum of a memory as it stands in the selected chip.
+std::string crcOf(CliHost& host, MemoryKind memory) {
+    const MemoryChecksum sum = ChipMemoryChecksum(host.buffer(memory).bytes(),
+                                                  MemorySize(host.state().CurrentChip, memory));
+    char text[12];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(sum.crc32));
+    return text;
+}
+
+// The production steps before programming, once the chip is known: the file's checksum,
+// the serial number into the image, and whether the chip holds the image already. Done to
+// go on programming; `unchanged` set when there is nothing to program.
+CommandOutcome beforeWrite(CliHost& host, CliPrompts& prompts, const JobSetup& setup,
+                           JobReport& report, bool& unchanged) {
+    const CliOptions& options = setup.options;
+    const int size = MemorySize(host.state().CurrentChip, options.memory);
+    ImageBuffer& image = host.buffer(options.memory);
+    if (options.expectCrc) {
+        const MemoryChecksum sum = ChipMemoryChecksum(image.bytes(), size);
+        if (sum.crc32 != *options.expectCrc) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%08X, ожидался %08X",
+                          static_cast<unsigned>(sum.crc32),
+                          static_cast<unsigned>(*options.expectCrc));
+            refuse(prompts, CliTexts::FileCaption,
+                   CliTexts::CrcDiffers + options.file + ": " + text, ExitCode::FileError);
+            return CommandOutcome::File(CliTexts::CrcDiffers);
+        }
+    }
+    if (options.serial && setup.serial) {
+        report.serial = setup.serial;
+        const std::string error = PutSerial(*options.serial, *setup.serial, image.bytes(), size);
+        if (!error.empty()) {
+            refuse(prompts, CliTexts::SerialCaption, error, ExitCode::Usage);
+            return CommandOutcome::Of(CommandOutcome::Kind::NotApplicable);
+        }
+        host.showStatus(CliTexts::SerialWritten + std::to_string(*setup.serial));
+    }
+    if (options.ifDifferent) {
+        const CommandOutcome compared = CompareCommand(host);
+        if (compared.done()) {
+            unchanged = true;
+            host.showStatus(CliTexts::Unchanged);
+            return compared;
+        }
+        if (compared.kind != CommandOutcome::Kind::Mismatch)
+            return compared;
+        std::fill(image.marks().begin(), image.marks().end(), uint8_t{1});
+    }
+    return CommandOutcome::Ok();
+}
+
+CommandOutcome runWrite(CliHost& host, CliPrompts& prompts, const JobSetup& setup,
+                        JobReport& report) {
+    const CliOptions& options = setup.options;
+    bool unchanged = false;
+    if (const CommandOutcome before = beforeWrite(host, prompts, setup, report, unchanged);
+        !before.done() || unchanged) {
+        if (unchanged)
+            report.outcome = "unchanged";
+        return before;
+    }
+    report.crc32 = crcOf(host, options.memory);
     host.state().EraseBeforeWrite = EraseBeforeWrite(options);
     const CommandOutcome outcome = ProgramCommand(host);
     if (outcome.kind == Kind::Mismatch)
@@ -179,13 +248,41 @@ CommandOutcome runReadBits(CliHost& host, JobOutput& output) {
     return outcome;
 }
 
-CommandOutcome runOperation(CliHost& host, CliPrompts& prompts, const JobSetup& setup) {
+// blank-check: how many bytes are not erased is the command's own message.
+CommandOutcome runBlankCheck(CliHost& host, JobReport& report) {
+    const CommandOutcome outcome = BlankCheckCommand(host);
+    if (outcome.kind == CommandOutcome::Kind::Mismatch)
+        report.outcome = "not-blank";
+    return outcome;
+}
+
+// checksum: of the file when one is given (over the chip's size), else of the chip.
+CommandOutcome runChecksum(CliHost& host, const CliOptions& options, JobOutput& output,
+                           JobReport& report) {
+    if (options.file.empty()) {
+        const CommandOutcome read = ReadCommand(host);
+        if (!read.done())
+            return read;
+    }
+    const MemoryChecksum sum = ChipMemoryChecksum(
+        host.buffer(options.memory).bytes(), MemorySize(host.state().CurrentChip, options.memory));
+    report.crc32 = crcOf(host, options.memory);
+    output.result(FormatChecksum(sum));
+    return CommandOutcome::Ok(sum.size);
+}
+
+CommandOutcome runOperation(CliHost& host, CliPrompts& prompts, const JobSetup& setup,
+                            JobReport& report) {
     const CliOptions& options = setup.options;
     switch (options.operation) {
     case CliOperation::Identify:
         return IdentifyCommand(host);
     case CliOperation::Write:
-        return runWrite(host, prompts, options);
+        return runWrite(host, prompts, setup, report);
+    case CliOperation::Checksum:
+        return runChecksum(host, options, setup.output, report);
+    case CliOperation::BlankCheck:
+        return runBlankCheck(host, report);
     case CliOperation::Verify:
         return runVerify(host, prompts, options);
     case CliOperation::Erase:
@@ -205,11 +302,34 @@ CommandOutcome runOperation(CliHost& host, CliPrompts& prompts, const JobSetup& 
 
 } // namespace
 
-ExitCode RunJob(const JobSetup& setup) {
+namespace {
+
+// Whether the run must know the chip before its command: the production steps of a write
+// need its size, as does the checksum of a file.
+bool needsChipFirst(const CliOptions& options) {
+    if (options.chip)
+        return false;
+    if (options.operation == CliOperation::Write)
+        return options.serial || options.expectCrc || options.ifDifferent;
+    return options.operation == CliOperation::Checksum && !options.file.empty();
+}
+
+// The report's chip and signature, as far as the run learned them.
+void describeChip(CliHost& host, const CliOptions& options, JobReport& report) {
+    const std::optional<IdBuffer> id = host.signature();
+    if (id) {
+        char bytes[16];
+        std::snprintf(bytes, sizeof bytes, "%02X %02X %02X", (*id)[1], (*id)[2], (*id)[3]);
+        report.signature = bytes;
+    }
+    if (id || options.chip)
+        report.chip = ChipName(host.state().CurrentChip);
+}
+
+ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report) {
     const CliOptions& options = setup.options;
     ProgramState state;
     state.PortName = setup.portName;
-    CliPrompts prompts(options, setup.output);
 
     // Opening the byte log replaces its file: never the file the job reads or writes.
     if (!setup.tracePath.empty() && !options.file.empty() &&
@@ -223,10 +343,25 @@ ExitCode RunJob(const JobSetup& setup) {
     PortOpener& opener = setup.tracePath.empty() ? setup.opener : static_cast<PortOpener&>(tracing);
     PortLink link(opener, state, prompts);
     CliProgress progress(options.quiet ? nullptr : setup.terminal, setup.stop);
+    progress.setListener(setup.progressEvent);
     CliHost host(state, link, prompts, options, setup.output, progress);
+
+    const auto ended = [&](const CommandOutcome& outcome) {
+        describeChip(host, options, report);
+        if (report.outcome == "done")
+            report.outcome = OutcomeName(outcome);
+        if (outcome.kind == CommandOutcome::Kind::Mismatch) {
+            report.mismatchCount = outcome.mismatches;
+            report.mismatchAddress = outcome.address;
+        }
+        return ExitCodeFor(outcome, prompts.outcome());
+    };
 
     if (const ExitCode prepared = prepare(host, prompts, options); prepared != ExitCode::Success)
         return prepared;
+    // A file's checksum over a named chip: nothing to ask the programmer.
+    if (options.operation == CliOperation::Checksum && !options.file.empty() && options.chip)
+        return ended(runChecksum(host, options, setup.output, report));
     if (!setup.tracePath.empty() && !log.open(setup.tracePath)) {
         return refuse(prompts, CliTexts::FileCaption,
                       CliTexts::TraceFailed + setup.tracePath + ": " + log.error(),
@@ -239,9 +374,19 @@ ExitCode RunJob(const JobSetup& setup) {
         return ExitCode::PortError;
     }
     link.ConfigurePort();
-    if (options.chip && options.operation != CliOperation::Identify) {
+    if (setup.waitForNextChip) {
+        setup.output.message(CliTexts::WaitingForChip);
+        const bool next = WaitForNextChip(
+            host, [&] { return setup.stop && setup.stop->load(); },
+            setup.pause ? setup.pause : [] {});
+        if (!next) {
+            report.outcome = "stopped";
+            return ExitCode::ChipFailure;
+        }
+    }
+    if ((options.chip && options.operation != CliOperation::Identify) || needsChipFirst(options)) {
         if (const CommandOutcome named = CheckChipInSocket(host); !named.done())
-            return ExitCodeFor(named, prompts.outcome());
+            return ended(named);
     }
 
     ExitCode code = ExitCode::Success;
@@ -249,14 +394,30 @@ ExitCode RunJob(const JobSetup& setup) {
         code = runRead(host, prompts, options);
     } else {
         // The outcome first: why the command line declined is known once the command ran.
-        const CommandOutcome outcome = runOperation(host, prompts, setup);
-        code = ExitCodeFor(outcome, prompts.outcome());
+        const CommandOutcome outcome = runOperation(host, prompts, setup, report);
+        code = ended(outcome);
+        if (outcome.kind == CommandOutcome::Kind::Mismatch &&
+            options.operation == CliOperation::BlankCheck)
+            code = ExitCode::NotBlank;
     }
     if (setup.stop && setup.stop->load()) {
         const ExitCode stopped =
             refuse(prompts, OpsTexts::MessageCaption, CliTexts::Stopped, ExitCode::ChipFailure);
-        if (code == ExitCode::Success)
+        if (code == ExitCode::Success) {
             code = stopped;
+            report.outcome = "stopped";
+        }
     }
     return code;
+}
+
+} // namespace
+
+JobReport RunJob(const JobSetup& setup) {
+    CliPrompts prompts(setup.options, setup.output);
+    JobReport report;
+    report.code = runJob(setup, prompts, report);
+    if (report.code != ExitCode::Success && report.outcome == "done")
+        report.outcome = OutcomeNameOf(report.code);
+    return report;
 }

@@ -3,10 +3,13 @@
 #include "CliOptions.h"
 #include "ExitCode.h"
 #include "JobOutput.h"
+#include "JobReport.h"
 #include "PortOpener.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // One run of the operation on one port. Everything it needs is here or made by RunJob, so
@@ -20,6 +23,14 @@ struct JobSetup {
     std::function<void(const std::string&)> terminal;
     const std::atomic<bool>* stop = nullptr; // set on Ctrl+C: transfers end cleanly
     std::string tracePath;                   // the byte log; empty for none
+    // The serial number this chip gets (--serial); none without.
+    std::optional<uint64_t> serial;
+    // Each move of a transfer: done of total; null for none (the JSON progress events).
+    std::function<void(int64_t, int64_t)> progressEvent;
+    // A loop's next chip: wait until the last one is taken out and a new one answers.
+    bool waitForNextChip = false;
+    // Runs between the polls of that wait.
+    std::function<void()> pause;
 };
 
-ExitCode RunJob(const JobSetup& setup);
+JobReport RunJob(const JobSetup& setup);

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstdlib>
 
 namespace {
 
@@ -30,11 +32,17 @@ std::optional<ImageFormat> formatNamed(const std::string& name) {
 
 std::optional<CliOperation> operationNamed(const std::string& name) {
     static const std::pair<const char*, CliOperation> names[] = {
-        {"identify", CliOperation::Identify}, {"read", CliOperation::Read},
-        {"write", CliOperation::Write},       {"verify", CliOperation::Verify},
-        {"erase", CliOperation::Erase},       {"lock", CliOperation::Lock},
-        {"fuse", CliOperation::Fuse},         {"read-bits", CliOperation::ReadBits},
+        {"identify", CliOperation::Identify},
+        {"read", CliOperation::Read},
+        {"write", CliOperation::Write},
+        {"verify", CliOperation::Verify},
+        {"erase", CliOperation::Erase},
+        {"lock", CliOperation::Lock},
+        {"fuse", CliOperation::Fuse},
+        {"read-bits", CliOperation::ReadBits},
         {"ports", CliOperation::Ports},
+        {"checksum", CliOperation::Checksum},
+        {"blank-check", CliOperation::BlankCheck},
     };
     for (const auto& [text, operation] : names) {
         if (name == text)
@@ -58,6 +66,16 @@ std::string operationArguments(CliOptions& options, const std::vector<std::strin
     case CliOperation::ReadBits:
     case CliOperation::Ports:
         return words.empty() ? "" : "лишний аргумент: " + words.front();
+    case CliOperation::Checksum:
+    case CliOperation::BlankCheck: {
+        const bool withFile = options.operation == CliOperation::Checksum;
+        if (words.empty() || words.size() > (withFile ? 2u : 1u) ||
+            (words[0] != "flash" && words[0] != "eeprom"))
+            return withFile ? "нужно: flash|eeprom [ФАЙЛ]" : "нужно: flash|eeprom";
+        options.memory = words[0] == "eeprom" ? mkEeprom : mkFlash;
+        options.file = words.size() == 2 ? words[1] : "";
+        return "";
+    }
     case CliOperation::Read:
     case CliOperation::Write:
     case CliOperation::Verify:
@@ -93,6 +111,87 @@ std::string operationArguments(CliOptions& options, const std::vector<std::strin
         }
         return "";
     }
+    return "";
+}
+
+std::optional<uint64_t> decimal(const std::string& text) {
+    if (text.empty() || text.size() > 20 ||
+        !std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return std::nullopt;
+    errno = 0;
+    const unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+    if (errno == ERANGE)
+        return std::nullopt;
+    return static_cast<uint64_t>(value);
+}
+
+// The options of production runs; "-" for an option that is none of them, else an error
+// text, empty when the value is good.
+std::string productionOption(CliOptions& options, const std::string& arg,
+                             const std::string& value) {
+    if (arg == "--serial") {
+        SerialPlaceResult place = ParseSerialPlace(value);
+        if (!place.place)
+            return place.error;
+        options.serial = place.place;
+        return "";
+    }
+    if (arg == "--serial-start" || arg == "--serial-step") {
+        const std::optional<uint64_t> number = decimal(value);
+        if (!number || (arg == "--serial-step" && *number == 0))
+            return arg + ": нужно " +
+                   (arg == "--serial-step" ? "целое число больше 0" : "целое число");
+        (arg == "--serial-start" ? options.serialStart : options.serialStep) = *number;
+        return "";
+    }
+    if (arg == "--serial-file" || arg == "--log") {
+        if (value.empty())
+            return arg + ": пустое имя файла";
+        (arg == "--log" ? options.log : options.serialFile) = value;
+        return "";
+    }
+    if (arg == "--expect-crc") {
+        std::string hex =
+            value.rfind("0x", 0) == 0 || value.rfind("0X", 0) == 0 ? value.substr(2) : value;
+        if (hex.empty() || hex.size() > 8 ||
+            !std::all_of(hex.begin(), hex.end(), [](unsigned char c) { return std::isxdigit(c); }))
+            return "--expect-crc: нужно 8 шестнадцатеричных цифр, например CBF43926";
+        options.expectCrc = static_cast<uint32_t>(std::strtoul(hex.c_str(), nullptr, 16));
+        return "";
+    }
+    if (arg == "--count") {
+        const std::optional<uint64_t> number = decimal(value);
+        if (!number || *number == 0 || *number > 1000000000)
+            return "--count: нужно целое число больше 0";
+        options.count = static_cast<int>(*number);
+        return "";
+    }
+    return "-";
+}
+
+// What the production options cannot be combined with.
+std::string productionConflicts(const CliOptions& options) {
+    const bool write = options.operation == CliOperation::Write;
+    if (options.serial && !write)
+        return "--serial только с операцией write";
+    if (options.serial && options.serial->memory != options.memory)
+        return "--serial: номер пишется в ту память, которую программирует write";
+    if ((!options.serialFile.empty() || options.serialStart != 1 || options.serialStep != 1) &&
+        !options.serial)
+        return "--serial-start, --serial-step и --serial-file только вместе с --serial";
+    if (options.expectCrc && !write)
+        return "--expect-crc только с операцией write";
+    if (options.ifDifferent && !write)
+        return "--if-different только с операцией write";
+    if (options.ifDifferent && options.serial)
+        return "--if-different и --serial вместе: у каждой микросхемы свой номер, сравнивать "
+               "не с чем";
+    if (options.count > 0 && !options.loop)
+        return "--count только вместе с --loop";
+    if (options.loop &&
+        (options.operation == CliOperation::Ports || options.operation == CliOperation::Read ||
+         (options.operation == CliOperation::Checksum && !options.file.empty())))
+        return "--loop не для этой операции";
     return "";
 }
 
@@ -143,11 +242,25 @@ CliParse ParseCliArgs(const std::vector<std::string>& args) {
             options.eraseAsked = true;
             flag = true;
         }
+        static const std::pair<const char*, bool CliOptions::*> productionFlags[] = {
+            {"--json", &CliOptions::json},
+            {"--if-different", &CliOptions::ifDifferent},
+            {"--loop", &CliOptions::loop},
+        };
+        for (const auto& [name, member] : productionFlags) {
+            if (arg == name) {
+                options.*member = true;
+                flag = true;
+            }
+        }
         if (flag)
             continue;
 
         const bool takesValue = arg == "-P" || arg == "--port" || arg == "-c" || arg == "--chip" ||
-                                arg == "--trace" || arg == "--format";
+                                arg == "--trace" || arg == "--format" || arg == "--serial" ||
+                                arg == "--serial-start" || arg == "--serial-step" ||
+                                arg == "--serial-file" || arg == "--log" || arg == "--expect-crc" ||
+                                arg == "--count";
         if (!takesValue)
             return fail("неизвестный параметр " + arg);
         if (i + 1 == args.size())
@@ -164,6 +277,9 @@ CliParse ParseCliArgs(const std::vector<std::string>& args) {
             options.chip = row;
         } else if (arg == "--trace") {
             options.trace = value;
+        } else if (std::string error = productionOption(options, arg, value); error != "-") {
+            if (!error.empty())
+                return fail(error);
         } else {
             options.format = formatNamed(value);
             if (!options.format)
@@ -187,6 +303,8 @@ CliParse ParseCliArgs(const std::vector<std::string>& args) {
         return fail("формат EEP только для EEPROM");
     if (options.eraseAsked && !options.erase)
         return fail("--erase и --no-erase вместе");
+    if (std::string error = productionConflicts(options); !error.empty())
+        return fail(error);
     // One port named twice would have two jobs fight over it.
     for (std::size_t a = 0; a < options.ports.size(); ++a) {
         for (std::size_t b = a + 1; b < options.ports.size(); ++b) {
@@ -209,6 +327,7 @@ bool EraseBeforeWrite(const CliOptions& options) {
 std::string CliUsage() {
     return "Использование: tarnix-cli [-P ПОРТ]... [-c МИКРОСХЕМА] [--yes] [--force] "
            "[--no-verify]\n"
+           "                  [--serial ...] [--log ФАЙЛ] [--json] [--loop [--count N]]\n"
            "                  [--erase|--no-erase] [--format hex|bin|eep|srec] [--trace ФАЙЛ] "
            "[-q]\n"
            "                  ОПЕРАЦИЯ\n"
@@ -229,6 +348,11 @@ std::string CliUsage() {
            "  ports [--probe]            последовательные устройства: имя для -P, устройство,\n"
            "                             USB-код, серийный номер, драйвер, открывается ли;\n"
            "                             --probe: где отвечает программатор, какая микросхема\n"
+           "  checksum flash|eeprom [ФАЙЛ]\n"
+           "                             crc32=XXXXXXXX sum16=XXXX size=N: CRC-32 (как zlib) и\n"
+           "                             сумма байт памяти, как она стоит в микросхеме (весь\n"
+           "                             объём, пустое — FF): файла, а без файла — микросхемы\n"
+           "  blank-check flash|eeprom   чиста ли память (все байты FF); нет — код 6\n"
            "\n"
            "Параметры:\n"
            "  -P, --port ПОРТ    COM1..COM4 (как в программе: [Ports] в Tarnix.ini, TARNIX_COMn)\n"
@@ -252,6 +376,26 @@ std::string CliUsage() {
            "  -q, --quiet        без индикатора хода и строк состояния\n"
            "  --version          показать версию программы\n"
            "\n"
+           "Производство:\n"
+           "  --serial ПАМЯТЬ:АДРЕС:ДЛИНА[:ФОРМАТ]\n"
+           "                     записать серийный номер в образ перед write: flash|eeprom,\n"
+           "                     адрес (десятичный или 0x..), 1-8 байт, le (по умолчанию),\n"
+           "                     be, bcd или ascii; каждому порту свой номер по порядку -P\n"
+           "  --serial-start N   первый номер (1); --serial-step N: шаг (1)\n"
+           "  --serial-file ФАЙЛ следующий номер между запусками; номер не выдаётся дважды,\n"
+           "                     даже если микросхема не прошла (в журнале: unused N)\n"
+           "  --log ФАЙЛ         дописывать строку CSV на каждую микросхему: time,port,chip,\n"
+           "                     signature,operation,file,crc32,serial,result,exit_code,seconds\n"
+           "  --json             стандартный вывод — JSON Lines (события start, progress,\n"
+           "                     result, summary; \"schema\": 1); сообщения — в stderr\n"
+           "  --expect-crc XXXXXXXX\n"
+           "                     write: CRC-32 файла (как у checksum) должен быть таким (код 4)\n"
+           "  --if-different     write: не очищать и не программировать микросхему, которая\n"
+           "                     уже совпадает с файлом (результат unchanged)\n"
+           "  --loop [--count N] микросхема за микросхемой: после каждой ждать, пока панель\n"
+           "                     опустеет, затем новую микросхему; Ctrl+C — конец\n"
+           "\n"
            "Коды выхода: 0 успех, 1 ошибка микросхемы или линии, 2 ошибка в параметрах или\n"
-           "вопрос без ответа, 3 проверка не прошла, 4 ошибка файла, 5 ошибка порта.\n";
+           "вопрос без ответа, 3 проверка не прошла, 4 ошибка файла, 5 ошибка порта,\n"
+           "6 память не чиста (blank-check).\n";
 }

@@ -3,12 +3,26 @@
 #include "FileFilters.h"
 #include "LockFuseBits.h"
 #include "MemoryKind.h"
+#include "SerialNumber.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
-enum class CliOperation { Identify, Read, Write, Verify, Erase, Lock, Fuse, ReadBits, Ports };
+enum class CliOperation {
+    Identify,
+    Read,
+    Write,
+    Verify,
+    Erase,
+    Lock,
+    Fuse,
+    ReadBits,
+    Ports,
+    Checksum,
+    BlankCheck,
+};
 
 // One command line of tarnix-cli.
 struct CliOptions {
@@ -27,9 +41,21 @@ struct CliOptions {
     bool version = false; // --version: the program's name and version, nothing else
     bool probe = false;   // ports --probe: ask each device for the programmer
 
+    // Production runs
+    std::optional<SerialPlace> serial; // --serial MEM:ADDR:LEN[:FORMAT]
+    uint64_t serialStart = 1;          // --serial-start
+    uint64_t serialStep = 1;           // --serial-step
+    std::string serialFile;            // --serial-file: the next number between runs
+    std::string log;                   // --log FILE: one CSV row per chip
+    bool json = false;                 // --json: JSON Lines on standard output
+    std::optional<uint32_t> expectCrc; // --expect-crc: the file's CRC-32 must be this
+    bool ifDifferent = false;          // --if-different: program only a chip that differs
+    bool loop = false;                 // --loop: chip after chip
+    int count = 0;                     // --count N: end the loop after N chips; 0: no end
+
     CliOperation operation = CliOperation::Identify;
     MemoryKind memory = mkFlash; // read, write, verify
-    std::string file;            // read, write, verify
+    std::string file;            // read, write, verify; checksum (optional)
     LockFuseBits bits;           // lock, fuse
 };
 

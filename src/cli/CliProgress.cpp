@@ -44,6 +44,8 @@ void CliProgress::show(const std::string& label, int minimum, int maximum) {
 
 void CliProgress::setPosition(int position) {
     m_position = position;
+    if (m_listener)
+        m_listener(int64_t{position} - m_minimum, int64_t{m_maximum} - m_minimum);
     draw(false);
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -25,10 +26,16 @@ public:
     void hide() override;
     bool cancelRequested() const override { return m_stop && m_stop->load(); }
 
+    // Also tells each position as done of total (from the transfer's start); null for none.
+    void setListener(std::function<void(int64_t, int64_t)> listener) {
+        m_listener = std::move(listener);
+    }
+
 private:
     void draw(bool always);
 
     std::function<void(const std::string&)> m_write;
+    std::function<void(int64_t, int64_t)> m_listener;
     const std::atomic<bool>* m_stop;
     std::string m_label;
     int m_minimum = 0;

@@ -14,6 +14,10 @@ public:
     void line(bool result, const std::string& text);
     // Text for the terminal as it is (a progress line), on standard error.
     void raw(const std::string& text);
+    // A JSON event line (newline included) on standard output, whole.
+    void event(const std::string& line);
+    // --json: standard output carries the events only, so result lines go to standard error.
+    void setResultsToErrors(bool toErrors) { m_resultsToErrors = toErrors; }
     // True once a result line could not be written (the reader of standard output has gone).
     // The jobs go on regardless: a chip is never left in the middle of a run for that.
     bool resultsLost() const;
@@ -23,6 +27,7 @@ private:
     std::FILE* m_out;
     std::FILE* m_err;
     bool m_resultsLost = false;
+    bool m_resultsToErrors = false;
 };
 
 class ConsoleOutput : public JobOutput {

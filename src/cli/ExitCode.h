@@ -10,6 +10,7 @@ enum class ExitCode : int {
     VerifyMismatch = 3,
     FileError = 4,
     PortError = 5,
+    NotBlank = 6, // blank-check found a byte other than 0xFF
 };
 
 // How a command ended, as an exit code. A declined command ends with the reason the command

@@ -1,6 +1,7 @@
 // tarnix-cli: the programmer's commands from a command line, for scripts and production
 // benches. Runs one operation on one or several ports and ends with an exit code.
 
+#include "ChipRecord.h"
 #include "CliJob.h"
 #include "CliOptions.h"
 #include "CliPorts.h"
@@ -9,16 +10,23 @@
 #include "ConsoleOutput.h"
 #include "IniProfile.h"
 #include "JobPaths.h"
+#include "JsonEvents.h"
 #include "PortNames.h"
+#include "ProductionLog.h"
+#include "ProductionTally.h"
+#include "SerialCounter.h"
 #include "SerialDevices.h"
 #include "SystemPortOpener.h"
 #include "TarnixVersion.h"
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -153,16 +161,109 @@ int main(int argc, char** argv) {
 
     Console console(stdout, stderr);
     const bool several = ports.size() > 1;
+    // With --json only the events go to standard output; every line of text goes to standard
+    // error.
+    console.setResultsToErrors(options.json);
+
+    // The production log and the serial numbers: both are ready before any byte is sent, so
+    // a log that cannot be written or a counter file that cannot be read costs no chip.
+    std::optional<ProductionLog> log;
+    if (!options.log.empty()) {
+        log.emplace(options.log);
+        if (const std::string error = log->open(); !error.empty()) {
+            std::fprintf(stderr, "tarnix-cli: %s\n", error.c_str());
+            return ExitValue(ExitCode::FileError);
+        }
+    }
+    std::optional<SerialCounter> serials;
+    std::vector<std::optional<uint64_t>> firstSerials(ports.size());
+    if (options.serial) {
+        SerialCounterOpen opened =
+            SerialCounter::open(options.serialFile, options.serialStart, options.serialStep);
+        if (!opened.counter) {
+            std::fprintf(stderr, "tarnix-cli: %s\n", opened.error.c_str());
+            return ExitValue(ExitCode::FileError);
+        }
+        serials = std::move(opened.counter);
+        const std::string usage =
+            SerialPlaceProblem(options, *serials, static_cast<int>(ports.size()));
+        if (!usage.empty()) {
+            std::fprintf(stderr, "tarnix-cli: %s\n", usage.c_str());
+            return ExitValue(ExitCode::Usage);
+        }
+        // One number per port, in the order of -P, taken (and the file moved on) at once.
+        const SerialCounter::TakeResult taken = serials->take(static_cast<int>(ports.size()));
+        if (!taken.error.empty()) {
+            std::fprintf(stderr, "tarnix-cli: %s\n", taken.error.c_str());
+            return ExitValue(ExitCode::FileError);
+        }
+        for (std::size_t i = 0; i < ports.size(); ++i)
+            firstSerials[i] = taken.numbers[i];
+    }
+    std::mutex serialLock;
+    ProductionTally tally;
+
     std::vector<ExitCode> codes(ports.size(), ExitCode::Success);
     auto job = [&](std::size_t index) {
         SystemPortOpener opener(PortsLookup(iniPath));
         ConsoleOutput output(console, several ? ports[index] + ": " : "");
         std::function<void(const std::string&)> terminal;
         // One bar per terminal line: with several ports their lines would overwrite each other.
-        if (!several && onTerminal(stderr))
+        if (!several && onTerminal(stderr) && !options.json)
             terminal = [&](const std::string& text) { console.raw(text); };
-        codes[index] = RunJob(JobSetup{jobOptions[index], ports[index], opener, output, terminal,
-                                       &stopRequested, plan.jobs[index].trace});
+        JsonProgressLimiter limiter;
+        std::function<void(int64_t, int64_t)> progressEvent;
+        if (options.json) {
+            progressEvent = [&](int64_t done, int64_t total) {
+                if (limiter.admit(JsonProgressLimiter::Clock::now()))
+                    console.event(JsonProgressEvent(ports[index], done, total));
+            };
+        }
+        for (int chip = 0;; ++chip) {
+            JobSetup setup{
+                jobOptions[index],      ports[index], opener,  output, terminal, &stopRequested,
+                plan.jobs[index].trace, std::nullopt, nullptr, false,  nullptr};
+            setup.progressEvent = progressEvent;
+            setup.waitForNextChip = chip > 0;
+            setup.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
+            if (serials) {
+                if (chip == 0) {
+                    setup.serial = firstSerials[index];
+                } else {
+                    const std::lock_guard<std::mutex> hold(serialLock);
+                    const SerialCounter::TakeResult taken = serials->take(1);
+                    if (!taken.error.empty()) {
+                        output.message(taken.error);
+                        codes[index] = ExitCode::FileError;
+                        return;
+                    }
+                    setup.serial = taken.numbers.front();
+                }
+            }
+            if (options.json)
+                console.event(JsonStartEvent(ports[index], OperationName(options.operation)));
+            const auto started = std::chrono::steady_clock::now();
+            JobReport report = RunJob(setup);
+            const double seconds =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+            if (setup.serial && !report.serial)
+                report.serial = setup.serial; // handed out, never written: logged as unused
+            const bool waitEnded = chip > 0 && report.outcome == "stopped" &&
+                                   stopRequested.load() && report.chip.empty();
+            if (waitEnded)
+                break; // Ctrl+C while waiting for the next chip: no chip to report
+            codes[index] =
+                chip == 0 || codes[index] == ExitCode::Success ? report.code : codes[index];
+            RecordChip(report, ports[index], jobOptions[index], seconds, log ? &*log : nullptr,
+                       output, console);
+            const ProductionTally::Counts counts =
+                tally.add(report.outcome, report.code == ExitCode::Success);
+            if (options.loop)
+                output.message(LoopLine(chip + 1, report, counts));
+            if (!options.loop || stopRequested.load() ||
+                (options.count > 0 && chip + 1 >= options.count))
+                break;
+        }
     };
     if (several) {
         std::vector<std::thread> threads;
@@ -188,6 +289,8 @@ int main(int argc, char** argv) {
         if (first == ExitCode::Success)
             first = codes[i];
     }
+    if (options.json)
+        console.event(JsonSummaryEvent(ExitValue(first), tally.outcomes()));
     if (console.resultsLost()) {
         console.line(false, CliTexts::ResultsLost);
         if (first == ExitCode::Success)

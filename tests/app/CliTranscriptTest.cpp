@@ -51,7 +51,9 @@ TEST_P(CliTranscript, WriteEqualsTheWindowsProgram) {
         args.insert(args.begin(), "--no-verify");
     const CliParse parsed = ParseCliArgs(args);
     ASSERT_TRUE(parsed.options);
-    EXPECT_EQ(RunJob(JobSetup{*parsed.options, "COM1", cliOpener, output, nullptr, nullptr, ""}),
+    EXPECT_EQ(RunJob(JobSetup{*parsed.options, "COM1", cliOpener, output, nullptr, nullptr, "",
+                              std::nullopt, nullptr, false, nullptr})
+                  .code,
               ExitCode::Success)
         << output.allMessages();
 

@@ -45,8 +45,12 @@ protected:
         if (!parsed.options)
             return ExitCode::Usage;
         options = *parsed.options;
-        return RunJob(JobSetup{options, "COM1", opener, output, nullptr, nullptr, options.trace});
+        report = RunJob(JobSetup{options, "COM1", opener, output, nullptr, nullptr, options.trace,
+                                 std::nullopt, nullptr, false, nullptr});
+        return report.code;
     }
+
+    JobReport report; // of the last run
 
     std::string sentText() { return opener.line("COM1").text(); }
 

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "ExitCode.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+// What one job did to one chip, for the lines, the programming log and the JSON events.
+struct JobReport {
+    ExitCode code = ExitCode::Success;
+    // "done", "unchanged", "mismatch", "not-blank", "no-answer", "device-error", "stopped",
+    // "declined", "not-applicable", "file-error", "port-error", "usage"
+    std::string outcome = "done";
+    std::string chip;      // "AT89C2051"; empty when not known
+    std::string signature; // "1E 21 00"; empty when none was read
+    std::string crc32;     // of the image programmed or the memory checked; empty for none
+    std::optional<uint64_t> serial;
+    int mismatchCount = 0;
+    int mismatchAddress = 0;
+};
+
+// The name of a command's outcome in the log and the JSON events.
+inline const char* OutcomeName(const CommandOutcome& outcome) {
+    using Kind = CommandOutcome::Kind;
+    switch (outcome.kind) {
+    case Kind::Done:
+        return "done";
+    case Kind::Declined:
+        return "declined";
+    case Kind::NoAnswer:
+        return "no-answer";
+    case Kind::DeviceError:
+        return "device-error";
+    case Kind::Stopped:
+        return "stopped";
+    case Kind::Mismatch:
+        return "mismatch";
+    case Kind::FileError:
+        return "file-error";
+    case Kind::NotApplicable:
+        return "not-applicable";
+    }
+    return "device-error";
+}
+
+// The outcome name of a job that ended with `code` before any command ran.
+inline const char* OutcomeNameOf(ExitCode code) {
+    switch (code) {
+    case ExitCode::Success:
+        return "done";
+    case ExitCode::ChipFailure:
+        return "device-error";
+    case ExitCode::Usage:
+        return "usage";
+    case ExitCode::VerifyMismatch:
+        return "mismatch";
+    case ExitCode::FileError:
+        return "file-error";
+    case ExitCode::PortError:
+        return "port-error";
+    case ExitCode::NotBlank:
+        return "not-blank";
+    }
+    return "device-error";
+}
