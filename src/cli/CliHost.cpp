@@ -17,8 +17,8 @@ CliHost::CliHost(ProgramState& state, PortLink& link, CliPrompts& prompts,
     sizeImages();
 }
 
-MemoryImage* CliHost::image(MemoryKind memory) {
-    return &buffer(memory);
+ImageBuffer& CliHost::image(MemoryKind memory) {
+    return buffer(memory);
 }
 
 void CliHost::sizeImages() {

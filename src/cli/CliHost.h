@@ -20,7 +20,7 @@ public:
     ProgramState& state() override { return m_state; }
     Prompts& prompts() override { return m_prompts; }
     PortLink& link() override { return m_link; }
-    MemoryImage* image(MemoryKind memory) override;
+    ImageBuffer& image(MemoryKind memory) override;
     MemoryKind shownMemory() const override { return m_options.memory; }
     bool autoIdentify() const override { return !m_options.chip.has_value(); }
     bool programBoth() const override { return false; }

@@ -64,12 +64,10 @@ ReadEnd readChip(CommandHost& host) {
     if (!typeSet)
         abort = true;
 
-    MemoryImage* flash = host.image(mkFlash);
-    MemoryImage* eepromImage = host.image(mkEeprom);
-    if (!flash || !eepromImage)
-        return ReadEnd::Stopped;
+    MemoryImage& flash = host.image(mkFlash);
+    MemoryImage& eepromImage = host.image(mkEeprom);
     if (!abort) {
-        MemoryImage& image = eeprom ? *eepromImage : *flash;
+        MemoryImage& image = eeprom ? eepromImage : flash;
         const MemoryKind kind = eeprom ? mkEeprom : mkFlash;
         const ReadResult result =
             ReadChipMemory(port, state, image.bytes(), kind, host.progress(Transfer::Read));
@@ -93,8 +91,8 @@ ReadEnd readChip(CommandHost& host) {
         }
         if (eeprom) {
             if (result.ok()) {
-                setMarks(*eepromImage, eepromImage->sizeLimit());
-                eepromImage->showChanged();
+                setMarks(eepromImage, eepromImage.sizeLimit());
+                eepromImage.showChanged();
             } else {
                 Tell(prompts, OpsTexts::ReadEepromCaption,
                      OpsTexts::ReadEepromError + std::to_string(result.address),
@@ -112,8 +110,8 @@ ReadEnd readChip(CommandHost& host) {
     }
 
     // Whatever was read, the Flash image no longer stands for a file.
-    setMarks(*flash, ImageSize);
-    flash->showChanged();
+    setMarks(flash, ImageSize);
+    flash.showChanged();
     state.FlashFileName.clear();
     host.setCaptionFile({});
     return ReadEnd::Ran;
@@ -196,36 +194,34 @@ void ReadCommand(CommandHost& host) {
 
 void CompareCommand(CommandHost& host) {
     const MemoryKind shown = host.shownMemory();
-    MemoryImage* image = host.image(shown);
-    if (!image || !host.image(mkFlash) || !host.image(mkEeprom))
-        return;
+    MemoryImage& image = host.image(shown);
     // The whole image is kept: the identification inside the read may give the EEPROM a
     // larger size, and every byte compared must have been kept.
-    const std::vector<uint8_t> mine(image->bytes().begin(), image->bytes().end());
+    const std::vector<uint8_t> mine(image.bytes().begin(), image.bytes().end());
 
     host.link().discardInput();
     const ReadEnd end = readChip(host);
     if (end == ReadEnd::Stopped)
         return;
 
-    const int count = shown == mkEeprom ? std::clamp(image->sizeLimit(), 0, ImageSize) : ImageSize;
+    const int count = shown == mkEeprom ? std::clamp(image.sizeLimit(), 0, ImageSize) : ImageSize;
     if (end == ReadEnd::Cancelled) {
         // Half a comparison shows nothing worth marking: the user's data goes back as it was.
-        std::copy_n(mine.begin(), count, image->bytes().begin());
-        image->showChanged();
+        std::copy_n(mine.begin(), count, image.bytes().begin());
+        image.showChanged();
         return;
     }
 
     // Only what actually arrived can differ; the user's data goes back on screen.
-    std::span<uint8_t> bytes = image->bytes();
-    std::span<uint8_t> marks = image->marks();
+    std::span<uint8_t> bytes = image.bytes();
+    std::span<uint8_t> marks = image.marks();
     for (int i = 0; i < count; ++i) {
         const auto at = static_cast<size_t>(i);
         if (mine[at] != bytes[at])
             marks[at] = 0;
         bytes[at] = mine[at];
     }
-    image->showChanged();
+    image.showChanged();
 }
 
 void IdentifyCommand(CommandHost& host) {
@@ -279,17 +275,15 @@ void ProgramCommand(CommandHost& host) {
         return;
     }
 
-    MemoryImage* flash = host.image(mkFlash);
-    MemoryImage* eeprom = host.image(mkEeprom);
-    if (!flash || !eeprom)
-        return;
+    MemoryImage& flash = host.image(mkFlash);
+    MemoryImage& eeprom = host.image(mkEeprom);
     const bool both = host.programBoth();
     const bool eepromShown = host.shownMemory() == mkEeprom;
     TransferProgress& progress = host.progress(Transfer::Program);
 
     if (eepromShown || both) {
         const WriteResult written =
-            WriteChipMemory(port, state, eeprom->bytes(), mkEeprom, progress);
+            WriteChipMemory(port, state, eeprom.bytes(), mkEeprom, progress);
         if (written.outcome == WriteResult::Cancelled)
             return TellTransferStopped(prompts, OpsTexts::ProgramEepromCaption,
                                        StoppedTransfer::Program, written.address);
@@ -298,7 +292,7 @@ void ProgramCommand(CommandHost& host) {
                  OpsTexts::ProgramEepromError + std::to_string(written.address),
                  MessageIcon::Warning);
         else if (host.verifyAfterProgram())
-            verifyProgrammed(host, *eeprom, mkEeprom, written.address);
+            verifyProgrammed(host, eeprom, mkEeprom, written.address);
         // A run that broke off inside its bytes leaves the device somewhere in that run,
         // its answers possibly still on the way: the Flash run's bytes could be taken for
         // EEPROM data or a voltage. Stop here.
@@ -306,7 +300,7 @@ void ProgramCommand(CommandHost& host) {
             return;
     }
     if (!eepromShown || both) {
-        const WriteResult written = WriteChipMemory(port, state, flash->bytes(), mkFlash, progress);
+        const WriteResult written = WriteChipMemory(port, state, flash.bytes(), mkFlash, progress);
         if (written.outcome == WriteResult::Cancelled)
             return TellTransferStopped(prompts, OpsTexts::ProgramFlashCaption,
                                        StoppedTransfer::Program, written.address);
@@ -315,7 +309,7 @@ void ProgramCommand(CommandHost& host) {
                  OpsTexts::ProgramFlashError + std::to_string(written.address),
                  MessageIcon::Warning);
         else if (host.verifyAfterProgram())
-            verifyProgrammed(host, *flash, mkFlash, written.address);
+            verifyProgrammed(host, flash, mkFlash, written.address);
     }
 }
 

@@ -47,7 +47,7 @@ public:
     ProgramState& state() override { return m_state; }
     Prompts& prompts() override { return m_prompts; }
     PortLink& link() override { return m_link; }
-    MemoryImage* image(MemoryKind memory) override { return memory == mkEeprom ? &eeprom : &flash; }
+    ImageBuffer& image(MemoryKind memory) override { return memory == mkEeprom ? eeprom : flash; }
     MemoryKind shownMemory() const override { return shown; }
     bool autoIdentify() const override { return automatic; }
     bool programBoth() const override { return both && ChipTable[row()].HasEeprom; }
