@@ -95,7 +95,7 @@ void runRead(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
         return;
     const int size = MemorySize(host.state().CurrentChip, options.memory);
     const FileResult result =
-        WriteImage(*format, host.buffer(options.memory).bytes(), options.file, size, size);
+        WriteImage(*format, host.image(options.memory).bytes(), options.file, size, size);
     if (!result.ok()) {
         tell(prompts, CliTexts::FileCaption,
              CliTexts::FileWriteFailed + options.file + ": " + result.error, ExitCode::FileError);
@@ -113,7 +113,7 @@ bool prepare(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
         return false;
     if (!withFile)
         return true;
-    const int extent = loadFile(options, host.buffer(options.memory), prompts);
+    const int extent = loadFile(options, host.image(options.memory), prompts);
     if (extent < 0)
         return false;
     host.setImageExtent(extent);
@@ -132,7 +132,7 @@ bool namedChipInSocket(CliHost& host) {
 }
 
 void runWrite(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
-    ImageBuffer& image = host.buffer(options.memory);
+    ImageBuffer& image = host.image(options.memory);
     host.state().EraseBeforeWrite = EraseBeforeWrite(options);
     ProgramCommand(host);
     const int size = MemorySize(host.state().CurrentChip, options.memory);
@@ -143,7 +143,7 @@ void runWrite(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
 }
 
 ExitCode runVerify(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
-    ImageBuffer& image = host.buffer(options.memory);
+    ImageBuffer& image = host.image(options.memory);
     CompareCommand(host);
     if (prompts.outcome() != ExitCode::Success)
         return prompts.outcome();
