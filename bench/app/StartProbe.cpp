@@ -16,7 +16,6 @@
 #include "ProgramAssembly.h"
 #include "Prompts.h"
 #include "SimPortOpener.h"
-#include "THexDump.h"
 #include "TMainForm.h"
 #include "TStartForm.h"
 
@@ -31,6 +30,7 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <span>
 #include <string>
 #include <time.h>
 
@@ -162,12 +162,12 @@ int main(int argc, char** argv) {
         const double ms =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - from)
                 .count();
-        const THexDump* flash = mainForm->FlashView();
+        const std::span<const uint8_t> flash = mainForm->image(mkFlash).bytes();
         if (!prompts.first().empty()) {
             say("error message during the read: " + prompts.first());
             code = 1;
-        } else if (state.CurrentChip != AT89C55 || !flash ||
-                   !std::equal(device.flash.begin(), device.flash.end(), flash->Buffer.begin())) {
+        } else if (state.CurrentChip != AT89C55 ||
+                   !std::equal(device.flash.begin(), device.flash.end(), flash.begin())) {
             say("error the read did not bring the 20 KB image into the Flash view");
             code = 1;
         } else {

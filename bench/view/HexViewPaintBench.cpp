@@ -11,13 +11,14 @@
 namespace {
 
 void FullPaint(benchmark::State& state) {
-    THexDump view;
+    ImageBuffer image;
+    THexDump view(image);
     view.setScrollBars(THexDump::ScrollStyle::Vertical);
     view.resize(1920, 1080);
     view.setMaxAdres(static_cast<int>(state.range(0)));
     for (int i = 0; i < 20480; ++i) {
-        view.Buffer[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 7);
-        view.Marks[static_cast<size_t>(i)] = i % 37 == 0 ? 0 : 1; // some red bytes
+        image.bytes()[static_cast<size_t>(i)] = static_cast<uint8_t>(i * 7);
+        image.marks()[static_cast<size_t>(i)] = i % 37 == 0 ? 0 : 1; // some red bytes
     }
     view.vertBar()->setValue(view.vertBar()->maximum() / 2);
 

@@ -127,6 +127,9 @@ TMainForm::TMainForm(ProgramState& state, PortLink& link, Prompts& prompts,
 
 TMainForm::~TMainForm() {
     qApp->removeEventFilter(this);
+    // Before the images they follow go.
+    delete m_flashView;
+    delete m_eepromView;
 }
 
 void TMainForm::buildToolBar(QWidget* client) {
@@ -395,8 +398,8 @@ void TMainForm::buildMenu() {
 void TMainForm::FormCreate() {
     m_warningForm = new TWarningForm(this);
 
-    auto makeView = [this](const char* name) {
-        auto* view = new THexDump(m_tabControl);
+    auto makeView = [this](const char* name, ImageBuffer& image) {
+        auto* view = new THexDump(image, m_tabControl);
         view->setObjectName(name);
         view->setScrollBars(THexDump::ScrollStyle::Vertical);
         connect(view, &THexDump::cursorMoved, this, &TMainForm::CursorMoved);
@@ -422,8 +425,8 @@ void TMainForm::FormCreate() {
         view->setMaxAdres(ChipTable[0].FlashSize);
         return view;
     };
-    m_flashView = makeView("FlashView");
-    m_eepromView = makeView("EepromView");
+    m_flashView = makeView("FlashView", m_flashImage);
+    m_eepromView = makeView("EepromView", m_eepromImage);
     m_eepromView->hide();
     m_cbEEPROM->setEnabled(false);
 
@@ -672,8 +675,7 @@ void TMainForm::cbChipNameChange() {
     const TChip& chip = ChipTable[static_cast<size_t>(row)];
     m_lbMemSize->setText(memSizeText(row));
     ChooseChip(m_state, row);
-    if (m_flashView)
-        m_flashView->setMaxAdres(chip.FlashSize);
+    m_flashImage.setSizeLimit(chip.FlashSize);
 
     if (const std::optional<VoltageChoice> forced = VoltageAfterChipChoice(row)) {
         const QSignalBlocker quiet(m_cbUPP);
@@ -694,8 +696,7 @@ void TMainForm::cbChipNameChange() {
         m_cbSPIEN->setEnabled(true);
         m_cbRCEN->setEnabled(true);
         m_btReadFuseAndLock->setEnabled(true);
-        if (m_eepromView)
-            m_eepromView->setMaxAdres(chip.EepromSize);
+        m_eepromImage.setSizeLimit(chip.EepromSize);
         if (eepromTab) {
             if (m_eepromView)
                 m_eepromView->show();
@@ -767,10 +768,10 @@ void TMainForm::cbUPPChange() {
 void TMainForm::CursorMoved(int address) {
     m_lbAdres->setText(QString::fromUtf8(AppTexts::AddressPrefix) + hexText(address, 4));
     THexDump* shown = (m_flashView && !m_flashView->isHidden()) ? m_flashView : m_eepromView;
-    if (!shown || address < 0 || address >= THexDump::BufferSize)
+    if (!shown || address < 0 || address >= ImageSize)
         return;
     m_lbData->setText(QString::fromUtf8(AppTexts::DataPrefix) +
-                      hexText(shown->Buffer[static_cast<size_t>(address)], 2));
+                      hexText(shown->image().bytes()[static_cast<size_t>(address)], 2));
 }
 
 void TMainForm::pointerOver(QWidget* widget) {
@@ -996,8 +997,8 @@ void TMainForm::btReadFuseAndLockClick() {
     runOnPort(ReadBitsCommand);
 }
 
-MemoryImage* TMainForm::image(MemoryKind memory) {
-    return memory == mkEeprom ? m_eepromView : m_flashView;
+ImageBuffer& TMainForm::image(MemoryKind memory) {
+    return memory == mkEeprom ? m_eepromImage : m_flashImage;
 }
 
 MemoryKind TMainForm::shownMemory() const {

@@ -7,6 +7,7 @@
 #include "FileDialogs.h"
 #include "FileRecentMenu.h"
 #include "FillIdReport.h"
+#include "ImageBuffer.h"
 #include "ProgramState.h"
 
 #include <QMainWindow>
@@ -56,7 +57,7 @@ public:
     ProgramState& state() override { return m_state; }
     Prompts& prompts() override { return m_prompts; }
     PortLink& link() override { return m_link; }
-    MemoryImage* image(MemoryKind memory) override;
+    ImageBuffer& image(MemoryKind memory) override;
     MemoryKind shownMemory() const override;
     bool autoIdentify() const override;
     bool programBoth() const override;
@@ -214,6 +215,9 @@ private:
     QLabel* m_lbAdres = nullptr;
     QCheckBox* m_cbEEPROM = nullptr;
     QCheckBox* m_compareBox = nullptr;
+    // The images outlive their views, which the window deletes when it closes.
+    ImageBuffer m_flashImage;
+    ImageBuffer m_eepromImage;
     THexDump* m_flashView = nullptr;
     THexDump* m_eepromView = nullptr;
     QStatusBar* m_statusBar = nullptr;

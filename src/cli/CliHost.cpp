@@ -1,6 +1,5 @@
 #include "CliHost.h"
 
-#include "ChipSelection.h"
 #include "CliTexts.h"
 #include "IdReport.h"
 #include "VoltageRules.h"
@@ -9,23 +8,11 @@
 
 CliHost::CliHost(ProgramState& state, PortLink& link, CliPrompts& prompts,
                  const CliOptions& options, JobOutput& output, TransferProgress& progress)
-    : m_state(state), m_link(link), m_prompts(prompts), m_options(options), m_output(output),
-      m_progress(progress) {
-    m_row = options.chip.value_or(0);
-    ChooseChip(m_state, m_row);
-    m_eeprom.setSizeLimit(ChipTable[0].FlashSize); // as the window's EEPROM view starts
-    sizeImages();
-}
-
-MemoryImage* CliHost::image(MemoryKind memory) {
-    return &buffer(memory);
-}
-
-void CliHost::sizeImages() {
-    const TChip& chip = ChipTable[static_cast<size_t>(m_row)];
-    m_flash.setSizeLimit(chip.FlashSize);
-    if (chip.HasEeprom)
-        m_eeprom.setSizeLimit(chip.EepromSize);
+    : HeadlessHost(state, link, prompts, progress, progress, options.chip.value_or(0)),
+      m_prompts(prompts), m_options(options), m_output(output) {
+    shown = options.memory;
+    automatic = !options.chip.has_value();
+    verify = options.verify;
 }
 
 bool CliHost::chipIdentified(const IdBuffer& id, bool showReport) {
@@ -35,7 +22,7 @@ bool CliHost::chipIdentified(const IdBuffer& id, bool showReport) {
     // overrule; only the report has nothing to show for it.
     if (row < 0 && (autoIdentify() || showReport)) {
         // The report's own words: what the bytes were and what they may mean.
-        const IdReport report = MakeIdReport(id, autoIdentify(), m_state.ProgVoltage);
+        const IdReport report = MakeIdReport(id, autoIdentify(), state().ProgVoltage);
         MessageRequest message;
         message.caption = CliTexts::UnknownChipCaption;
         message.text = report.heading;
@@ -48,8 +35,7 @@ bool CliHost::chipIdentified(const IdBuffer& id, bool showReport) {
     bool goOn = true;
     if (autoIdentify()) {
         m_socketChip = row;
-        m_row = ApplyIdentification(m_state, m_row, true, id);
-        sizeImages();
+        applyIdentification(id);
     } else {
         goOn = namedChipAnswered(id);
     }
@@ -61,21 +47,20 @@ bool CliHost::chipIdentified(const IdBuffer& id, bool showReport) {
 // -c: the signature must name the chip named, or a wrong programming voltage goes to the
 // wrong chip. When it does, the identification sets the voltage as in automatic mode.
 bool CliHost::namedChipAnswered(const IdBuffer& id) {
-    const IdReport report = MakeIdReport(id, false, m_state.ProgVoltage);
+    const IdReport report = MakeIdReport(id, false, state().ProgVoltage);
     m_socketChip = report.selectRow;
-    if (report.selectRow == m_row) {
-        m_row = ApplyIdentification(m_state, m_row, false, id);
-        sizeImages();
+    if (report.selectRow == selectedChip()) {
+        applyIdentification(id);
         return true;
     }
     char bytes[16];
     std::snprintf(bytes, sizeof bytes, "%02X %02X %02X", id[1], id[2], id[3]);
-    m_prompts.print(
-        WarningMessage(CliTexts::ChipCaption,
-                       CliTexts::NamedChip + ChipName(m_row) + CliTexts::ButSignature + bytes +
-                           (report.selectRow ? CliTexts::NamesChip + ChipName(*report.selectRow)
-                                             : std::string(CliTexts::NamesNoChip)),
-                       m_options.force ? CliTexts::WrongChipForced : CliTexts::WrongChipHint));
+    m_prompts.print(WarningMessage(
+        CliTexts::ChipCaption,
+        CliTexts::NamedChip + ChipName(selectedChip()) + CliTexts::ButSignature + bytes +
+            (report.selectRow ? CliTexts::NamesChip + ChipName(*report.selectRow)
+                              : std::string(CliTexts::NamesNoChip)),
+        m_options.force ? CliTexts::WrongChipForced : CliTexts::WrongChipHint));
     if (m_options.force)
         return true;
     m_prompts.decline(ExitCode::ChipFailure);
@@ -83,20 +68,21 @@ bool CliHost::namedChipAnswered(const IdBuffer& id) {
 }
 
 bool CliHost::memoryPresent() {
-    if (m_options.memory != mkEeprom || MemorySize(m_row, mkEeprom) > 0)
+    if (m_options.memory != mkEeprom || MemorySize(selectedChip(), mkEeprom) > 0)
         return true;
-    m_prompts.print(WarningMessage(CliTexts::ChipCaption, CliTexts::NoEeprom + ChipName(m_row)));
+    m_prompts.print(
+        WarningMessage(CliTexts::ChipCaption, CliTexts::NoEeprom + ChipName(selectedChip())));
     m_prompts.decline(ExitCode::Usage);
     return false;
 }
 
 bool CliHost::imageFits() {
-    const int size = MemorySize(m_row, m_options.memory);
+    const int size = MemorySize(selectedChip(), m_options.memory);
     if (m_extent <= size)
         return true;
-    m_prompts.print(WarningMessage(CliTexts::FileCaption,
-                                   CliTexts::FileTooLarge + std::to_string(m_extent) + " > " +
-                                       std::to_string(size) + " (" + ChipName(m_row) + ")"));
+    m_prompts.print(WarningMessage(
+        CliTexts::FileCaption, CliTexts::FileTooLarge + std::to_string(m_extent) + " > " +
+                                   std::to_string(size) + " (" + ChipName(selectedChip()) + ")"));
     m_prompts.decline(ExitCode::FileError);
     return false;
 }

@@ -104,7 +104,7 @@ ExitCode runRead(CliHost& host, CliPrompts& prompts, const CliOptions& options) 
         return ExitCodeFor(outcome, prompts.outcome());
     const int size = MemorySize(host.state().CurrentChip, options.memory);
     const FileResult result =
-        WriteImage(*format, host.buffer(options.memory).bytes(), options.file, size, size);
+        WriteImage(*format, host.image(options.memory).bytes(), options.file, size, size);
     if (!result.ok()) {
         return refuse(prompts, CliTexts::FileCaption,
                       CliTexts::FileWriteFailed + options.file + ": " + result.error,
@@ -128,7 +128,7 @@ ExitCode prepare(CliHost& host, CliPrompts& prompts, const CliOptions& options) 
     if (!withFile)
         return ExitCode::Success;
     ExitCode code = ExitCode::Success;
-    const int extent = loadFile(options, host.buffer(options.memory), prompts, code);
+    const int extent = loadFile(options, host.image(options.memory), prompts, code);
     if (extent < 0)
         return code;
     host.setImageExtent(extent);
@@ -139,7 +139,7 @@ ExitCode prepare(CliHost& host, CliPrompts& prompts, const CliOptions& options) 
 
 // The checksum of a memory as it stands in the selected chip.
 std::string crcOf(CliHost& host, MemoryKind memory) {
-    const MemoryChecksum sum = ChipMemoryChecksum(host.buffer(memory).bytes(),
+    const MemoryChecksum sum = ChipMemoryChecksum(host.image(memory).bytes(),
                                                   MemorySize(host.state().CurrentChip, memory));
     char text[12];
     std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(sum.crc32));
@@ -153,7 +153,7 @@ CommandOutcome beforeWrite(CliHost& host, CliPrompts& prompts, const JobSetup& s
                            JobReport& report, bool& unchanged) {
     const CliOptions& options = setup.options;
     const int size = MemorySize(host.state().CurrentChip, options.memory);
-    ImageBuffer& image = host.buffer(options.memory);
+    ImageBuffer& image = host.image(options.memory);
     if (options.expectCrc) {
         const MemoryChecksum sum = ChipMemoryChecksum(image.bytes(), size);
         if (sum.crc32 != *options.expectCrc) {
@@ -203,7 +203,7 @@ CommandOutcome runWrite(CliHost& host, CliPrompts& prompts, const JobSetup& setu
     host.state().EraseBeforeWrite = EraseBeforeWrite(options);
     const CommandOutcome outcome = ProgramCommand(host);
     if (outcome.kind == Kind::Mismatch)
-        reportDiffering(host.buffer(options.memory),
+        reportDiffering(host.image(options.memory),
                         MemorySize(host.state().CurrentChip, options.memory), prompts);
     return outcome;
 }
@@ -212,7 +212,7 @@ CommandOutcome runVerify(CliHost& host, CliPrompts& prompts, const CliOptions& o
     const CommandOutcome outcome = CompareCommand(host);
     const int size = MemorySize(host.state().CurrentChip, options.memory);
     if (outcome.kind == Kind::Mismatch)
-        reportDiffering(host.buffer(options.memory), size, prompts);
+        reportDiffering(host.image(options.memory), size, prompts);
     if (outcome.done())
         host.showStatus(OpsTexts::VerifyPassedPrefix + std::string(MemoryName(options.memory)) +
                         OpsTexts::VerifyPassedBytes + std::to_string(size));
@@ -265,7 +265,7 @@ CommandOutcome runChecksum(CliHost& host, const CliOptions& options, JobOutput& 
             return read;
     }
     const MemoryChecksum sum = ChipMemoryChecksum(
-        host.buffer(options.memory).bytes(), MemorySize(host.state().CurrentChip, options.memory));
+        host.image(options.memory).bytes(), MemorySize(host.state().CurrentChip, options.memory));
     report.crc32 = crcOf(host, options.memory);
     output.result(FormatChecksum(sum));
     return CommandOutcome::Ok(sum.size);

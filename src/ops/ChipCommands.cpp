@@ -116,12 +116,10 @@ ChipRead readChip(CommandHost& host) {
         outcome = CommandOutcome::Of(Kind::DeviceError);
     }
 
-    MemoryImage* flash = host.image(mkFlash);
-    MemoryImage* eepromImage = host.image(mkEeprom);
-    if (!flash || !eepromImage)
-        return {ReadEnd::Stopped, CommandOutcome::Of(Kind::NotApplicable)};
+    MemoryImage& flash = host.image(mkFlash);
+    MemoryImage& eepromImage = host.image(mkEeprom);
     if (!abort) {
-        MemoryImage& image = eeprom ? *eepromImage : *flash;
+        MemoryImage& image = eeprom ? eepromImage : flash;
         const MemoryKind kind = eeprom ? mkEeprom : mkFlash;
         const ReadResult result =
             ReadChipMemory(port, state, image.bytes(), kind, host.progress(Transfer::Read));
@@ -146,8 +144,8 @@ ChipRead readChip(CommandHost& host) {
         outcome = readFailure(result);
         if (eeprom) {
             if (result.ok()) {
-                setMarks(*eepromImage, eepromImage->sizeLimit());
-                eepromImage->showChanged();
+                setMarks(eepromImage, eepromImage.sizeLimit());
+                eepromImage.showChanged();
             } else {
                 Tell(prompts, OpsTexts::ReadEepromCaption,
                      OpsTexts::ReadEepromError + std::to_string(result.address),
@@ -165,8 +163,8 @@ ChipRead readChip(CommandHost& host) {
     }
 
     // Whatever was read, the Flash image no longer stands for a file.
-    setMarks(*flash, ImageSize);
-    flash->showChanged();
+    setMarks(flash, ImageSize);
+    flash.showChanged();
     state.FlashFileName.clear();
     host.setCaptionFile({});
     return {ReadEnd::Ran, outcome};
@@ -254,29 +252,27 @@ CommandOutcome ReadCommand(CommandHost& host) {
 
 CommandOutcome CompareCommand(CommandHost& host) {
     const MemoryKind shown = host.shownMemory();
-    MemoryImage* image = host.image(shown);
-    if (!image || !host.image(mkFlash) || !host.image(mkEeprom))
-        return CommandOutcome::Of(Kind::NotApplicable);
+    MemoryImage& image = host.image(shown);
     // The whole image is kept: the identification inside the read may give the EEPROM a
     // larger size, and every byte compared must have been kept.
-    const std::vector<uint8_t> mine(image->bytes().begin(), image->bytes().end());
+    const std::vector<uint8_t> mine(image.bytes().begin(), image.bytes().end());
 
     host.link().discardInput();
     const ChipRead read = readChip(host);
     if (read.end == ReadEnd::Stopped)
         return read.outcome;
 
-    const int count = shown == mkEeprom ? std::clamp(image->sizeLimit(), 0, ImageSize) : ImageSize;
+    const int count = shown == mkEeprom ? std::clamp(image.sizeLimit(), 0, ImageSize) : ImageSize;
     if (read.end == ReadEnd::Cancelled) {
         // Half a comparison shows nothing worth marking: the user's data goes back as it was.
-        std::copy_n(mine.begin(), count, image->bytes().begin());
-        image->showChanged();
+        std::copy_n(mine.begin(), count, image.bytes().begin());
+        image.showChanged();
         return read.outcome;
     }
 
     // Only what actually arrived can differ; the user's data goes back on screen.
-    std::span<uint8_t> bytes = image->bytes();
-    std::span<uint8_t> marks = image->marks();
+    std::span<uint8_t> bytes = image.bytes();
+    std::span<uint8_t> marks = image.marks();
     VerifyDifference difference;
     for (int i = 0; i < count; ++i) {
         const auto at = static_cast<size_t>(i);
@@ -287,7 +283,7 @@ CommandOutcome CompareCommand(CommandHost& host) {
         }
         bytes[at] = mine[at];
     }
-    image->showChanged();
+    image.showChanged();
     if (!read.outcome.done())
         return read.outcome;
     if (difference.count > 0)
@@ -353,10 +349,8 @@ CommandOutcome ProgramCommand(CommandHost& host) {
         }
     }
 
-    MemoryImage* flash = host.image(mkFlash);
-    MemoryImage* eeprom = host.image(mkEeprom);
-    if (!flash || !eeprom)
-        return CommandOutcome::Of(Kind::NotApplicable);
+    MemoryImage& flash = host.image(mkFlash);
+    MemoryImage& eeprom = host.image(mkEeprom);
     // The first memory that did not end well decides; a run that did sums what it did.
     CommandOutcome outcome;
     const auto add = [&outcome](const CommandOutcome& part) {
@@ -375,7 +369,7 @@ CommandOutcome ProgramCommand(CommandHost& host) {
 
     if (eepromShown || both) {
         const WriteResult written =
-            WriteChipMemory(port, state, eeprom->bytes(), mkEeprom, progress);
+            WriteChipMemory(port, state, eeprom.bytes(), mkEeprom, progress);
         if (written.outcome == WriteResult::Cancelled) {
             TellTransferStopped(prompts, OpsTexts::ProgramEepromCaption, StoppedTransfer::Program,
                                 written.address);
@@ -387,7 +381,7 @@ CommandOutcome ProgramCommand(CommandHost& host) {
                  OpsTexts::ProgramEepromError + std::to_string(written.address),
                  MessageIcon::Warning);
         else if (host.verifyAfterProgram())
-            add(verifyProgrammed(host, *eeprom, mkEeprom, written.address));
+            add(verifyProgrammed(host, eeprom, mkEeprom, written.address));
         // A run that broke off inside its bytes leaves the device somewhere in that run,
         // its answers possibly still on the way: the Flash run's bytes could be taken for
         // EEPROM data or a voltage. Stop here.
@@ -395,7 +389,7 @@ CommandOutcome ProgramCommand(CommandHost& host) {
             return outcome;
     }
     if (!eepromShown || both) {
-        const WriteResult written = WriteChipMemory(port, state, flash->bytes(), mkFlash, progress);
+        const WriteResult written = WriteChipMemory(port, state, flash.bytes(), mkFlash, progress);
         if (written.outcome == WriteResult::Cancelled) {
             TellTransferStopped(prompts, OpsTexts::ProgramFlashCaption, StoppedTransfer::Program,
                                 written.address);
@@ -407,7 +401,7 @@ CommandOutcome ProgramCommand(CommandHost& host) {
                  OpsTexts::ProgramFlashError + std::to_string(written.address),
                  MessageIcon::Warning);
         else if (host.verifyAfterProgram())
-            add(verifyProgrammed(host, *flash, mkFlash, written.address));
+            add(verifyProgrammed(host, flash, mkFlash, written.address));
     }
     return outcome;
 }

@@ -26,8 +26,8 @@ public:
     virtual Prompts& prompts() = 0;
     virtual PortLink& link() = 0;
 
-    // The Flash or the EEPROM image; null once the window that held it has closed.
-    virtual MemoryImage* image(MemoryKind memory) = 0;
+    // The Flash or the EEPROM image; the host owns both for as long as it lives.
+    virtual MemoryImage& image(MemoryKind memory) = 0;
     // The memory the user is looking at: the EEPROM tab is mkEeprom, anything else mkFlash.
     virtual MemoryKind shownMemory() const = 0;
 

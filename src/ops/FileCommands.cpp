@@ -15,17 +15,15 @@ void OpenCommand(CommandHost& host) {
 void OpenCommand(CommandHost& host, Prompts& prompts) {
     ProgramState& state = host.state();
     const MemoryKind memory = host.shownMemory();
-    MemoryImage* image = host.image(memory);
-    if (!image)
-        return;
-    const bool loaded = host.fileDialogs().OpenFileDialog(prompts, state, memory, image->bytes());
+    MemoryImage& image = host.image(memory);
+    const bool loaded = host.fileDialogs().OpenFileDialog(prompts, state, memory, image.bytes());
     if (memory == mkFlash && loaded) {
         host.setCaptionFile(state.FlashFileName);
-        image->showChanged();
+        image.showChanged();
         if (AddRecentFile(state.RecentFiles, state.FlashFileName) == RecentAddResult::Added)
             host.recentFilesChanged();
     } else if (memory == mkEeprom) {
-        image->showChanged();
+        image.showChanged();
     }
 }
 
@@ -35,38 +33,34 @@ void SaveCommand(CommandHost& host) {
         SaveAsCommand(host);
         return;
     }
-    MemoryImage* flash = host.image(mkFlash);
-    if (!flash)
-        return;
+    MemoryImage& flash = host.image(mkFlash);
     const ImageFormat format = FormatOfKind(state.FileKind);
     const std::optional<int32_t> length =
         FlashSaveLength(host.prompts(), state, state.FlashFileName);
     if (!length)
         return;
-    const FileResult result = WriteImage(format, flash->bytes(), state.FlashFileName, *length, 0);
+    const FileResult result = WriteImage(format, flash.bytes(), state.FlashFileName, *length, 0);
     if (!result.ok())
         ShowWriteFailure(host.prompts(), state.FlashFileName, result.error);
 }
 
 void SaveAsCommand(CommandHost& host) {
     const MemoryKind memory = host.shownMemory();
-    MemoryImage* image = host.image(memory);
-    if (!image)
-        return;
+    MemoryImage& image = host.image(memory);
     // An EEP file has one line per byte of the chip's EEPROM.
-    const int32_t eepLines = memory == mkEeprom ? image->sizeLimit() : 0;
-    host.fileDialogs().SaveFileDialog(host.prompts(), host.state(), memory, image->bytes(),
+    const int32_t eepLines = memory == mkEeprom ? image.sizeLimit() : 0;
+    host.fileDialogs().SaveFileDialog(host.prompts(), host.state(), memory, image.bytes(),
                                       eepLines);
 }
 
 void OpenRecentCommand(CommandHost& host, int entry) {
     ProgramState& state = host.state();
-    MemoryImage* flash = host.image(mkFlash);
-    if (!flash || entry < 0 || entry >= static_cast<int>(state.RecentFiles.size()))
+    MemoryImage& flash = host.image(mkFlash);
+    if (entry < 0 || entry >= static_cast<int>(state.RecentFiles.size()))
         return;
     // A copy: the list must not change under the load.
     const std::string name = state.RecentFiles[static_cast<std::size_t>(entry)];
-    const FileResult result = LoadThroughScratch(flash->bytes(), [&](std::span<uint8_t> scratch) {
+    const FileResult result = LoadThroughScratch(flash.bytes(), [&](std::span<uint8_t> scratch) {
         return OpenFileByName(name, scratch, state);
     });
     if (result.ok()) {
@@ -79,5 +73,5 @@ void OpenRecentCommand(CommandHost& host, int entry) {
         ShowOpenWarning(host.prompts(), FileTexts::OpenByNameFailed(name),
                         FileTexts::FormatErrorDetail(result.problem));
     }
-    flash->showChanged();
+    flash.showChanged();
 }

@@ -22,11 +22,11 @@ bool ProgramImageFitsOrGoOn(CommandHost& host) {
     std::string text;
     for (const MemoryKind memory : {mkEeprom, mkFlash}) {
         const bool programmed = memory == mkEeprom ? eepromShown || both : !eepromShown || both;
-        MemoryImage* image = host.image(memory);
+        MemoryImage& image = host.image(memory);
         const int32_t size = MemorySize(state.CurrentChip, memory);
-        if (!programmed || !image || size <= 0)
+        if (!programmed || size <= 0)
             continue;
-        const int32_t extent = ImageExtent(image->bytes());
+        const int32_t extent = ImageExtent(image.bytes());
         if (extent > size)
             text += OpsTexts::ImageLargerThanChip(memory == mkEeprom, extent,
                                                   ChipName(state.CurrentChip), size);

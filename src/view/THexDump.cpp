@@ -92,7 +92,7 @@ std::optional<QFont> askFixedPitchFont(const QFont& current, QWidget* parent) {
 
 } // namespace
 
-THexDump::THexDump(QWidget* parent) : QWidget(parent) {
+THexDump::THexDump(ImageBuffer& image, QWidget* parent) : QWidget(parent), m_image(image) {
     m_editBox = new QLineEdit(this);
     m_editBox->setObjectName(QStringLiteral("EditBox"));
     m_editBox->setFrame(false);
@@ -130,17 +130,14 @@ THexDump::THexDump(QWidget* parent) : QWidget(parent) {
     setContextMenuPolicy(Qt::PreventContextMenu); // our own menu opens on the press
     setAttribute(Qt::WA_OpaquePaintEvent);        // every pixel is painted
 
-    std::fill(Buffer.begin(), Buffer.end() - 1, uint8_t{0xFF});
-    std::fill(Marks.begin(), Marks.end() - 1, uint8_t{1});
-    Buffer.back() = 0;
-    Marks.back() = 0;
-
+    m_followKey = m_image.follow([this](ImageChange change) { imageChanged(change); });
     connect(qApp, &QApplication::focusChanged, this, &THexDump::onFocusChanged);
     placeScrollBars();
     updateLayout();
 }
 
 THexDump::~THexDump() {
+    m_image.unfollow(m_followKey);
     // Children going away may move the focus; the view must not hear of it any more.
     if (qApp != nullptr) {
         disconnect(qApp, nullptr, this, nullptr);
@@ -149,9 +146,17 @@ THexDump::~THexDump() {
 }
 
 void THexDump::setMaxAdres(int value) {
+    m_image.setSizeLimit(value);
+}
+
+void THexDump::imageChanged(ImageChange change) {
+    if (change == ImageChange::Contents) {
+        repaint(); // now: a command may hold the event loop for a while yet
+        return;
+    }
     // Fewer than 16 bytes would leave the scroll bar without a line, more than ImageSize would
-    // let the cursor run past the buffer.
-    m_maxAdres = std::clamp(value, 16, ImageSize);
+    // let the cursor run past the image.
+    m_maxAdres = std::clamp(m_image.sizeLimit(), 16, ImageSize);
     m_layout.lastLine = m_maxAdres / HexLayout::BytesPerLine - 1;
     m_vertBar->setMaximum(m_layout.lastLine); // moves the position down to it, which scrolls
     m_layout.topLine = m_vertBar->value();
@@ -297,6 +302,8 @@ void THexDump::paintEvent(QPaintEvent* event) {
     const int h = m_layout.charHeight;
     const LineCells cells = m_layout.lineCells();
     const int lines = m_layout.drawnLines();
+    const std::span<const uint8_t> bytes = m_image.bytes();
+    const std::span<const uint8_t> marks = m_image.marks();
     const QFontMetrics metrics(m_font, this);
     const bool addressFits = metrics.horizontalAdvance(QStringLiteral("0000")) <= 4 * w;
     painter.setFont(m_font);
@@ -333,13 +340,13 @@ void THexDump::paintEvent(QPaintEvent* event) {
 
         for (int i = 0; i < cells.hexCount; ++i) {
             const size_t index = static_cast<size_t>(addr) + static_cast<size_t>(i);
-            blit(m_hexGlyphs, cells.hex[static_cast<size_t>(i)], 2 * w, Buffer[index],
-                 Marks[index] == 0, top, height);
+            blit(m_hexGlyphs, cells.hex[static_cast<size_t>(i)], 2 * w, bytes[index],
+                 marks[index] == 0, top, height);
         }
         for (int i = 0; i < cells.charCount; ++i) {
             const size_t index = static_cast<size_t>(addr) + static_cast<size_t>(i);
-            blit(m_charGlyphs, cells.chars[static_cast<size_t>(i)], w, Buffer[index],
-                 Marks[index] == 0, top, height);
+            blit(m_charGlyphs, cells.chars[static_cast<size_t>(i)], w, bytes[index],
+                 marks[index] == 0, top, height);
         }
     }
 
@@ -505,7 +512,7 @@ void THexDump::openEditBox() {
     const CursorFrame frame = m_cursor.frame(m_layout);
     m_editBox->setFont(m_font);
     m_editBox->setGeometry(frame.x, frame.y, frame.width, frame.height);
-    m_editBox->setText(hexText(Buffer[static_cast<size_t>(CursorAddr())], 2));
+    m_editBox->setText(hexText(m_image.bytes()[static_cast<size_t>(CursorAddr())], 2));
     m_editBox->show();
     m_editBox->setFocus(Qt::OtherFocusReason);
     m_editBox->selectAll(); // typing replaces the value
@@ -514,8 +521,10 @@ void THexDump::openEditBox() {
 void THexDump::closeEditBox(bool store) {
     if (store) {
         // At the cursor as it is now: the arrow keys may have moved it while the box was open.
-        if (const auto value = ParseHexByte(m_editBox->text().toStdString()))
-            Buffer[static_cast<size_t>(CursorAddr())] = *value;
+        if (const auto value = ParseHexByte(m_editBox->text().toStdString())) {
+            m_image.bytes()[static_cast<size_t>(CursorAddr())] = *value;
+            m_image.showChanged();
+        }
     }
     setFocus(Qt::OtherFocusReason); // before hiding, so the focus does not wander off the view
     m_editBox->hide();

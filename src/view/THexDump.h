@@ -2,13 +2,12 @@
 
 #include "HexCursor.h"
 #include "HexLayout.h"
-#include "MemoryImage.h"
+#include "ImageBuffer.h"
 
 #include <QFont>
 #include <QImage>
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -19,9 +18,9 @@ class QMenu;
 class QScrollBar;
 
 // The hex view of one memory image: 16 bytes a line as address, hex and characters, a byte
-// with mark 0 in red. The owner reads and writes Buffer and Marks directly (index = address)
-// and calls update()/repaint() afterwards; the view does not notice such changes itself. The
-// commands reach the same bytes through MemoryImage.
+// with mark 0 in red. The image belongs to the owner and must outlive the view; the view
+// follows it (repaints when told of new contents, takes its size limit) and writes a byte
+// edited in the view back into it, telling the image's other followers.
 //
 // Children, found by objectName: "HorzBar", "VertBar" (QScrollBar), "EditBox" (QLineEdit,
 // hidden unless a byte is being edited), "PopupMenu" (QMenu) with the action "FontItem".
@@ -29,7 +28,7 @@ class QScrollBar;
 // Keys while the focus is in the view: the arrows and keypad 2, 4, 6, 8 move the cursor a byte
 // or a line; PageUp and PageDown a page; Ctrl+Home and Ctrl+End to the first and last byte;
 // Enter or Backspace opens the edit box; Ctrl+G asks for an address to go to.
-class THexDump : public QWidget, public MemoryImage {
+class THexDump : public QWidget {
     Q_OBJECT
 
 public:
@@ -40,23 +39,18 @@ public:
     // Answers the go-to-address window: the address typed, or nothing when cancelled.
     using AddressAsker = std::function<std::optional<int>(int current)>;
 
-    static constexpr int BufferSize = ImageSize + 1; // indexes 0..ImageSize-1 hold the image
-
-    explicit THexDump(QWidget* parent = nullptr);
+    explicit THexDump(ImageBuffer& image, QWidget* parent = nullptr);
     ~THexDump() override;
 
-    std::array<uint8_t, BufferSize> Buffer{};
-    std::array<uint8_t, BufferSize> Marks{};
+    // The image shown and edited.
+    ImageBuffer& image() const { return m_image; }
 
-    // Number of bytes shown; kept within 16..ImageSize (callers pass a multiple of 16).
+    // Number of bytes shown: the image's size limit kept within 16..ImageSize (callers pass a
+    // multiple of 16). Until the image's size is set (here or on the image) the view shows
+    // 16 lines and takes MaxAdres as 128.
     int MaxAdres() const { return m_maxAdres; }
+    // Sets the image's size limit, which the view then shows.
     void setMaxAdres(int value);
-
-    // MemoryImage
-    std::span<uint8_t> bytes() override { return {Buffer.data(), ImageSize}; }
-    std::span<uint8_t> marks() override { return {Marks.data(), ImageSize}; }
-    int sizeLimit() const override { return m_maxAdres; }
-    void showChanged() override { repaint(); }
 
     ScrollStyle ScrollBars() const { return m_scrollBars; }
     void setScrollBars(ScrollStyle value);
@@ -105,6 +99,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void imageChanged(ImageChange change);
     void applyFont(const QFont& font);
     void updateLayout();
     void placeScrollBars();
@@ -125,6 +120,8 @@ private:
     bool isInView(const QWidget* widget) const;
     void rebuildGlyphs();
 
+    ImageBuffer& m_image;
+    int m_followKey = 0;
     HexLayout m_layout;
     HexCursor m_cursor;
     int m_maxAdres = 128;

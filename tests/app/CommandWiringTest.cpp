@@ -76,15 +76,15 @@ TEST_F(Wiring, ControlsReachTheSettingsTheCommandsRead) {
     chooseChip(AT89C4051);
     EXPECT_EQ(form->selectedChip(), AT89C4051);
     EXPECT_EQ(state.CurrentChip, AT89C4051);
-    EXPECT_EQ(form->image(mkFlash)->sizeLimit(), 4096);
+    EXPECT_EQ(form->image(mkFlash).sizeLimit(), 4096);
 
     // Both memories only when ticked and the chip has EEPROM (the box is off otherwise).
     box("cbEEPROM")->setChecked(true);
     EXPECT_FALSE(form->programBoth());
     chooseChip(AT90S2313);
     EXPECT_TRUE(form->programBoth());
-    EXPECT_EQ(form->image(mkEeprom)->sizeLimit(), 128);
-    EXPECT_EQ(form->image(mkEeprom), form->EepromView());
+    EXPECT_EQ(form->image(mkEeprom).sizeLimit(), 128);
+    EXPECT_EQ(&form->image(mkEeprom), &form->EepromView()->image()); // the view shows the image
 
     box("cbLock1")->setChecked(true);
     box("cbLock3")->setChecked(true);
@@ -131,14 +131,14 @@ TEST_F(Wiring, FlashOpenFromTheButtonShowsTheFileInTheCaption) {
     create();
     const std::string path = openFlashHex("prog.hex", SmallHex);
     EXPECT_EQ(title(), "Программатор AT89C51/52/55 - " + path);
-    EXPECT_EQ(flashView().Buffer[0], 0x02);
+    EXPECT_EQ(flashBytes()[0], 0x02);
 }
 
 TEST_F(Wiring, FailedOpenLeavesTheScreenAsItWas) {
     create();
     form->show();
-    for (std::size_t i = 0; i < flashView().Buffer.size(); ++i)
-        flashView().Buffer[i] = static_cast<uint8_t>(i * 7 + 3);
+    for (std::size_t i = 0; i < flashBytes().size(); ++i)
+        flashBytes()[i] = static_cast<uint8_t>(i * 7 + 3);
     flashView().update();
     QApplication::processEvents();
     const QImage before = flashView().grab().toImage();
@@ -191,13 +191,13 @@ TEST_P(Drops, OpenAsTheOpenCommandWould) {
     const DropCase& c = GetParam();
     create(DeviceConfig{}, AT90S2313);
     chooseTab(c.tab);
-    THexDump& view = c.tab == 1 ? eepromView() : flashView();
-    std::fill(view.Buffer.begin(), view.Buffer.end() - 1, uint8_t{0xA5});
+    const std::span<uint8_t> bytes = c.tab == 1 ? eepromBytes() : flashBytes();
+    std::fill(bytes.begin(), bytes.end(), uint8_t{0xA5});
     const std::string path = dir.write(c.file, c.text);
 
     EXPECT_EQ(drag({path}), c.taken);
 
-    EXPECT_EQ(std::vector<uint8_t>(view.Buffer.begin(), view.Buffer.begin() + 3), c.head);
+    EXPECT_EQ(std::vector<uint8_t>(bytes.begin(), bytes.begin() + 3), c.head);
     EXPECT_TRUE(prompts.openRequests.empty()); // no dialog
     EXPECT_TRUE(prompts.messages.empty());
     const bool flashFile = c.taken && c.tab == 0;
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(Drops, SeveralFilesAtOnceAreNotTaken) {
     create();
     EXPECT_FALSE(drag({dir.write("a.hex", SmallHex), dir.write("b.hex", SmallHex)}));
-    EXPECT_EQ(flashView().Buffer[0], 0xFF);
+    EXPECT_EQ(flashBytes()[0], 0xFF);
 }
 
 TEST_F(Drops, BadFileIsReportedAsOpenReportsIt) {
@@ -232,7 +232,7 @@ TEST_F(Drops, BadFileIsReportedAsOpenReportsIt) {
     EXPECT_TRUE(drag({dir.write("bad.hex", ":03000000020030CB\r\n:02000006AABB93\r\n")}));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].detail, "строка 2: неизвестный тип записи");
-    EXPECT_EQ(flashView().Buffer[0], 0xFF);
+    EXPECT_EQ(flashBytes()[0], 0xFF);
 }
 
 // After an erase the voltage list shows the voltage in force, and the chip list is untouched.
@@ -282,8 +282,8 @@ TEST_F(Wiring, CompareBoxVerifiesProgrammingAndIsKept) {
 
     ASSERT_EQ(prompts.messages.size(), 1u) << line().text();
     EXPECT_EQ(prompts.messages[0].caption, "Проверка FLASH");
-    EXPECT_EQ(form->image(mkFlash)->marks()[1], 0);
-    EXPECT_NE(form->image(mkFlash)->marks()[0], 0);
+    EXPECT_EQ(form->image(mkFlash).marks()[1], 0);
+    EXPECT_NE(form->image(mkFlash).marks()[0], 0);
 
     compare->setChecked(false);
     EXPECT_FALSE(state.VerifyAfterWrite);

@@ -248,8 +248,8 @@ TEST_F(MainForm, VoltageChoice) {
 
 TEST_F(MainForm, CursorMovedShowsAddressAndByteOfTheShownView) {
     create();
-    form->FlashView()->Buffer[0x01A0] = 0x3C;
-    form->EepromView()->Buffer[0x01A0] = 0xA5;
+    form->image(mkFlash).bytes()[0x01A0] = 0x3C;
+    form->image(mkEeprom).bytes()[0x01A0] = 0xA5;
     form->CursorMoved(0x01A0);
     EXPECT_EQ(text("lbAdres").toStdString(), "Адрес: 01A0");
     EXPECT_EQ(text("lbData").toStdString(), "Данные: 3C");

@@ -92,8 +92,8 @@ TEST_F(ProgressDuringTransfer, ReadWindowIsReusedAndEndsFull) {
 TEST_F(ProgressDuringTransfer, WriteWindowNamesTheMemory) {
     chooseChip(AT90S2313);
     chooseTab(1);
-    std::fill(eepromView().Buffer.begin(), eepromView().Buffer.end(), uint8_t{0xFF});
-    eepromView().Buffer[4] = 0;
+    std::fill(eepromBytes().begin(), eepromBytes().end(), uint8_t{0xFF});
+    eepromBytes()[4] = 0;
 
     form->tbChipWriteClick();
 

@@ -80,13 +80,13 @@ TEST_F(RecentFiles, EntryLoadsIntoTheFlashBufferWhateverTabIsShown) {
     create();
     chooseChip(7);
     chooseTab(1);
-    eepromView().Buffer.fill(0x33);
-    const auto eepromBefore = eepromView().Buffer;
+    std::ranges::fill(eepromBytes(), uint8_t{0x33});
+    const std::vector<uint8_t> eepromBefore(eepromBytes().begin(), eepromBytes().end());
 
     recentEntry(0)->trigger();
-    EXPECT_EQ(flashView().Buffer[0], 0x02);
-    EXPECT_EQ(flashView().Buffer[3], 0xFF);
-    EXPECT_EQ(eepromView().Buffer, eepromBefore);
+    EXPECT_EQ(flashBytes()[0], 0x02);
+    EXPECT_EQ(flashBytes()[3], 0xFF);
+    EXPECT_EQ(std::vector<uint8_t>(eepromBytes().begin(), eepromBytes().end()), eepromBefore);
     EXPECT_EQ(title(), "Программатор AT89C51/52/55 - " + hexFile);
     EXPECT_EQ(state.FlashFileName, hexFile);
     EXPECT_EQ(state.FileKind, fkHex);

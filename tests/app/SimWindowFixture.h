@@ -97,6 +97,9 @@ protected:
     std::vector<uint8_t> sent() { return line().sent(); }
     THexDump& flashView() { return *form->FlashView(); }
     THexDump& eepromView() { return *form->EepromView(); }
+    // The window's images, which its views show.
+    std::span<uint8_t> flashBytes() { return form->image(mkFlash).bytes(); }
+    std::span<uint8_t> eepromBytes() { return form->image(mkEeprom).bytes(); }
     std::string title() { return form->windowTitle().toStdString(); }
 
     // The user's answers to the next dialogs.

@@ -23,7 +23,7 @@ protected:
         config.chip = AT89C2051;
         config.flash = pattern(2048);
         create(config, AT89C2051);
-        std::fill(flashView().Buffer.begin(), flashView().Buffer.end(), uint8_t{0xFF});
+        std::fill(flashBytes().begin(), flashBytes().end(), uint8_t{0xFF});
         form->readForm().setKeepAliveInterval(0);
         form->writeForm().setKeepAliveInterval(0);
     }
@@ -45,7 +45,7 @@ protected:
 TEST_F(TransferStop, ReadStopsAfterTheBlockOnItsWay) {
     // Pass 2 comes after block 0, with block 1 already asked for.
     AtEventPass stop(2, [this] { clickStop(form->readForm()); });
-    std::fill(flashView().Buffer.begin(), flashView().Buffer.end(), uint8_t{0xEE});
+    std::fill(flashBytes().begin(), flashBytes().end(), uint8_t{0xEE});
     state.FlashFileName = "/tmp/user.hex";
 
     form->tbReadChipClick();
@@ -59,9 +59,8 @@ TEST_F(TransferStop, ReadStopsAfterTheBlockOnItsWay) {
               "Чтение прервано.\r\nОстановлено на адресе 0040h.\r\n"
               "Прочитана только часть памяти: данные после этого адреса в буфере прежние.");
     EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Warning);
-    EXPECT_TRUE(
-        std::equal(config.flash.begin(), config.flash.begin() + 64, flashView().Buffer.begin()));
-    EXPECT_EQ(flashView().Buffer[64], 0xEE);
+    EXPECT_TRUE(std::equal(config.flash.begin(), config.flash.begin() + 64, flashBytes().begin()));
+    EXPECT_EQ(flashBytes()[64], 0xEE);
     // The image is partly the chip's: saving must not put it over the user's file unasked.
     EXPECT_EQ(state.FlashFileName, "");
     EXPECT_FALSE(form->readForm().isVisible());
@@ -69,7 +68,7 @@ TEST_F(TransferStop, ReadStopsAfterTheBlockOnItsWay) {
 
 TEST_F(TransferStop, ProgrammingStopsAtTheNextReadyCode) {
     std::fill(device->flash().begin(), device->flash().end(), uint8_t{0xFF}); // erased
-    std::copy_n(pattern(4).begin(), 4, flashView().Buffer.begin());
+    std::copy_n(pattern(4).begin(), 4, flashBytes().begin());
     // Pass 3 comes after byte 1: the device's next ready code gets the end instead of data.
     AtEventPass stop(3, [this] { clickStop(form->writeForm()); });
 
@@ -110,7 +109,7 @@ TEST_F(TransferStop, PointerClickThroughTheWindowSystemStopsTheRun) {
 TEST_F(TransferStop, PointerClickThroughTheWindowSystemStopsProgramming) {
     form->show();
     std::fill(device->flash().begin(), device->flash().end(), uint8_t{0xFF}); // erased
-    std::copy_n(pattern(4).begin(), 4, flashView().Buffer.begin());
+    std::copy_n(pattern(4).begin(), 4, flashBytes().begin());
     AtEventPass stop(3, [this] { clickThroughWindow(form->writeForm().btStop()); });
 
     form->tbChipWriteClick();
@@ -132,7 +131,7 @@ TEST_F(TransferStop, EscapeAnywhereStopsTheRun) {
 }
 
 TEST_F(TransferStop, StoppedCompareMarksNothingAndKeepsTheUserData) {
-    std::fill(flashView().Buffer.begin(), flashView().Buffer.end(), uint8_t{0x11});
+    std::fill(flashBytes().begin(), flashBytes().end(), uint8_t{0x11});
     state.FlashFileName = "/tmp/user.hex";
     AtEventPass stop(2, [this] { clickStop(form->readForm()); });
 
@@ -140,10 +139,10 @@ TEST_F(TransferStop, StoppedCompareMarksNothingAndKeepsTheUserData) {
 
     EXPECT_EQ(state.FlashFileName, "/tmp/user.hex"); // the buffer is the file's again
 
-    EXPECT_TRUE(std::all_of(flashView().Buffer.begin(), flashView().Buffer.end(),
-                            [](uint8_t b) { return b == 0x11; }));
-    EXPECT_TRUE(std::all_of(flashView().marks().begin(), flashView().marks().end(),
-                            [](uint8_t m) { return m == 1; }));
+    EXPECT_TRUE(
+        std::all_of(flashBytes().begin(), flashBytes().end(), [](uint8_t b) { return b == 0x11; }));
+    EXPECT_TRUE(std::all_of(form->image(mkFlash).marks().begin(),
+                            form->image(mkFlash).marks().end(), [](uint8_t m) { return m == 1; }));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_NE(prompts.messages[0].text.find("0040h"), std::string::npos);
 }
@@ -167,7 +166,7 @@ TEST_F(TransferStop, ANewRunStartsUnstopped) {
 TEST_F(TransferStop, InputDuringATransferIsDropped) {
     form->show();
     find<QCheckBox>("CompareBox")->setChecked(false); // the programming run alone
-    std::copy_n(pattern(4).begin(), 4, flashView().Buffer.begin());
+    std::copy_n(pattern(4).begin(), 4, flashBytes().begin());
     AtEventPass press(2, [this] {
         QApplication::setActiveWindow(form.get());
         QTest::keyClick(form->windowHandle(), Qt::Key_E, Qt::ControlModifier);

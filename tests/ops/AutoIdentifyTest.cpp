@@ -62,11 +62,11 @@ TEST_F(AutoId, AcceptedChipIsSelectedOnlyWhenTheRuleSaysSo) {
 
     const AutoIdRule quiet{SignatureRead, nullptr, OpsTexts::MessageCaption, false};
     EXPECT_EQ(AutoIdentify(*host, quiet, id), AutoIdResult::Identified);
-    EXPECT_EQ(host->chipRow, AT89C51);
+    EXPECT_EQ(host->selectedChip(), AT89C51);
 
     const AutoIdRule selecting{SignatureRead, nullptr, OpsTexts::MessageCaption, true};
     EXPECT_EQ(AutoIdentify(*host, selecting, id), AutoIdResult::Identified);
-    EXPECT_EQ(host->chipRow, AT89C2051);
+    EXPECT_EQ(host->selectedChip(), AT89C2051);
     EXPECT_EQ(state.CurrentChip, AT89C2051);
     EXPECT_EQ(state.ProgVoltage, 12);
     EXPECT_EQ(host->reports, std::vector<std::string>{"quiet"});

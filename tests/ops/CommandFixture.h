@@ -41,8 +41,8 @@ protected:
     LineRecord& line() { return opener.line("COM1"); }
     std::vector<uint8_t> sent() { return line().sent(); }
 
-    MemoryImage& flash() { return host->flash; }
-    MemoryImage& eeprom() { return host->eeprom; }
+    MemoryImage& flash() { return host->image(mkFlash); }
+    MemoryImage& eeprom() { return host->image(mkEeprom); }
 
     void answer(std::initializer_list<MessageAnswer> answers) {
         prompts.messageAnswers.assign(answers.begin(), answers.end());

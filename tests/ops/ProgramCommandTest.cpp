@@ -336,7 +336,7 @@ TEST_P(EraseVoltage, ErasesAtTheVariantsVoltageThenKeepsTheChipsOwn) {
     EXPECT_EQ(device->eraseCount(), 1);
     EXPECT_EQ(state.ProgVoltage, c.after);
     EXPECT_EQ(host->shownVoltage, c.after);
-    EXPECT_EQ(host->chipRow, c.selected); // the selection is not touched
+    EXPECT_EQ(host->selectedChip(), c.selected); // the selection is not touched
     EXPECT_EQ(state.CurrentChip, c.selected);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].caption, OpsTexts::EraseConfirmCaption);

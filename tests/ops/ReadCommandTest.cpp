@@ -57,7 +57,7 @@ TEST_F(Read, AutomaticIdentificationComesFirst) {
     expected.push_back(0x05);
     EXPECT_EQ(sent(), expected);
     EXPECT_EQ(state.CurrentChip, AT89C2051);
-    EXPECT_EQ(host->chipRow, AT89C2051);
+    EXPECT_EQ(host->selectedChip(), AT89C2051);
     EXPECT_TRUE(std::equal(config.flash.begin(), config.flash.end(), flash().bytes().begin()));
     EXPECT_EQ(flash().marks()[100], 1);
     EXPECT_EQ(flash().marks()[32767], 1);
@@ -381,7 +381,7 @@ TEST_F(Identify, At89cSelectedGoesStraightToTheReport) {
 
     EXPECT_EQ(sent(), (std::vector<uint8_t>{0x09, 0x01}));
     EXPECT_EQ(host->reports, std::vector<std::string>{"shown"});
-    EXPECT_EQ(host->chipRow, AT90S2313);
+    EXPECT_EQ(host->selectedChip(), AT90S2313);
     EXPECT_EQ(state.CurrentChip, AT90S2313);
 }
 

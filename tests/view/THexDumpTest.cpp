@@ -66,14 +66,16 @@ bool allWhite(const QImage& image, const QRect& area) {
 }
 
 // A view on a window together with a line edit outside it, so the focus can leave the view.
+// The image is the fixture's, as the program's images are the window's; it outlives the view.
 struct ViewFixture : testing::Test {
+    ImageBuffer memory;
     QWidget window;
     THexDump* view = nullptr;
     QLineEdit* outside = nullptr;
     std::vector<int> notified;
 
     ViewFixture() {
-        view = new THexDump(&window);
+        view = new THexDump(memory, &window);
         view->setObjectName(QStringLiteral("FlashView"));
         view->setGeometry(0, 0, 800, 400);
         view->setScrollBars(THexDump::ScrollStyle::Vertical);
@@ -128,11 +130,11 @@ struct ViewFixture : testing::Test {
 TEST_F(ViewFixture, NewViewHoldsAnErasedImageOfSixteenLines) {
     EXPECT_EQ(view->MaxAdres(), 128);
     EXPECT_EQ(view->vertBar()->maximum(), 15);
-    EXPECT_EQ(view->Buffer[0], 0xFF);
-    EXPECT_EQ(view->Buffer[32767], 0xFF);
-    EXPECT_EQ(view->Marks[32767], 1);
-    EXPECT_EQ(view->Buffer[32768], 0);
-    EXPECT_EQ(view->Marks[32768], 0);
+    EXPECT_EQ(memory.bytes()[0], 0xFF);
+    EXPECT_EQ(memory.bytes()[32767], 0xFF);
+    EXPECT_EQ(memory.marks()[32767], 1);
+    EXPECT_EQ(memory.bytes().size(), 32768u); // nothing past the image
+    EXPECT_EQ(memory.marks().size(), 32768u);
 
     const QImage image = grab();
     for (int row : {0, 7, 15}) {
@@ -187,10 +189,10 @@ TEST_F(ViewFixture, ScrollBarsPropertyShowsAndHidesTheBars) {
 
 TEST_F(ViewFixture, MarkZeroDrawsTheByteRedInBothColumns) {
     view->MaxAdres();
-    view->Buffer[0x23] = 0x41;
-    view->Buffer[0x22] = 0x42;
-    view->Buffer[0x24] = 0x43;
-    view->Marks[0x23] = 0;
+    memory.bytes()[0x23] = 0x41;
+    memory.bytes()[0x22] = 0x42;
+    memory.bytes()[0x24] = 0x43;
+    memory.marks()[0x23] = 0;
     view->repaint();
     const QImage image = grab();
 
@@ -215,7 +217,7 @@ TEST_F(ViewFixture, CharacterColumnShowsPrintableBytesOnly) {
     } cases[] = {{0x1F, "."}, {0x80, "."}, {0xFF, "."}, {0x00, "."},
                  {0x20, " "}, {0x41, "A"}, {0x7E, "~"}, {0x7F, QString(QChar(0x7F))}};
     for (int i = 0; i < 8; ++i)
-        view->Buffer[static_cast<size_t>(i)] = cases[i].byte;
+        memory.bytes()[static_cast<size_t>(i)] = cases[i].byte;
     const QImage image = grab();
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(image.copy(charCell(0, i)), expectedCell(charCell(0, i), cases[i].shown)) << i;
@@ -263,8 +265,8 @@ TEST_F(ViewFixture, NarrowViewCutsTheHexColumnAndDrawsNoCharacters) {
     EXPECT_EQ(cells.hexCount, 6);
     EXPECT_EQ(cells.charCount, 0);
 
-    view->Buffer[4] = 0x88;
-    view->Buffer[5] = 0x88;
+    memory.bytes()[4] = 0x88;
+    memory.bytes()[5] = 0x88;
     const QImage image = grab();
     const QRect whole = hexCell(0, 4);
     EXPECT_EQ(image.copy(whole), expectedCell(whole, QStringLiteral("88")));
@@ -549,8 +551,8 @@ TEST_F(ViewFixture, ArrowKeysMoveTheFrameWhileTheBoxIsOpenAndEnterStoresThere) {
 
     notified.clear();
     key(Qt::Key_Return);
-    EXPECT_EQ(view->Buffer[0x22], 0xA5);
-    EXPECT_EQ(view->Buffer[0x12], 0xFF);
+    EXPECT_EQ(memory.bytes()[0x22], 0xA5);
+    EXPECT_EQ(memory.bytes()[0x12], 0xFF);
     EXPECT_FALSE(box->isVisible());
     EXPECT_TRUE(view->hasFocus());
     EXPECT_TRUE(view->cursorShown());
@@ -571,7 +573,7 @@ struct Edits : ViewFixture, testing::WithParamInterface<EditCase> {};
 
 TEST_P(Edits, BoxClosesAndNotifiesWhateverWasTyped) {
     view->setMaxAdres(4096);
-    view->Buffer[0x37] = 0x5A;
+    memory.bytes()[0x37] = 0x5A;
     click(7, 3);
     key(Qt::Key_Backspace);
     ASSERT_TRUE(view->editBox()->isVisible());
@@ -579,7 +581,7 @@ TEST_P(Edits, BoxClosesAndNotifiesWhateverWasTyped) {
     type(GetParam().typed);
     notified.clear();
     key(GetParam().closeKey);
-    EXPECT_EQ(view->Buffer[0x37], GetParam().stored);
+    EXPECT_EQ(memory.bytes()[0x37], GetParam().stored);
     EXPECT_FALSE(view->editBox()->isVisible());
     EXPECT_EQ(notified, (std::vector<int>{0x37, 0x37}));
 }
@@ -593,13 +595,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ViewFixture, EditingARedByteLeavesItRed) {
     view->setMaxAdres(4096);
-    view->Marks[0x13] = 0;
+    memory.marks()[0x13] = 0;
     click(3, 1);
     key(Qt::Key_Return);
     type("41");
     key(Qt::Key_Return);
-    EXPECT_EQ(view->Buffer[0x13], 0x41);
-    EXPECT_EQ(view->Marks[0x13], 0);
+    EXPECT_EQ(memory.bytes()[0x13], 0x41);
+    EXPECT_EQ(memory.marks()[0x13], 0);
     const QImage image = grab();
     EXPECT_GT(countPixels(image, charCell(1, 3), isReddish), 0);
     EXPECT_EQ(countPixels(image, charCell(1, 3), isDark), 0);
@@ -612,9 +614,40 @@ TEST_F(ViewFixture, ClickClosesTheBoxWithoutStoring) {
     type("12");
     click(4, 4);
     EXPECT_FALSE(view->editBox()->isVisible());
-    EXPECT_EQ(view->Buffer[0x11], 0xFF);
+    EXPECT_EQ(memory.bytes()[0x11], 0xFF);
     EXPECT_EQ(view->CursorAddr(), 0x44);
     EXPECT_TRUE(view->hasFocus());
+}
+
+// The image is the owner's: its size is what the view shows, and whoever else follows it
+// hears of a byte stored in the view, and of nothing the view did not store.
+TEST_F(ViewFixture, ViewFollowsTheImageItShows) {
+    memory.setSizeLimit(64);
+    EXPECT_EQ(view->MaxAdres(), 64);
+    EXPECT_EQ(view->vertBar()->maximum(), 3);
+    view->setMaxAdres(4096);
+    EXPECT_EQ(memory.sizeLimit(), 4096);
+    EXPECT_EQ(view->vertBar()->maximum(), 255);
+
+    std::vector<ImageChange> told;
+    memory.follow([&](ImageChange change) { told.push_back(change); });
+    click(2, 1);
+    key(Qt::Key_Return);
+    type("77");
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(told.empty());
+    key(Qt::Key_Return);
+    type("66");
+    key(Qt::Key_Return);
+    EXPECT_EQ(memory.bytes()[0x12], 0x66);
+    EXPECT_EQ(told, std::vector{ImageChange::Contents});
+
+    // A view gone no longer follows the image it showed.
+    delete view;
+    view = nullptr;
+    memory.showChanged();
+    memory.setSizeLimit(128);
+    EXPECT_EQ(told.size(), 3u);
 }
 
 TEST_F(ViewFixture, RightClickOpensTheFontMenuAndKeepsTheCursor) {
@@ -696,7 +729,7 @@ TEST_F(ViewFixture, CursorStaysInsideTheImageAfterTheImageShrinks) {
     key(Qt::Key_Return);
     type("00");
     key(Qt::Key_Return);
-    EXPECT_EQ(view->Buffer[0x19], 0x00);
+    EXPECT_EQ(memory.bytes()[0x19], 0x00);
 }
 
 TEST_F(ViewFixture, NewViewBeforeItsSizeIsSetKeepsTheCursorInsideIt) {
