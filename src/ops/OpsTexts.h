@@ -77,3 +77,19 @@ inline constexpr const char* CannotReadBits2 = " невозможно прочи
 inline constexpr const char* CannotReadBits3 = "биты конфигурации и защиты";
 
 } // namespace OpsTexts
+
+// Blank check: every byte of the shown memory erased (0xFF)?
+namespace OpsTexts {
+
+inline constexpr const char* BlankCheckCaption = "Проверка на чистоту";
+inline std::string BlankText(MemoryKind kind, int size) {
+    return std::string("Память ") + MemoryName(kind) + " чистая: все " + std::to_string(size) +
+           " байт равны FFh.";
+}
+inline std::string NotBlankText(MemoryKind kind, int count, int firstAddress) {
+    return std::string("Память ") + MemoryName(kind) +
+           " не чистая !\r\nБайт, не равных FFh: " + std::to_string(count) +
+           "\r\nПервый адрес: " + HexAddress(firstAddress) + "h";
+}
+
+} // namespace OpsTexts
