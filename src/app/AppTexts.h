@@ -21,6 +21,8 @@ inline constexpr const char* HintWrite =
     "Запрограммировать микросхему|Записать данные из буфера в микросхему";
 inline constexpr const char* HintCompare = "Сравнить|Сравнить содержимое микросхемы и буфера";
 inline constexpr const char* HintCheck = "Идентификация|Прочитать сигнатурные байт";
+inline constexpr const char* HintBlankCheck =
+    "Проверка на чистоту|Прочитать память микросхемы и проверить, что все байты равны FFh";
 
 inline constexpr const char* ChipGroup = "Микросхема";
 inline constexpr const char* HintChipName = "Выбор типа контроллера";
@@ -61,6 +63,7 @@ inline constexpr const char* MenuRead = "&Прочитать";
 inline constexpr const char* MenuErase = "&Очистить";
 inline constexpr const char* MenuCompare = "&Сравнить";
 inline constexpr const char* MenuIdentify = "Идентификация";
+inline constexpr const char* MenuBlankCheck = "Проверка на чистоту";
 inline constexpr const char* MenuSettings = "&Настройки";
 inline constexpr const char* MenuPort = "Порт";
 inline constexpr const char* MenuOption = "Разное";
@@ -80,6 +83,10 @@ inline constexpr const char* PortLost1 = "Связь с устройством "
 inline constexpr const char* PortLost2 =
     " потеряна: адаптер отключён или неисправен.\r\nПодключите его снова (порт откроется при "
     "следующей команде) или выберите другой порт в меню «Настройки» → «Порт».";
+// The shown memory's checksum in the status bar: over the chip's size, as it would stand in
+// the chip. A memory the chip does not have shows the prefix and a dash.
+inline constexpr const char* CrcPrefix = "CRC32: "; // + 8 upper-case hex digits
+inline constexpr const char* CrcNone = "CRC32: —";
 // The byte log
 inline constexpr const char* ByteLogCaption = "Журнал обмена";
 inline constexpr const char* ByteLogFailed = "Невозможно записать журнал обмена в файл "; // + path

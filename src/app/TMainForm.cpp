@@ -2,6 +2,8 @@
 
 #include "AppTexts.h"
 #include "Bevel.h"
+#include "BlankCheckCommand.h"
+#include "Checksums.h"
 #include "ChipCommands.h"
 #include "ChipSelection.h"
 #include "DroppedFile.h"
@@ -94,6 +96,15 @@ QString hexText(int value, int digits) {
     return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
 }
 
+QString checksumText(std::span<const uint8_t> image, int size) {
+    if (size <= 0)
+        return QString::fromUtf8(AppTexts::CrcNone);
+    return QString::fromUtf8(AppTexts::CrcPrefix) +
+           QStringLiteral("%1")
+               .arg(ChipMemoryChecksum(image, size).crc32, 8, 16, QLatin1Char('0'))
+               .toUpper();
+}
+
 QString memSizeText(int row) {
     return QString::number(ChipTable[static_cast<size_t>(row)].FlashSize) +
            QString::fromUtf8(AppTexts::Bytes);
@@ -146,6 +157,7 @@ void TMainForm::buildToolBar(QWidget* client) {
         {"tbChipWrite", 3, AppTexts::HintWrite, &TMainForm::tbChipWriteClick},
         {"tbCompare", 4, AppTexts::HintCompare, &TMainForm::tbCompareClick},
         {"tbCheck", 5, AppTexts::HintCheck, &TMainForm::N16Click},
+        {"tbBlankCheck", 6, AppTexts::HintBlankCheck, &TMainForm::mnBlankCheckClick},
     };
     int left = 0;
     for (size_t i = 0; i < std::size(buttons); ++i) {
@@ -166,8 +178,10 @@ void TMainForm::buildToolBar(QWidget* client) {
         left += 55;
         if (i < 5)
             m_fiveButtons[i] = button;
-        else
+        else if (i == 5)
             m_tbCheck = button;
+        else
+            m_tbBlankCheck = button;
     }
 }
 
@@ -366,6 +380,7 @@ void TMainForm::buildMenu() {
     item(chip, "mnCompare", AppTexts::MenuCompare, QKeySequence("Ctrl+C"),
          &TMainForm::tbCompareClick);
     item(chip, "N16", AppTexts::MenuIdentify, QKeySequence("Ctrl+I"), &TMainForm::N16Click);
+    item(chip, "mnBlankCheck", AppTexts::MenuBlankCheck, {}, &TMainForm::mnBlankCheckClick);
 
     QMenu* settings = menu("N10", AppTexts::MenuSettings);
     QMenu* port = settings->addMenu(AppTexts::MenuPort);
@@ -436,6 +451,9 @@ void TMainForm::FormCreate() {
     m_statusPanel = new QLabel(AppTexts::Ready, m_statusBar);
     m_statusPanel->setObjectName("StatusPanel");
     m_statusBar->addWidget(m_statusPanel, 1);
+    m_crcPanel = new QLabel(m_statusBar);
+    m_crcPanel->setObjectName("CrcPanel");
+    m_statusBar->addPermanentWidget(m_crcPanel);
     m_portPanel = new QLabel(m_statusBar);
     m_portPanel->setObjectName("PortPanel");
     m_statusBar->addPermanentWidget(m_portPanel);
@@ -472,6 +490,7 @@ void TMainForm::FormCreate() {
         m_cbChipName->setCurrentIndex(0);
     }
     m_lbMemSize->setText(memSizeText(m_cbChipName->currentIndex()));
+    showChecksum();
 
     if (!m_state.PlacementPending) {
         const WindowPlacement design;
@@ -603,6 +622,7 @@ void TMainForm::runOnPort(void (*command)(CommandHost&)) {
     ++m_commandDepth;
     command(*this);
     --m_commandDepth;
+    showChecksum(); // a read, an erase with its read, an identification that changed the chip
     if (m_link.portLost() && !m_portLost) {
         const std::string device =
             m_link.devicePath().empty() ? m_state.PortName : m_link.devicePath();
@@ -662,6 +682,18 @@ ChipControls TMainForm::chipControls() const {
 void TMainForm::setFiveButtonsEnabled(bool enabled) {
     for (QToolButton* button : m_fiveButtons)
         button->setEnabled(enabled);
+    // A memory command like read: off where there is no memory to read.
+    m_tbBlankCheck->setEnabled(enabled);
+}
+
+void TMainForm::showChecksum() {
+    if (!m_crcPanel)
+        return;
+    const MemoryKind kind = shownMemory();
+    MemoryImage* shown = image(kind);
+    const int chip = m_state.CurrentChip;
+    const int size = chip >= 0 && chip < ChipCount ? MemorySize(chip, kind) : 0;
+    m_crcPanel->setText(shown ? checksumText(shown->bytes(), size) : QString());
 }
 
 void TMainForm::cbChipNameChange() {
@@ -715,6 +747,7 @@ void TMainForm::cbChipNameChange() {
         m_lbData->setEnabled(!eepromTab);
         setFiveButtonsEnabled(!eepromTab);
     }
+    showChecksum();
 }
 
 void TMainForm::TabControl1Change() {
@@ -745,6 +778,7 @@ void TMainForm::TabControl1Change() {
             m_mnSave->setEnabled(true);
         }
     }
+    showChecksum();
 }
 
 void TMainForm::cbAutoClick() {
@@ -764,6 +798,9 @@ void TMainForm::cbUPPChange() {
 }
 
 void TMainForm::CursorMoved(int address) {
+    // The view tells this after a byte typed into it too; a CRC of at most 32 KB per key
+    // press costs nothing worth saving.
+    showChecksum();
     m_lbAdres->setText(QString::fromUtf8(AppTexts::AddressPrefix) + hexText(address, 4));
     THexDump* shown = (m_flashView && !m_flashView->isHidden()) ? m_flashView : m_eepromView;
     if (!shown || address < 0 || address >= THexDump::BufferSize)
@@ -960,6 +997,7 @@ void TMainForm::N17Click() {
 // Each button and menu item runs its command with the window as host.
 void TMainForm::ToolButton2Click() {
     OpenCommand(*this);
+    showChecksum();
 }
 void TMainForm::ToolButton1Click() {
     SaveCommand(*this);
@@ -978,6 +1016,9 @@ void TMainForm::tbCompareClick() {
 }
 void TMainForm::N16Click() {
     runOnPort(IdentifyCommand);
+}
+void TMainForm::mnBlankCheckClick() {
+    runOnPort([](CommandHost& host) { BlankCheckCommand(host); });
 }
 void TMainForm::mnEraseClick() {
     runOnPort(EraseCommand);
@@ -1096,9 +1137,12 @@ void TMainForm::dropEvent(QDropEvent* event) {
     const QString file = draggedFile(event->mimeData());
     if (!file.isEmpty() && OpenDroppedCommand(*this, file.toStdString()))
         event->acceptProposedAction();
+    showChecksum();
 }
 
 void TMainForm::recentFilesChanged() {
-    m_recentMenu.update(*m_fileMenu, *this, m_state.RecentFiles,
-                        [this](int entry) { OpenRecentCommand(*this, entry); });
+    m_recentMenu.update(*m_fileMenu, *this, m_state.RecentFiles, [this](int entry) {
+        OpenRecentCommand(*this, entry);
+        showChecksum();
+    });
 }

@@ -127,6 +127,7 @@ public slots:
     void tbChipWriteClick();
     void tbCompareClick();
     void N16Click();
+    void mnBlankCheckClick();
     void mnEraseClick();
     void cbLock1Click();
     void cbSPIENClick();
@@ -178,6 +179,9 @@ private:
     void runOnPort(void (*command)(CommandHost&));
     void applyByteLog();
     void setFiveButtonsEnabled(bool enabled);
+    // The status bar's CRC of the shown memory; run whenever an image, the chip or the tab
+    // may have changed, never from a paint.
+    void showChecksum();
     void saveConfiguration();
 
     ProgramState& m_state;
@@ -198,6 +202,7 @@ private:
     QWidget* m_toolBar = nullptr;
     std::array<QToolButton*, 5> m_fiveButtons{};
     QToolButton* m_tbCheck = nullptr;
+    QToolButton* m_tbBlankCheck = nullptr;
     QWidget* m_groupBox = nullptr;
     QComboBox* m_cbChipName = nullptr;
     QLabel* m_lbMemSize = nullptr;
@@ -228,6 +233,7 @@ private:
     std::vector<QAction*> m_deviceItems;
     std::string m_deviceRoot = "/";
     QLabel* m_portPanel = nullptr;
+    QLabel* m_crcPanel = nullptr;
     bool m_portLost = false; // the device went away; the next command tries it again
 
     TWarningForm* m_warningForm = nullptr;

@@ -125,7 +125,9 @@ TEST(Pictures, ToolPicturesAndTheirDisabledLook) {
         const QPixmap picture = Pictures::ToolPicture(i);
         EXPECT_EQ(picture.size(), QSize(48, 48));
         EXPECT_NE(picture.toImage(), Pictures::DisabledLook(picture).toImage()) << i;
-        EXPECT_NE(picture.toImage(), Pictures::ToolPicture((i + 1) % 6).toImage()) << i;
+        EXPECT_NE(picture.toImage(),
+                  Pictures::ToolPicture((i + 1) % Pictures::ToolPictureCount).toImage())
+            << i;
     }
     EXPECT_EQ(Pictures::AboutPicture().size(), QSize(588, 230));
     EXPECT_EQ(Pictures::AboutButtonPicture().size(), QSize(79, 34));
