@@ -15,6 +15,8 @@
 #include "Pictures.h"
 #include "PortLink.h"
 #include "PortNames.h"
+#include "ProductionRun.h"
+#include "ProgramOutcomeShim.h"
 #include "Prompts.h"
 #include "SerialDevices.h"
 #include "THexDump.h"
@@ -472,6 +474,7 @@ void TMainForm::FormCreate() {
     WindowSettings settings = windowSettings();
     m_services.loadConfiguration(m_state, settings);
     applyViewFonts(settings);
+    m_production = settings.Production;
     m_compareBox->setChecked(m_state.VerifyAfterWrite);
     applyByteLog();
 
@@ -622,7 +625,6 @@ void TMainForm::runOnPort(void (*command)(CommandHost&)) {
     ++m_commandDepth;
     command(*this);
     --m_commandDepth;
-    showChecksum(); // a read, an erase with its read, an identification that changed the chip
     if (m_link.portLost() && !m_portLost) {
         const std::string device =
             m_link.devicePath().empty() ? m_state.PortName : m_link.devicePath();
@@ -924,6 +926,7 @@ WindowSettings TMainForm::windowSettings() const {
     settings.Left = bounds.x();
     settings.Width = bounds.width();
     settings.Height = bounds.height();
+    settings.Production = m_production;
     return settings;
 }
 
@@ -979,7 +982,7 @@ void TMainForm::mnExitClick() {
 void TMainForm::mnOptionClick() {
     if (!m_optionForm)
         m_optionForm = new TfmOption(
-            m_state, [this] { saveConfiguration(); }, this);
+            m_state, m_production, m_prompts, [this] { saveConfiguration(); }, this);
     m_services.runModal(*m_optionForm);
     applyByteLog();
 }
@@ -1007,21 +1010,34 @@ void TMainForm::mnSaveAsClick() {
 }
 void TMainForm::tbReadChipClick() {
     runOnPort(ReadCommand);
+    showChecksum();
 }
 void TMainForm::tbChipWriteClick() {
-    runOnPort(ProgramCommand);
+    // The serial number goes into the image first; the CRC then shows what was programmed.
+    runOnPort([](CommandHost& host) {
+        auto& form = static_cast<TMainForm&>(host);
+        const uint64_t next = form.m_production.SerialNext;
+        const CommandOutcome outcome =
+            ProgramWithProduction(host, form.m_production, ProgramCommandOutcome);
+        if (form.m_production.SerialNext != next)
+            form.saveConfiguration(); // a number handed out stays handed out after a crash
+        return outcome;
+    });
+    showChecksum();
 }
 void TMainForm::tbCompareClick() {
     runOnPort(CompareCommand);
+    showChecksum();
 }
 void TMainForm::N16Click() {
     runOnPort(IdentifyCommand);
 }
 void TMainForm::mnBlankCheckClick() {
-    runOnPort([](CommandHost& host) { BlankCheckCommand(host); });
+    runOnPort(BlankCheckCommand);
 }
 void TMainForm::mnEraseClick() {
     runOnPort(EraseCommand);
+    showChecksum(); // the read after the erase
 }
 void TMainForm::cbLock1Click() {
     UpdateLockMask(*this);
@@ -1144,5 +1160,15 @@ void TMainForm::recentFilesChanged() {
     m_recentMenu.update(*m_fileMenu, *this, m_state.RecentFiles, [this](int entry) {
         OpenRecentCommand(*this, entry);
         showChecksum();
+    });
+}
+
+// TEMPORARY, goes when runOnPort hands back the outcome of the command it runs (the commands'
+// outcomes merged onto this branch): the same run for a command that already returns one.
+void TMainForm::runOnPort(CommandOutcome (*command)(CommandHost&)) {
+    m_outcomeCommand = command;
+    runOnPort([](CommandHost& host) {
+        auto& form = static_cast<TMainForm&>(host);
+        form.m_outcomeCommand(host);
     });
 }

@@ -2,6 +2,7 @@
 
 #include "ChipTable.h"
 #include "CommandHost.h"
+#include "CommandOutcome.h"
 #include "Configuration.h"
 #include "FileDialogs.h"
 #include "FileRecentMenu.h"
@@ -72,6 +73,8 @@ public:
     void showStatus(const std::string& text) override;
 
     MainFormServices& services() { return m_services; }
+    // The serial number and programming log settings in force (the options window edits them).
+    const ProductionSettings& production() const { return m_production; }
 
     // Null once the window has closed.
     THexDump* FlashView() const { return m_flashView; }
@@ -183,6 +186,9 @@ private:
     // may have changed, never from a paint.
     void showChecksum();
     void saveConfiguration();
+    // TEMPORARY until runOnPort returns the command's outcome itself (see TMainForm.cpp).
+    void runOnPort(CommandOutcome (*command)(CommandHost&));
+    CommandOutcome (*m_outcomeCommand)(CommandHost&) = nullptr;
 
     ProgramState& m_state;
     PortLink& m_link;
@@ -190,6 +196,7 @@ private:
     MainFormServices& m_services;
     FileDialogs m_fileDialogs;
     FileRecentMenu m_recentMenu;
+    ProductionSettings m_production;
     std::unique_ptr<TReadForm> m_readForm;
     std::unique_ptr<TWriteForm> m_writeForm;
     bool m_closed = false;
