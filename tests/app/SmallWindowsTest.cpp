@@ -272,7 +272,8 @@ TEST(Help, ContentsCoverEveryCommand) {
         AppTexts::MenuPort,    AppTexts::MenuOption,   AppTexts::MenuAbout,
         AppTexts::MenuContents, AppTexts::Program,     AppTexts::ReadBits,
         AppTexts::ProgramBoth, AppTexts::OptionEndMessage, AppTexts::OptionErase,
-        AppTexts::OptionReadAfterErase};
+        AppTexts::OptionReadAfterErase, AppTexts::MenuBlankCheck, AppTexts::SerialGroup,
+        AppTexts::LogGroup};
     // clang-format on
     for (const char* command : commands) {
         const QString caption = QString::fromUtf8(command).remove('&').trimmed();
