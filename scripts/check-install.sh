@@ -151,4 +151,26 @@ close_program
 kill "$paced_pid" 2>/dev/null || true
 paced_pid=
 echo "check-install: a click on Прервать stopped the read after $sent bytes"
+# The blank check reached as a user does: a click on its tool button (the seventh), then the
+# last item of the chip menu; each reads the demo chip (the byte log shows the read's end code)
+# and answers in its own box.
+blank_answer() {
+  local box
+  box=$(timeout 10 xdotool search --sync --onlyvisible --name '^Проверка на чистоту$') ||
+    fail "the blank check from the $1 gave no answer"
+  xdotool windowfocus --sync "${box%%$'\n'*}"
+  xdotool key Return
+  sleep 0.5
+}
+TARNIX_TRACE=$work/blank.log start_program
+xdotool mousemove --window "$main" 365 59 click 1
+blank_answer "tool button"
+xdotool mousemove --window "$main" 91 8 click 1
+sleep 0.5
+xdotool key Up Return
+blank_answer "chip menu"
+close_program
+reads=$(grep -c ' W 05$' "$work/blank.log" || true)
+[ "$reads" -ge 2 ] || fail "the blank checks did not read the chip ($reads reads in the byte log)"
+echo "check-install: the blank check answered from its tool button and from the chip menu"
 echo "check-install: ok"

@@ -21,6 +21,8 @@ inline constexpr const char* HintWrite =
     "Запрограммировать микросхему|Записать данные из буфера в микросхему";
 inline constexpr const char* HintCompare = "Сравнить|Сравнить содержимое микросхемы и буфера";
 inline constexpr const char* HintCheck = "Идентификация|Прочитать сигнатурные байт";
+inline constexpr const char* HintBlankCheck =
+    "Проверка на чистоту|Прочитать память микросхемы и проверить, что все байты равны FFh";
 
 inline constexpr const char* ChipGroup = "Микросхема";
 inline constexpr const char* HintChipName = "Выбор типа контроллера";
@@ -61,6 +63,7 @@ inline constexpr const char* MenuRead = "&Прочитать";
 inline constexpr const char* MenuErase = "&Очистить";
 inline constexpr const char* MenuCompare = "&Сравнить";
 inline constexpr const char* MenuIdentify = "Идентификация";
+inline constexpr const char* MenuBlankCheck = "Проверка на чистоту";
 inline constexpr const char* MenuSettings = "&Настройки";
 inline constexpr const char* MenuPort = "Порт";
 inline constexpr const char* MenuOption = "Разное";
@@ -80,6 +83,10 @@ inline constexpr const char* PortLost1 = "Связь с устройством "
 inline constexpr const char* PortLost2 =
     " потеряна: адаптер отключён или неисправен.\r\nПодключите его снова (порт откроется при "
     "следующей команде) или выберите другой порт в меню «Настройки» → «Порт».";
+// The shown memory's checksum in the status bar: over the chip's size, as it would stand in
+// the chip. A memory the chip does not have shows the prefix and a dash.
+inline constexpr const char* CrcPrefix = "CRC32: "; // + 8 upper-case hex digits
+inline constexpr const char* CrcNone = "CRC32: —";
 // The byte log
 inline constexpr const char* ByteLogCaption = "Журнал обмена";
 inline constexpr const char* ByteLogFailed = "Невозможно записать журнал обмена в файл "; // + path
@@ -109,6 +116,37 @@ inline constexpr const char* OptionByteLog =
 inline constexpr const char* OptionCancel = "Отменить";
 inline constexpr const char* OptionOk = "OK";
 inline constexpr const char* OptionSave = "Сохранить";
+// The serial number written into each chip programmed, and the programming log
+inline constexpr const char* SerialGroup = "Серийный номер";
+inline constexpr const char* SerialOn = "Записывать серийный номер при программировании";
+inline constexpr const char* SerialMemory = "Память:";
+inline constexpr const char* SerialAddress = "Адрес:";
+inline constexpr const char* SerialLength = "Длина, байт:";
+inline constexpr const char* SerialFormat = "Формат:";
+inline constexpr const char* SerialNext = "Следующий номер:";
+inline constexpr const char* SerialStep = "Шаг:";
+// The formats in the order of the list: le, be, bcd, ascii.
+inline constexpr const char* SerialFormatLe = "двоичный, младший байт первым";
+inline constexpr const char* SerialFormatBe = "двоичный, старший байт первым";
+inline constexpr const char* SerialFormatBcd = "двоично-десятичный (BCD)";
+inline constexpr const char* SerialFormatAscii = "десятичные цифры ASCII";
+inline constexpr const char* SerialNextNotNumber =
+    "серийный номер: следующий номер должен быть десятичным числом";
+inline constexpr const char* SerialStepNotNumber =
+    "серийный номер: шаг должен быть десятичным числом больше нуля";
+inline constexpr const char* SerialStepZero = "серийный номер: шаг должен быть больше нуля";
+// + "FLASH" or "EEPROM" + the tail
+inline constexpr const char* SerialMemoryNotProgrammed = "Серийный номер записывается в ";
+inline constexpr const char* SerialMemoryNotProgrammedTail =
+    ", а она сейчас не программируется.\r\nОткройте её вкладку или отметьте «Программировать "
+    "FLASH и EEPROM».";
+inline constexpr const char* LogGroup = "Журнал программирования";
+inline constexpr const char* LogHint =
+    "Файл CSV, в который добавляется строка о каждой запрограммированной микросхеме; пусто - "
+    "журнал не ведётся.";
+inline constexpr const char* LogBrowse = "Обзор...";
+inline constexpr const char* LogDialogTitle = "Журнал программирования";
+inline constexpr const char* LogDialogFilter = "Файлы CSV *.csv|*.csv|Все файлы *.*|*";
 
 // Exit reminder
 inline constexpr const char* WarningCaption = "Завершение работы";

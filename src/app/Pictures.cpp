@@ -141,6 +141,23 @@ void drawIdentify(QPainter& p) {
     p.drawText(QRectF(18, 16, 20, 20), Qt::AlignCenter, "ID");
 }
 
+void drawBlankCheck(QPainter& p) {
+    // a chip whose cells all read FF, and a tick
+    drawChip(p, QRectF(8, 6, 20, 36), 6);
+    p.setPen(QPen(QColor(230, 230, 235), 1));
+    QFont font;
+    font.setPixelSize(10);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRectF(8, 12, 20, 12), Qt::AlignCenter, "FF");
+    p.drawText(QRectF(8, 26, 20, 12), Qt::AlignCenter, "FF");
+    p.setPen(QPen(Green, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPolygonF tick;
+    tick << QPointF(31, 28) << QPointF(37, 36) << QPointF(46, 16);
+    p.drawPolyline(tick);
+}
+
 } // namespace
 
 QPixmap ToolPicture(int index) {
@@ -162,6 +179,9 @@ QPixmap ToolPicture(int index) {
         break;
     case 4:
         drawCompare(p);
+        break;
+    case 6:
+        drawBlankCheck(p);
         break;
     default:
         drawIdentify(p);

@@ -2,6 +2,8 @@
 
 #include "AppTexts.h"
 #include "Bevel.h"
+#include "BlankCheckCommand.h"
+#include "Checksums.h"
 #include "ChipCommands.h"
 #include "ChipSelection.h"
 #include "DroppedFile.h"
@@ -13,6 +15,7 @@
 #include "Pictures.h"
 #include "PortLink.h"
 #include "PortNames.h"
+#include "ProductionRun.h"
 #include "Prompts.h"
 #include "SerialDevices.h"
 #include "THexDump.h"
@@ -94,6 +97,15 @@ QString hexText(int value, int digits) {
     return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
 }
 
+QString checksumText(std::span<const uint8_t> image, int size) {
+    if (size <= 0)
+        return QString::fromUtf8(AppTexts::CrcNone);
+    return QString::fromUtf8(AppTexts::CrcPrefix) +
+           QStringLiteral("%1")
+               .arg(ChipMemoryChecksum(image, size).crc32, 8, 16, QLatin1Char('0'))
+               .toUpper();
+}
+
 QString memSizeText(int row) {
     return QString::number(ChipTable[static_cast<size_t>(row)].FlashSize) +
            QString::fromUtf8(AppTexts::Bytes);
@@ -149,6 +161,7 @@ void TMainForm::buildToolBar(QWidget* client) {
         {"tbChipWrite", 3, AppTexts::HintWrite, &TMainForm::tbChipWriteClick},
         {"tbCompare", 4, AppTexts::HintCompare, &TMainForm::tbCompareClick},
         {"tbCheck", 5, AppTexts::HintCheck, &TMainForm::N16Click},
+        {"tbBlankCheck", 6, AppTexts::HintBlankCheck, &TMainForm::mnBlankCheckClick},
     };
     int left = 0;
     for (size_t i = 0; i < std::size(buttons); ++i) {
@@ -169,8 +182,10 @@ void TMainForm::buildToolBar(QWidget* client) {
         left += 55;
         if (i < 5)
             m_fiveButtons[i] = button;
-        else
+        else if (i == 5)
             m_tbCheck = button;
+        else
+            m_tbBlankCheck = button;
     }
 }
 
@@ -369,6 +384,7 @@ void TMainForm::buildMenu() {
     item(chip, "mnCompare", AppTexts::MenuCompare, QKeySequence("Ctrl+C"),
          &TMainForm::tbCompareClick);
     item(chip, "N16", AppTexts::MenuIdentify, QKeySequence("Ctrl+I"), &TMainForm::N16Click);
+    item(chip, "mnBlankCheck", AppTexts::MenuBlankCheck, {}, &TMainForm::mnBlankCheckClick);
 
     QMenu* settings = menu("N10", AppTexts::MenuSettings);
     QMenu* port = settings->addMenu(AppTexts::MenuPort);
@@ -439,6 +455,9 @@ void TMainForm::FormCreate() {
     m_statusPanel = new QLabel(AppTexts::Ready, m_statusBar);
     m_statusPanel->setObjectName("StatusPanel");
     m_statusBar->addWidget(m_statusPanel, 1);
+    m_crcPanel = new QLabel(m_statusBar);
+    m_crcPanel->setObjectName("CrcPanel");
+    m_statusBar->addPermanentWidget(m_crcPanel);
     m_portPanel = new QLabel(m_statusBar);
     m_portPanel->setObjectName("PortPanel");
     m_statusBar->addPermanentWidget(m_portPanel);
@@ -457,6 +476,7 @@ void TMainForm::FormCreate() {
     WindowSettings settings = windowSettings();
     m_services.loadConfiguration(m_state, settings);
     applyViewFonts(settings);
+    m_production = settings.Production;
     m_compareBox->setChecked(m_state.VerifyAfterWrite);
     applyByteLog();
 
@@ -475,6 +495,7 @@ void TMainForm::FormCreate() {
         m_cbChipName->setCurrentIndex(0);
     }
     m_lbMemSize->setText(memSizeText(m_cbChipName->currentIndex()));
+    showChecksum();
 
     if (!m_state.PlacementPending) {
         const WindowPlacement design;
@@ -666,6 +687,17 @@ ChipControls TMainForm::chipControls() const {
 void TMainForm::setFiveButtonsEnabled(bool enabled) {
     for (QToolButton* button : m_fiveButtons)
         button->setEnabled(enabled);
+    // A memory command like read: off where there is no memory to read.
+    m_tbBlankCheck->setEnabled(enabled);
+}
+
+void TMainForm::showChecksum() {
+    if (!m_crcPanel)
+        return;
+    const MemoryKind kind = shownMemory();
+    const int chip = m_state.CurrentChip;
+    const int size = chip >= 0 && chip < ChipCount ? MemorySize(chip, kind) : 0;
+    m_crcPanel->setText(checksumText(image(kind).bytes(), size));
 }
 
 void TMainForm::cbChipNameChange() {
@@ -717,6 +749,7 @@ void TMainForm::cbChipNameChange() {
         m_lbData->setEnabled(!eepromTab);
         setFiveButtonsEnabled(!eepromTab);
     }
+    showChecksum();
 }
 
 void TMainForm::TabControl1Change() {
@@ -747,6 +780,7 @@ void TMainForm::TabControl1Change() {
             m_mnSave->setEnabled(true);
         }
     }
+    showChecksum();
 }
 
 void TMainForm::cbAutoClick() {
@@ -766,6 +800,9 @@ void TMainForm::cbUPPChange() {
 }
 
 void TMainForm::CursorMoved(int address) {
+    // The view tells this after a byte typed into it too; a CRC of at most 32 KB per key
+    // press costs nothing worth saving.
+    showChecksum();
     m_lbAdres->setText(QString::fromUtf8(AppTexts::AddressPrefix) + hexText(address, 4));
     THexDump* shown = (m_flashView && !m_flashView->isHidden()) ? m_flashView : m_eepromView;
     if (!shown || address < 0 || address >= ImageSize)
@@ -889,6 +926,7 @@ WindowSettings TMainForm::windowSettings() const {
     settings.Left = bounds.x();
     settings.Width = bounds.width();
     settings.Height = bounds.height();
+    settings.Production = m_production;
     return settings;
 }
 
@@ -944,7 +982,7 @@ void TMainForm::mnExitClick() {
 void TMainForm::mnOptionClick() {
     if (!m_optionForm)
         m_optionForm = new TfmOption(
-            m_state, [this] { saveConfiguration(); }, this);
+            m_state, m_production, m_prompts, [this] { saveConfiguration(); }, this);
     m_services.runModal(*m_optionForm);
     applyByteLog();
 }
@@ -962,6 +1000,7 @@ void TMainForm::N17Click() {
 // Each button and menu item runs its command with the window as host.
 void TMainForm::ToolButton2Click() {
     OpenCommand(*this);
+    showChecksum();
 }
 void TMainForm::ToolButton1Click() {
     SaveCommand(*this);
@@ -971,18 +1010,34 @@ void TMainForm::mnSaveAsClick() {
 }
 void TMainForm::tbReadChipClick() {
     runOnPort(ReadCommand);
+    showChecksum();
 }
 void TMainForm::tbChipWriteClick() {
-    runOnPort(ProgramCommand);
+    // The serial number goes into the image first; the CRC then shows what was programmed.
+    runOnPort([](CommandHost& host) {
+        auto& form = static_cast<TMainForm&>(host);
+        const uint64_t next = form.m_production.SerialNext;
+        const CommandOutcome outcome =
+            ProgramWithProduction(host, form.m_production, ProgramCommand);
+        if (form.m_production.SerialNext != next)
+            form.saveConfiguration(); // a number handed out stays handed out after a crash
+        return outcome;
+    });
+    showChecksum();
 }
 void TMainForm::tbCompareClick() {
     runOnPort(CompareCommand);
+    showChecksum();
 }
 void TMainForm::N16Click() {
     runOnPort(IdentifyCommand);
 }
+void TMainForm::mnBlankCheckClick() {
+    runOnPort(BlankCheckCommand);
+}
 void TMainForm::mnEraseClick() {
     runOnPort(EraseCommand);
+    showChecksum(); // the read after the erase
 }
 void TMainForm::cbLock1Click() {
     UpdateLockMask(*this);
@@ -1098,9 +1153,12 @@ void TMainForm::dropEvent(QDropEvent* event) {
     const QString file = draggedFile(event->mimeData());
     if (!file.isEmpty() && OpenDroppedCommand(*this, file.toStdString()))
         event->acceptProposedAction();
+    showChecksum();
 }
 
 void TMainForm::recentFilesChanged() {
-    m_recentMenu.update(*m_fileMenu, *this, m_state.RecentFiles,
-                        [this](int entry) { OpenRecentCommand(*this, entry); });
+    m_recentMenu.update(*m_fileMenu, *this, m_state.RecentFiles, [this](int entry) {
+        OpenRecentCommand(*this, entry);
+        showChecksum();
+    });
 }

@@ -74,6 +74,8 @@ public:
     void showStatus(const std::string& text) override;
 
     MainFormServices& services() { return m_services; }
+    // The serial number and programming log settings in force (the options window edits them).
+    const ProductionSettings& production() const { return m_production; }
 
     // Null once the window has closed.
     THexDump* FlashView() const { return m_flashView; }
@@ -129,6 +131,7 @@ public slots:
     void tbChipWriteClick();
     void tbCompareClick();
     void N16Click();
+    void mnBlankCheckClick();
     void mnEraseClick();
     void cbLock1Click();
     void cbSPIENClick();
@@ -180,6 +183,9 @@ private:
     CommandOutcome runOnPort(CommandOutcome (*command)(CommandHost&));
     void applyByteLog();
     void setFiveButtonsEnabled(bool enabled);
+    // The status bar's CRC of the shown memory; run whenever an image, the chip or the tab
+    // may have changed, never from a paint.
+    void showChecksum();
     void saveConfiguration();
 
     ProgramState& m_state;
@@ -188,6 +194,7 @@ private:
     MainFormServices& m_services;
     FileDialogs m_fileDialogs;
     FileRecentMenu m_recentMenu;
+    ProductionSettings m_production;
     std::unique_ptr<TReadForm> m_readForm;
     std::unique_ptr<TWriteForm> m_writeForm;
     bool m_closed = false;
@@ -200,6 +207,7 @@ private:
     QWidget* m_toolBar = nullptr;
     std::array<QToolButton*, 5> m_fiveButtons{};
     QToolButton* m_tbCheck = nullptr;
+    QToolButton* m_tbBlankCheck = nullptr;
     QWidget* m_groupBox = nullptr;
     QComboBox* m_cbChipName = nullptr;
     QLabel* m_lbMemSize = nullptr;
@@ -233,6 +241,7 @@ private:
     std::vector<QAction*> m_deviceItems;
     std::string m_deviceRoot = "/";
     QLabel* m_portPanel = nullptr;
+    QLabel* m_crcPanel = nullptr;
     bool m_portLost = false; // the device went away; the next command tries it again
 
     TWarningForm* m_warningForm = nullptr;

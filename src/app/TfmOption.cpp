@@ -2,14 +2,33 @@
 
 #include "AppTexts.h"
 #include "Bevel.h"
+#include "Prompts.h"
+#include "SerialSettings.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 
 #include <algorithm>
+#include <array>
 
-TfmOption::TfmOption(ProgramState& state, std::function<void()> saveConfiguration, QWidget* parent)
-    : QDialog(parent), m_state(state), m_saveConfiguration(std::move(saveConfiguration)) {
+namespace {
+
+// The format list's rows, in the configuration's words.
+constexpr std::array<const char*, 4> FormatKeys = {"le", "be", "bcd", "ascii"};
+
+} // namespace
+
+TfmOption::TfmOption(ProgramState& state, ProductionSettings& production, Prompts& prompts,
+                     std::function<void()> saveConfiguration, QWidget* parent)
+    : QDialog(parent), m_state(state), m_production(production), m_prompts(prompts),
+      m_saveConfiguration(std::move(saveConfiguration)) {
     setObjectName("fmOption");
     setWindowTitle(AppTexts::OptionCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -33,19 +52,28 @@ TfmOption::TfmOption(ProgramState& state, std::function<void()> saveConfiguratio
     m_readAfterErase = makeBox("cbReadAfterErase", AppTexts::OptionReadAfterErase, 61);
     m_byteLog = makeBox("cbByteLog", AppTexts::OptionByteLog, 84);
 
-    // 384 wide by design, wider when the font needs it; one row taller for the byte log.
+    QWidget* serial = buildSerialGroup();
+    QWidget* log = buildLogGroup();
+
+    // 384 wide by design, wider when the font needs it; one row taller for the byte log, and
+    // the serial number and log groups below the switches.
     constexpr int ByteLogRow = 23;
-    const int width = std::max(384, widest + 36);
-    setFixedSize(width, 132 + ByteLogRow);
+    const int width =
+        std::max({384, widest + 36, serial->sizeHint().width() + 16, log->sizeHint().width() + 16});
+    const int switchesBottom = 8 + 80 + ByteLogRow;
+    serial->setGeometry(8, switchesBottom + 6, width - 16, serial->sizeHint().height());
+    log->setGeometry(8, serial->geometry().bottom() + 7, width - 16, log->sizeHint().height());
+    const int extra = log->geometry().bottom() + 1 - switchesBottom;
+    setFixedSize(width, 132 + ByteLogRow + extra);
     frame->setGeometry(8, 8, width - 16, 80 + ByteLogRow);
     for (QCheckBox* box : {m_endMessage, m_erase, m_readAfterErase, m_byteLog})
         box->resize(width - 34, 20);
 
     const int buttonsLeft = (width - (3 * 80 + 2 * 12)) / 2;
-    auto makeButton = [this](const char* name, const char* text, int left) {
+    auto makeButton = [&](const char* name, const char* text, int left) {
         auto* button = new QPushButton(text, this);
         button->setObjectName(name);
-        button->setGeometry(left, 98 + ByteLogRow, 80, 25);
+        button->setGeometry(left, 98 + ByteLogRow + extra, 80, 25);
         return button;
     };
     QPushButton* cancel = makeButton("btCancel", AppTexts::OptionCancel, buttonsLeft);
@@ -55,6 +83,65 @@ TfmOption::TfmOption(ProgramState& state, std::function<void()> saveConfiguratio
     connect(cancel, &QPushButton::clicked, this, &TfmOption::btCancelClick);
     connect(ok, &QPushButton::clicked, this, &TfmOption::btOkClick);
     connect(save, &QPushButton::clicked, this, &TfmOption::btSaveClick);
+}
+
+QWidget* TfmOption::buildSerialGroup() {
+    auto* group = new QGroupBox(AppTexts::SerialGroup, this);
+    group->setObjectName("gbSerial");
+    auto* grid = new QGridLayout(group);
+    m_serialOn = new QCheckBox(AppTexts::SerialOn, group);
+    m_serialOn->setObjectName("cbSerial");
+    connect(m_serialOn, &QCheckBox::toggled, this, &TfmOption::enableSerialFields);
+    grid->addWidget(m_serialOn, 0, 0, 1, 4);
+
+    auto label = [&](const char* text, QWidget* buddy, int row, int column) {
+        auto* l = new QLabel(text, group);
+        l->setBuddy(buddy);
+        grid->addWidget(l, row, column);
+        grid->addWidget(buddy, row, column + 1);
+    };
+    m_serialMemory = new QComboBox(group);
+    m_serialMemory->setObjectName("cbSerialMemory");
+    m_serialMemory->addItems({AppTexts::TabFlash, AppTexts::TabEeprom});
+    label(AppTexts::SerialMemory, m_serialMemory, 1, 0);
+    m_serialAddress = new QLineEdit(group);
+    m_serialAddress->setObjectName("edSerialAddress");
+    m_serialAddress->setPlaceholderText("0x10");
+    label(AppTexts::SerialAddress, m_serialAddress, 1, 2);
+    m_serialLength = new QSpinBox(group);
+    m_serialLength->setObjectName("seSerialLength");
+    m_serialLength->setRange(1, 8);
+    label(AppTexts::SerialLength, m_serialLength, 2, 0);
+    m_serialFormat = new QComboBox(group);
+    m_serialFormat->setObjectName("cbSerialFormat");
+    m_serialFormat->addItems({AppTexts::SerialFormatLe, AppTexts::SerialFormatBe,
+                              AppTexts::SerialFormatBcd, AppTexts::SerialFormatAscii});
+    label(AppTexts::SerialFormat, m_serialFormat, 2, 2);
+    m_serialNext = new QLineEdit(group);
+    m_serialNext->setObjectName("edSerialNext");
+    label(AppTexts::SerialNext, m_serialNext, 3, 0);
+    m_serialStep = new QLineEdit(group);
+    m_serialStep->setObjectName("edSerialStep");
+    label(AppTexts::SerialStep, m_serialStep, 3, 2);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(3, 1);
+    return group;
+}
+
+QWidget* TfmOption::buildLogGroup() {
+    auto* group = new QGroupBox(AppTexts::LogGroup, this);
+    group->setObjectName("gbLog");
+    auto* row = new QHBoxLayout(group);
+    m_logFile = new QLineEdit(group);
+    m_logFile->setObjectName("edLogFile");
+    m_logFile->setToolTip(AppTexts::LogHint);
+    m_logFile->setClearButtonEnabled(true);
+    auto* browse = new QPushButton(AppTexts::LogBrowse, group);
+    browse->setObjectName("btLogBrowse");
+    connect(browse, &QPushButton::clicked, this, &TfmOption::btLogBrowseClick);
+    row->addWidget(m_logFile, 1);
+    row->addWidget(browse);
+    return group;
 }
 
 void TfmOption::showEvent(QShowEvent* event) {
@@ -67,26 +154,86 @@ void TfmOption::FormShow() {
     m_erase->setChecked(m_state.EraseBeforeWrite);
     m_readAfterErase->setChecked(m_state.ReadAfterErase);
     m_byteLog->setChecked(m_state.ByteLog);
+
+    const ProductionSettings& p = m_production;
+    m_serialOn->setChecked(p.SerialOn);
+    m_serialMemory->setCurrentIndex(p.SerialMemory == "eeprom" ? 1 : 0);
+    m_serialAddress->setText(QString::fromStdString(p.SerialAddress));
+    m_serialLength->setValue(p.SerialLength);
+    const auto format = std::find(FormatKeys.begin(), FormatKeys.end(), p.SerialFormat);
+    m_serialFormat->setCurrentIndex(
+        format == FormatKeys.end() ? 0 : static_cast<int>(format - FormatKeys.begin()));
+    m_serialNext->setText(QString::number(p.SerialNext));
+    m_serialStep->setText(QString::number(p.SerialStep));
+    m_logFile->setText(QString::fromStdString(p.LogFile));
+    enableSerialFields();
 }
 
-void TfmOption::takeOptions() {
+void TfmOption::enableSerialFields() {
+    const bool on = m_serialOn->isChecked();
+    for (QWidget* field :
+         std::initializer_list<QWidget*>{m_serialMemory, m_serialAddress, m_serialLength,
+                                         m_serialFormat, m_serialNext, m_serialStep})
+        field->setEnabled(on);
+}
+
+bool TfmOption::takeOptions() {
+    ProductionSettings p = m_production;
+    p.SerialOn = m_serialOn->isChecked();
+    p.SerialMemory = m_serialMemory->currentIndex() == 1 ? "eeprom" : "flash";
+    p.SerialAddress = m_serialAddress->text().trimmed().toStdString();
+    p.SerialLength = m_serialLength->value();
+    p.SerialFormat = FormatKeys[static_cast<size_t>(
+        std::clamp(m_serialFormat->currentIndex(), 0, static_cast<int>(FormatKeys.size()) - 1))];
+    p.LogFile = m_logFile->text().trimmed().toStdString();
+
+    // Every value is checked, on or off, so switching the number on later never finds a
+    // setting that cannot be used.
+    std::string problem;
+    const std::optional<uint64_t> next = ParseSerialNumberText(m_serialNext->text().toStdString());
+    const std::optional<uint64_t> step = ParseSerialNumberText(m_serialStep->text().toStdString());
+    if (!next)
+        problem = AppTexts::SerialNextNotNumber;
+    else if (!step || *step == 0)
+        problem = AppTexts::SerialStepNotNumber;
+    else {
+        p.SerialNext = *next;
+        p.SerialStep = *step;
+        problem = CheckSerialSettings(p);
+    }
+    if (!problem.empty()) {
+        m_prompts.showMessage(WarningMessage(AppTexts::SerialGroup, problem));
+        return false;
+    }
+
     m_state.NotEndMessage = m_endMessage->isChecked();
     m_state.EraseBeforeWrite = m_erase->isChecked();
     m_state.ReadAfterErase = m_readAfterErase->isChecked();
     m_state.ByteLog = m_byteLog->isChecked();
+    m_production = p;
+    return true;
 }
 
 void TfmOption::btOkClick() {
-    takeOptions();
-    accept();
+    if (takeOptions())
+        accept();
 }
 
 void TfmOption::btSaveClick() {
-    takeOptions();
-    if (m_saveConfiguration)
+    if (takeOptions() && m_saveConfiguration)
         m_saveConfiguration();
 }
 
 void TfmOption::btCancelClick() {
     reject();
+}
+
+void TfmOption::btLogBrowseClick() {
+    FileDialogRequest request;
+    request.title = AppTexts::LogDialogTitle;
+    request.filter = AppTexts::LogDialogFilter;
+    request.defaultExtension = "csv";
+    request.fileName = m_logFile->text().toStdString();
+    if (const std::optional<FileDialogResult> chosen = m_prompts.saveFile(request))
+        m_logFile->setText(QString::fromStdString(chosen->fileName));
 }

@@ -20,30 +20,6 @@ struct JobReport {
     int mismatchAddress = 0;
 };
 
-// The name of a command's outcome in the log and the JSON events.
-inline const char* OutcomeName(const CommandOutcome& outcome) {
-    using Kind = CommandOutcome::Kind;
-    switch (outcome.kind) {
-    case Kind::Done:
-        return "done";
-    case Kind::Declined:
-        return "declined";
-    case Kind::NoAnswer:
-        return "no-answer";
-    case Kind::DeviceError:
-        return "device-error";
-    case Kind::Stopped:
-        return "stopped";
-    case Kind::Mismatch:
-        return "mismatch";
-    case Kind::FileError:
-        return "file-error";
-    case Kind::NotApplicable:
-        return "not-applicable";
-    }
-    return "device-error";
-}
-
 // The outcome name of a job that ended with `code` before any command ran.
 inline const char* OutcomeNameOf(ExitCode code) {
     switch (code) {

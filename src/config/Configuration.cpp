@@ -4,6 +4,7 @@
 #include "IniProfile.h"
 #include "Utf8File.h"
 
+#include <charconv>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
@@ -74,6 +75,53 @@ std::string StringOrDefault(Writer& ini, std::string_view section, std::string_v
 
 bool HasLineBreak(const std::string& s) {
     return s.find_first_of("\r\n") != std::string::npos;
+}
+
+// A decimal number of up to 64 bits, nothing else.
+std::optional<uint64_t> ParseUnsigned(const std::string& text) {
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end)
+        return std::nullopt;
+    return value;
+}
+
+ProductionSettings LoadProduction(const IniProfile& profile) {
+    ProductionSettings settings;
+    settings.SerialOn = profile.readBool("Serial", "On", settings.SerialOn);
+    const std::string memory = profile.readString("Serial", "Memory", settings.SerialMemory);
+    if (memory == "flash" || memory == "eeprom")
+        settings.SerialMemory = memory;
+    settings.SerialAddress = profile.readString("Serial", "Address", settings.SerialAddress);
+    settings.SerialLength = profile.readInteger("Serial", "Length", settings.SerialLength);
+    const std::string format = profile.readString("Serial", "Format", settings.SerialFormat);
+    if (format == "le" || format == "be" || format == "bcd" || format == "ascii")
+        settings.SerialFormat = format;
+    if (const auto next = ParseUnsigned(profile.readString("Serial", "Next", "")))
+        settings.SerialNext = *next;
+    // A step of 0 would hand every chip the same number.
+    if (const auto step = ParseUnsigned(profile.readString("Serial", "Step", "")); step && *step)
+        settings.SerialStep = *step;
+    settings.LogFile = profile.readString("Log", "File", settings.LogFile);
+    return settings;
+}
+
+void SaveProduction(Writer& ini, const ProductionSettings& settings) {
+    ProductionSettings serialPart = settings;
+    serialPart.LogFile.clear();
+    if (serialPart != ProductionSettings{} || ini.profile().find("Serial", "On")) {
+        ini.boolean("Serial", "On", settings.SerialOn);
+        ini.string("Serial", "Memory", settings.SerialMemory);
+        ini.string("Serial", "Address",
+                   HasLineBreak(settings.SerialAddress) ? "0" : settings.SerialAddress);
+        ini.integer("Serial", "Length", settings.SerialLength);
+        ini.string("Serial", "Format", settings.SerialFormat);
+        ini.string("Serial", "Next", std::to_string(settings.SerialNext));
+        ini.string("Serial", "Step", std::to_string(settings.SerialStep));
+    }
+    if (!settings.LogFile.empty() || ini.profile().find("Log", "File"))
+        ini.string("Log", "File", HasLineBreak(settings.LogFile) ? "" : settings.LogFile);
 }
 
 } // namespace
@@ -190,6 +238,7 @@ ConfigResult LoadConfiguration(ProgramState& state, WindowSettings& windows) {
     windows.FlashFont.FontSize = PositiveOrDefault(ini, "Font", "Size1", 9);
     windows.EepromFont.FontName = StringOrDefault(ini, "Font", "Name2", "FixedSys", "FixedSys");
     windows.EepromFont.FontSize = PositiveOrDefault(ini, "Font", "Size2", 9);
+    windows.Production = LoadProduction(profile);
 
     for (int k = 0;; ++k) {
         std::string path = profile.readString("Files", std::to_string(k), Missing);
@@ -243,6 +292,7 @@ ConfigResult SaveConfiguration(const ProgramState& state, const WindowSettings& 
     ini.integer("Font", "Size1", windows.FlashFont.FontSize);
     ini.string("Font", "Name2", windows.EepromFont.FontName);
     ini.integer("Font", "Size2", windows.EepromFont.FontSize);
+    SaveProduction(ini, windows.Production);
 
     for (int k = static_cast<int>(state.RecentFiles.size()) - 1; k >= 0; --k) {
         const std::string& path = state.RecentFiles[static_cast<std::size_t>(k)];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ProductionSettings.h"
 #include "ProgramState.h"
 #include "Prompts.h"
 
@@ -30,6 +31,11 @@ struct WindowSettings {
     int32_t Left = 49;
     int32_t Width = 540;
     int32_t Height = 435;
+
+    // [Serial] and [Log]: loaded as they are (missing or unusable keys give the defaults,
+    // and nothing is written back), saved once they differ from the defaults or the file
+    // already has them, so an older file keeps its lines.
+    ProductionSettings Production;
 };
 
 // Outcome of a load or a save. The settings in memory are always complete; a failed write

@@ -53,3 +53,27 @@ struct CommandOutcome {
         return outcome;
     }
 };
+
+// The outcome's name in the programming log and the JSON events: "done", "mismatch", ...
+inline const char* OutcomeName(const CommandOutcome& outcome) {
+    using Kind = CommandOutcome::Kind;
+    switch (outcome.kind) {
+    case Kind::Done:
+        return "done";
+    case Kind::Declined:
+        return "declined";
+    case Kind::NoAnswer:
+        return "no-answer";
+    case Kind::DeviceError:
+        return "device-error";
+    case Kind::Stopped:
+        return "stopped";
+    case Kind::Mismatch:
+        return "mismatch";
+    case Kind::FileError:
+        return "file-error";
+    case Kind::NotApplicable:
+        return "not-applicable";
+    }
+    return "device-error";
+}

@@ -1,16 +1,20 @@
 #include "AppTexts.h"
 #include "Pictures.h"
 #include "QtPrompts.h"
+#include "RecordingPrompts.h"
 #include "THelpForm.h"
 #include "TWarningForm.h"
 #include "TfmOption.h"
 #include "TfmVersion.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTextBrowser>
 #include <QToolButton>
 
@@ -24,8 +28,10 @@ protected:
     QPushButton* button(const char* name) { return form.findChild<QPushButton*>(name); }
 
     ProgramState state;
+    ProductionSettings production;
+    RecordingPrompts prompts;
     int saves = 0;
-    TfmOption form{state, [this] { ++saves; }};
+    TfmOption form{state, production, prompts, [this] { ++saves; }};
 };
 
 TEST_F(Options, OpensWithTheValuesInForce) {
@@ -90,6 +96,111 @@ TEST_F(Options, Texts) {
     EXPECT_LT(button("btOk")->x(), button("btSave")->x());
 }
 
+// The serial number and log settings: shown as they are in force, taken by OK, and refused
+// with a message (nothing taken, the window stays) when they could not be used.
+class SerialOptions : public Options {
+protected:
+    QLineEdit* edit(const char* name) { return form.findChild<QLineEdit*>(name); }
+    QComboBox* list(const char* name) { return form.findChild<QComboBox*>(name); }
+    QSpinBox* spin(const char* name) { return form.findChild<QSpinBox*>(name); }
+};
+
+TEST_F(SerialOptions, ShownAsInForceAndTakenByOk) {
+    production.SerialOn = true;
+    production.SerialMemory = "eeprom";
+    production.SerialAddress = "0x10";
+    production.SerialLength = 3;
+    production.SerialFormat = "bcd";
+    production.SerialNext = 123456;
+    production.SerialStep = 5;
+    form.show();
+    EXPECT_TRUE(box("cbSerial")->isChecked());
+    EXPECT_EQ(list("cbSerialMemory")->currentText().toStdString(), "EEPROM");
+    EXPECT_EQ(edit("edSerialAddress")->text(), "0x10");
+    EXPECT_EQ(spin("seSerialLength")->value(), 3);
+    EXPECT_EQ(list("cbSerialFormat")->currentText().toStdString(), AppTexts::SerialFormatBcd);
+    EXPECT_EQ(edit("edSerialNext")->text(), "123456");
+    EXPECT_EQ(edit("edSerialStep")->text(), "5");
+    EXPECT_EQ(edit("edLogFile")->text(), "");
+    EXPECT_TRUE(edit("edSerialNext")->isEnabled());
+
+    list("cbSerialMemory")->setCurrentIndex(0);
+    edit("edSerialAddress")->setText(" 100 ");
+    spin("seSerialLength")->setValue(4);
+    list("cbSerialFormat")->setCurrentIndex(3);
+    edit("edSerialNext")->setText("9999");
+    edit("edSerialStep")->setText("2");
+    prompts.saveAnswers.push_back(FileDialogResult{"/tmp/журнал.csv", 1});
+    button("btLogBrowse")->click();
+    EXPECT_EQ(edit("edLogFile")->text().toStdString(), "/tmp/журнал.csv");
+    button("btOk")->click();
+
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(form.isHidden());
+    ProductionSettings expected;
+    expected.SerialOn = true;
+    expected.SerialAddress = "100";
+    expected.SerialLength = 4;
+    expected.SerialFormat = "ascii";
+    expected.SerialNext = 9999;
+    expected.SerialStep = 2;
+    expected.LogFile = "/tmp/журнал.csv";
+    EXPECT_EQ(production, expected);
+    EXPECT_EQ(saves, 0);
+
+    // Switched off, the fields rest.
+    form.show();
+    box("cbSerial")->setChecked(false);
+    EXPECT_FALSE(edit("edSerialNext")->isEnabled());
+    button("btSave")->click();
+    EXPECT_FALSE(production.SerialOn);
+    EXPECT_EQ(saves, 1);
+    form.hide();
+}
+
+TEST_F(SerialOptions, SettingsThatCannotBeUsedAreRefused) {
+    struct Case {
+        const char* name;
+        const char* address;
+        int length;
+        int format; // le, be, bcd, ascii
+        const char* next;
+        const char* step;
+    };
+    const Case cases[] = {
+        {"address not a number", "0x", 2, 0, "1", "1"},
+        {"next not a number", "0", 2, 0, "12a", "1"},
+        {"next negative", "0", 2, 0, "-1", "1"},
+        {"step zero", "0", 2, 0, "1", "0"},
+        {"step empty", "0", 2, 0, "1", ""},
+        {"too large for two bytes", "0", 2, 0, "65536", "1"},
+        {"too large for four BCD digits", "0", 2, 2, "10000", "1"},
+        {"too large for two ASCII digits", "0", 2, 3, "100", "1"},
+        {"no number after the next", "0", 8, 0, "18446744073709551615", "1"},
+    };
+    for (const Case& c : cases) {
+        form.show();
+        box("cbEndMessage")->setChecked(true);
+        box("cbSerial")->setChecked(c.name[0] != 'a'); // refused on or off
+        edit("edSerialAddress")->setText(c.address);
+        spin("seSerialLength")->setValue(c.length);
+        list("cbSerialFormat")->setCurrentIndex(c.format);
+        edit("edSerialNext")->setText(c.next);
+        edit("edSerialStep")->setText(c.step);
+        prompts.messages.clear();
+        button("btOk")->click();
+        button("btSave")->click();
+        ASSERT_EQ(prompts.messages.size(), 2u) << c.name;
+        EXPECT_EQ(prompts.messages[0].caption, AppTexts::SerialGroup) << c.name;
+        EXPECT_FALSE(prompts.messages[0].text.empty()) << c.name;
+        EXPECT_FALSE(form.isHidden()) << c.name;
+        EXPECT_EQ(production, ProductionSettings{}) << c.name;
+        EXPECT_FALSE(state.NotEndMessage) << c.name;
+        EXPECT_EQ(saves, 0) << c.name;
+        form.hide();
+    }
+}
+
 TEST(WarningWindow, TextsAndOkCloses) {
     TWarningForm form;
     EXPECT_EQ(form.windowTitle().toStdString(), AppTexts::WarningCaption);
@@ -125,7 +236,9 @@ TEST(Pictures, ToolPicturesAndTheirDisabledLook) {
         const QPixmap picture = Pictures::ToolPicture(i);
         EXPECT_EQ(picture.size(), QSize(48, 48));
         EXPECT_NE(picture.toImage(), Pictures::DisabledLook(picture).toImage()) << i;
-        EXPECT_NE(picture.toImage(), Pictures::ToolPicture((i + 1) % 6).toImage()) << i;
+        EXPECT_NE(picture.toImage(),
+                  Pictures::ToolPicture((i + 1) % Pictures::ToolPictureCount).toImage())
+            << i;
     }
     EXPECT_EQ(Pictures::AboutPicture().size(), QSize(588, 230));
     EXPECT_EQ(Pictures::AboutButtonPicture().size(), QSize(79, 34));
@@ -159,7 +272,8 @@ TEST(Help, ContentsCoverEveryCommand) {
         AppTexts::MenuPort,    AppTexts::MenuOption,   AppTexts::MenuAbout,
         AppTexts::MenuContents, AppTexts::Program,     AppTexts::ReadBits,
         AppTexts::ProgramBoth, AppTexts::OptionEndMessage, AppTexts::OptionErase,
-        AppTexts::OptionReadAfterErase};
+        AppTexts::OptionReadAfterErase, AppTexts::MenuBlankCheck, AppTexts::SerialGroup,
+        AppTexts::LogGroup};
     // clang-format on
     for (const char* command : commands) {
         const QString caption = QString::fromUtf8(command).remove('&').trimmed();

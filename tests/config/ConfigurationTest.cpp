@@ -509,3 +509,67 @@ TEST_F(Config, ByteLogKeyAppearsOnceSwitchedOnAndKeepsItsOff) {
 }
 
 } // namespace
+
+namespace {
+
+// The serial number and the programming log: a file without them (every file written before
+// they existed) loads the defaults and is not touched; set, they come back as they were.
+TEST_F(Config, ProductionSettingsRoundTripAndOlderFilesKeepTheirLines) {
+    writeIni(CompleteFile);
+    load();
+    EXPECT_EQ(windows.Production, ProductionSettings{});
+    EXPECT_EQ(ini(), CompleteFile);
+    state.PortName = "COM2";
+    SaveConfiguration(state, windows);
+    EXPECT_EQ(ini().find("[Serial]"), std::string::npos);
+    EXPECT_EQ(ini().find("[Log]"), std::string::npos);
+
+    ProductionSettings set;
+    set.SerialOn = true;
+    set.SerialMemory = "eeprom";
+    set.SerialAddress = "0x10";
+    set.SerialLength = 4;
+    set.SerialFormat = "bcd";
+    set.SerialNext = 18446744073709551615u; // the largest number still comes back whole
+    set.SerialStep = 10;
+    set.LogFile = "/home/u/журнал.csv";
+    windows.Production = set;
+    EXPECT_TRUE(SaveConfiguration(state, windows).written);
+    EXPECT_NE(ini().find("[Serial]\r\nOn=1\r\nMemory=eeprom\r\nAddress=0x10\r\nLength=4\r\n"
+                         "Format=bcd\r\nNext=18446744073709551615\r\nStep=10\r\n"
+                         "[Log]\r\nFile=/home/u/журнал.csv\r\n"),
+              std::string::npos)
+        << ini();
+
+    ProgramState loaded;
+    loaded.ProgramDir = state.ProgramDir;
+    WindowSettings loadedWindows;
+    LoadConfiguration(loaded, loadedWindows);
+    EXPECT_EQ(loadedWindows.Production, set);
+
+    // Switched off again, the keys stay and say so.
+    windows.Production = ProductionSettings{};
+    SaveConfiguration(state, windows);
+    LoadConfiguration(loaded, loadedWindows);
+    EXPECT_EQ(loadedWindows.Production, ProductionSettings{});
+    EXPECT_NE(ini().find("On=0\r\n"), std::string::npos);
+    EXPECT_NE(ini().find("[Log]\r\nFile=\r\n"), std::string::npos);
+}
+
+TEST_F(Config, UnusableProductionValuesLoadAsTheDefaults) {
+    struct Case {
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Memory", "ram"}, {"Format", "hex"}, {"Next", "-1"},  {"Next", "12abc"},
+        {"Next", ""},      {"Step", "0"},     {"Step", "1e3"}, {"Next", "18446744073709551616"}};
+    for (const Case& c : cases) {
+        writeIni(CompleteFile + "[Serial]\r\n" + c.key + "=" + c.value + "\r\n");
+        WindowSettings fresh;
+        LoadConfiguration(state, fresh);
+        EXPECT_EQ(fresh.Production, ProductionSettings{}) << c.key << "=" << c.value;
+    }
+}
+
+} // namespace

@@ -5,6 +5,7 @@
 
 #include "MainFormServices.h"
 #include "ProgramAssembly.h"
+#include "QtPrompts.h"
 #include "SystemReason.h"
 #include "THelpForm.h"
 #include "TIdForm.h"
@@ -96,7 +97,9 @@ int main(int argc, char** argv) {
     form.FillIdReport({0, 0xFF, 0xFF, 0xFF}, false);
     ok &= save(form.idForm(), dir, "idreport-nochip.png");
 
-    TfmOption options(state, {});
+    ProductionSettings production;
+    QtPrompts prompts;
+    TfmOption options(state, production, prompts, {});
     ok &= save(options, dir, "options.png");
     TWarningForm warning;
     ok &= save(warning, dir, "warning.png");

@@ -2,7 +2,8 @@
 
 #include "CommandOutcome.h"
 
-// The exit codes of tarnix-cli, as the manual page and the README list them.
+// The exit codes of tarnix-cli, as the manual page and the README list them; the window
+// writes the same codes into its programming log.
 enum class ExitCode : int {
     Success = 0,
     ChipFailure = 1, // the device answered wrongly or not at all, or the chip is unknown

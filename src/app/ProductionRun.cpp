@@ -1,0 +1,144 @@
+#include "ProductionRun.h"
+
+#include "AppTexts.h"
+#include "Checksums.h"
+#include "ChipTable.h"
+#include "CommandHost.h"
+#include "ExitCode.h"
+#include "MemoryText.h"
+#include "OpsTexts.h"
+#include "Prompts.h"
+#include "SerialSettings.h"
+#include "Tell.h"
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+using Kind = CommandOutcome::Kind;
+
+struct Programmed {
+    bool flash = false;
+    bool eeprom = false;
+
+    bool has(MemoryKind kind) const { return kind == mkEeprom ? eeprom : flash; }
+};
+
+// The memories a Program run writes, as ProgramCommand picks them.
+Programmed programmedMemories(CommandHost& host) {
+    const bool eepromShown = host.shownMemory() == mkEeprom;
+    const bool both = host.programBoth();
+    return {!eepromShown || both, eepromShown || both};
+}
+
+int memorySize(CommandHost& host, MemoryKind kind) {
+    const int chip = host.state().CurrentChip;
+    return chip >= 0 && chip < ChipCount ? MemorySize(chip, kind) : 0;
+}
+
+std::string signatureText(int chip) {
+    if (chip < 0 || chip >= ChipCount)
+        return {};
+    const auto& bytes = ChipTable[static_cast<size_t>(chip)].Signature;
+    char text[16];
+    std::snprintf(text, sizeof text, "%02X %02X %02X", bytes[0], bytes[1], bytes[2]);
+    return text;
+}
+
+std::string crcText(CommandHost& host, MemoryKind kind) {
+    MemoryImage& image = host.image(kind);
+    const int size = memorySize(host, kind);
+    if (size <= 0)
+        return {};
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X",
+                  static_cast<unsigned>(ChipMemoryChecksum(image.bytes(), size).crc32));
+    return text;
+}
+
+void refuse(CommandHost& host, const std::string& caption, const std::string& why) {
+    Tell(host.prompts(), caption, why, MessageIcon::Warning);
+}
+
+} // namespace
+
+CommandOutcome ProgramWithProduction(CommandHost& host, ProductionSettings& settings,
+                                     CommandOutcome (*program)(CommandHost&)) {
+    const Programmed programmed = programmedMemories(host);
+
+    // Everything that could stop the run is checked before anything is sent or changed.
+    std::optional<SerialPlace> place;
+    if (settings.SerialOn) {
+        const std::string problem = CheckSerialSettings(settings);
+        if (!problem.empty()) {
+            refuse(host, AppTexts::SerialGroup, problem);
+            return CommandOutcome::Of(Kind::Declined);
+        }
+        place = SerialPlaceOf(settings).place;
+        if (!programmed.has(place->memory)) {
+            refuse(host, AppTexts::SerialGroup,
+                   AppTexts::SerialMemoryNotProgrammed + std::string(MemoryName(place->memory)) +
+                       AppTexts::SerialMemoryNotProgrammedTail);
+            return CommandOutcome::Of(Kind::Declined);
+        }
+        const std::string outside = CheckSerialPlace(*place, memorySize(host, place->memory));
+        if (!outside.empty()) {
+            refuse(host, AppTexts::SerialGroup, outside);
+            return CommandOutcome::Of(Kind::Declined);
+        }
+    }
+    std::optional<ProductionLog> log;
+    if (!settings.LogFile.empty()) {
+        log.emplace(settings.LogFile);
+        if (const std::string problem = log->open(); !problem.empty()) {
+            refuse(host, AppTexts::LogGroup, problem);
+            return CommandOutcome::Of(Kind::Declined);
+        }
+    }
+
+    std::string serial;
+    if (place) {
+        MemoryImage& image = host.image(place->memory);
+        const std::string problem =
+            PutNextSerial(settings, image.bytes(), memorySize(host, place->memory));
+        if (!problem.empty()) {
+            refuse(host, AppTexts::SerialGroup, problem);
+            return CommandOutcome::Of(Kind::Declined);
+        }
+        image.showChanged();
+        serial = std::to_string(settings.SerialNext);
+    }
+
+    const auto start = std::chrono::system_clock::now();
+    const auto started = std::chrono::steady_clock::now();
+    const CommandOutcome outcome = program(host);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
+
+    // A number is used up only by a chip that holds it; a failed chip's number goes to the
+    // next one.
+    if (place && outcome.done())
+        settings.SerialNext = NextSerialAfter(settings);
+
+    if (log) {
+        ProductionRecord record;
+        record.time = start;
+        record.port = host.state().PortName;
+        record.chip = ChipName(host.state().CurrentChip);
+        record.signature = signatureText(host.state().CurrentChip);
+        record.operation = "write";
+        const MemoryKind logged = programmed.flash ? mkFlash : mkEeprom;
+        if (logged == mkFlash && host.state().FlashFileName != "noname")
+            record.file = host.state().FlashFileName;
+        record.crc32 = crcText(host, logged);
+        record.serial = serial;
+        record.result = OutcomeName(outcome);
+        // The window answers its own questions: a run it declined reads as the command line's
+        // unanswered question.
+        record.exitCode = ExitValue(ExitCodeFor(outcome, ExitCode::Usage));
+        record.seconds = took.count();
+        if (const std::string problem = log->append(record); !problem.empty())
+            refuse(host, AppTexts::LogGroup, problem);
+    }
+    return outcome;
+}
