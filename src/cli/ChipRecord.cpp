@@ -64,7 +64,7 @@ std::string SerialField(const JobReport& report) {
 }
 
 void RecordChip(const JobReport& report, const std::string& port, const CliOptions& options,
-                double seconds, ProductionLog* log, JobOutput& output, Console& console) {
+                ProductionLog* log, JobOutput& output, Console& console) {
     if (options.json) {
         JsonResult result;
         result.port = port;
@@ -75,7 +75,7 @@ void RecordChip(const JobReport& report, const std::string& port, const CliOptio
         result.exitCode = ExitValue(report.code);
         result.crc32 = report.crc32;
         result.serial = report.serial;
-        result.seconds = seconds;
+        result.seconds = report.seconds;
         if (report.outcome == "mismatch" || report.outcome == "not-blank")
             result.mismatch = JsonResult::Mismatch{report.mismatchCount, report.mismatchAddress};
         console.event(JsonResultEvent(result));
@@ -93,7 +93,7 @@ void RecordChip(const JobReport& report, const std::string& port, const CliOptio
     record.serial = SerialField(report);
     record.result = report.outcome;
     record.exitCode = ExitValue(report.code);
-    record.seconds = seconds;
+    record.seconds = report.seconds;
     if (const std::string error = log->append(record); !error.empty())
         output.message(error);
 }

@@ -26,7 +26,7 @@ std::string SerialField(const JobReport& report);
 // One chip done: its JSON result event (with --json) and its log row (with --log). A row
 // that cannot be written is told on the job's output.
 void RecordChip(const JobReport& report, const std::string& port, const CliOptions& options,
-                double seconds, ProductionLog* log, JobOutput& output, Console& console);
+                ProductionLog* log, JobOutput& output, Console& console);
 
 // The line after each chip of a loop: "микросхема 3: done (прошли 3, не прошли 0)".
 std::string LoopLine(int chip, const JobReport& report, const ProductionTally::Counts& counts);

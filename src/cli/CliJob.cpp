@@ -20,6 +20,7 @@
 #include "TracingOpener.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -199,9 +200,10 @@ CommandOutcome runWrite(CliHost& host, CliPrompts& prompts, const JobSetup& setu
             report.outcome = "unchanged";
         return before;
     }
-    report.crc32 = crcOf(host, options.memory);
     host.state().EraseBeforeWrite = EraseBeforeWrite(options);
     const CommandOutcome outcome = ProgramCommand(host);
+    // Over the memory of the chip the programming identified.
+    report.crc32 = crcOf(host, options.memory);
     if (outcome.kind == Kind::Mismatch)
         reportDiffering(host.image(options.memory),
                         MemorySize(host.state().CurrentChip, options.memory), prompts);
@@ -326,7 +328,8 @@ void describeChip(CliHost& host, const CliOptions& options, JobReport& report) {
         report.chip = ChipName(host.state().CurrentChip);
 }
 
-ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report) {
+ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report,
+                std::chrono::steady_clock::time_point& started) {
     const CliOptions& options = setup.options;
     ProgramState state;
     state.PortName = setup.portName;
@@ -383,6 +386,7 @@ ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report) {
             report.outcome = "stopped";
             return ExitCode::ChipFailure;
         }
+        started = std::chrono::steady_clock::now();
     }
     if ((options.chip && options.operation != CliOperation::Identify) || needsChipFirst(options)) {
         if (const CommandOutcome named = CheckChipInSocket(host); !named.done())
@@ -416,7 +420,10 @@ ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report) {
 JobReport RunJob(const JobSetup& setup) {
     CliPrompts prompts(setup.options, setup.output);
     JobReport report;
-    report.code = runJob(setup, prompts, report);
+    auto started = std::chrono::steady_clock::now();
+    report.code = runJob(setup, prompts, report, started);
+    report.seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (report.code != ExitCode::Success && report.outcome == "done")
         report.outcome = OutcomeNameOf(report.code);
     return report;

@@ -38,18 +38,31 @@ void CliProgress::show(const std::string& label, int minimum, int maximum) {
     m_position = minimum;
     m_shownPercent = -1;
     m_visible = true;
+    m_endTold = false;
     m_start = Clock::now();
     draw(true);
 }
 
 void CliProgress::setPosition(int position) {
     m_position = position;
-    if (m_listener)
-        m_listener(int64_t{position} - m_minimum, int64_t{m_maximum} - m_minimum);
+    tellListener(position);
     draw(false);
 }
 
+void CliProgress::tellListener(int position) {
+    if (!m_listener)
+        return;
+    // In the gauge's own steps: a read's last position lies one past its maximum.
+    const int64_t total = std::max<int64_t>(int64_t{m_maximum} - m_minimum, 0);
+    const int64_t done = std::clamp<int64_t>(int64_t{position} - m_minimum, 0, total);
+    m_endTold = done == total;
+    m_listener(done, total);
+}
+
 void CliProgress::hide() {
+    // A transfer that ran to its end says so, however its last moves were thinned out.
+    if (m_visible && m_position >= m_maximum && !m_endTold)
+        tellListener(m_maximum);
     if (m_visible && m_write) {
         m_position = m_maximum;
         draw(true);

@@ -33,6 +33,7 @@ public:
 
 private:
     void draw(bool always);
+    void tellListener(int position);
 
     std::function<void(const std::string&)> m_write;
     std::function<void(int64_t, int64_t)> m_listener;
@@ -43,6 +44,7 @@ private:
     int m_position = 0;
     int m_shownPercent = -1;
     bool m_visible = false;
+    bool m_endTold = false; // the listener heard of the last position
     Clock::time_point m_start;
     Clock::time_point m_drawn;
 };

@@ -18,6 +18,8 @@ struct JobReport {
     std::optional<uint64_t> serial;
     int mismatchCount = 0;
     int mismatchAddress = 0;
+    // How long the chip took, from the end of a loop's wait for it.
+    double seconds = 0;
 };
 
 // The outcome name of a job that ended with `code` before any command ran.

@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
         std::function<void(int64_t, int64_t)> progressEvent;
         if (options.json) {
             progressEvent = [&](int64_t done, int64_t total) {
-                if (limiter.admit(JsonProgressLimiter::Clock::now()))
+                if (done >= total || limiter.admit(JsonProgressLimiter::Clock::now()))
                     console.event(JsonProgressEvent(ports[index], done, total));
             };
         }
@@ -242,10 +242,7 @@ int main(int argc, char** argv) {
             }
             if (options.json)
                 console.event(JsonStartEvent(ports[index], OperationName(options.operation)));
-            const auto started = std::chrono::steady_clock::now();
             JobReport report = RunJob(setup);
-            const double seconds =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
             if (setup.serial && !report.serial)
                 report.serial = setup.serial; // handed out, never written: logged as unused
             const bool waitEnded = chip > 0 && report.outcome == "stopped" &&
@@ -254,8 +251,8 @@ int main(int argc, char** argv) {
                 break; // Ctrl+C while waiting for the next chip: no chip to report
             codes[index] =
                 chip == 0 || codes[index] == ExitCode::Success ? report.code : codes[index];
-            RecordChip(report, ports[index], jobOptions[index], seconds, log ? &*log : nullptr,
-                       output, console);
+            RecordChip(report, ports[index], jobOptions[index], log ? &*log : nullptr, output,
+                       console);
             const ProductionTally::Counts counts =
                 tally.add(report.outcome, report.code == ExitCode::Success);
             if (options.loop)
