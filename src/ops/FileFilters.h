@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImageFormat.h"
 #include "MemoryKind.h"
 
 #include <optional>
@@ -8,8 +9,6 @@
 
 // Which filters the open and save dialogs offer, and which format a file is read or written
 // in: the one its extension names, else the one of the filter the user left selected.
-
-enum class ImageFormat { Binary, Hex, Eep, Srec };
 
 // Open: binary, HEX, (EEPROM only: EEP,) all files, S-record.
 std::string OpenFilter(MemoryKind memory);
@@ -31,10 +30,6 @@ ImageFormat FormatForFilter(std::string_view filter, int filterIndex);
 
 // The entry of the filter list that stands for the format; nullopt when it holds none.
 std::optional<int> FilterIndexFor(std::string_view filter, ImageFormat format);
-
-// The format the end of the name names, in any letter case: ".hex" and ".ihx" Intel HEX,
-// ".bin" binary, ".eep" EEP, ".s19", ".srec" and ".mot" S-record; nullopt for any other name.
-std::optional<ImageFormat> FormatByName(std::string_view name);
 
 // FormatByName, else FormatForFilter. May be EEP for the Flash: the caller refuses that.
 ImageFormat FormatFor(std::string_view name, std::string_view filter, int filterIndex);
