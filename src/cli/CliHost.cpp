@@ -6,9 +6,9 @@
 
 #include <cstdio>
 
-CliHost::CliHost(ProgramState& state, PortLink& link, CliPrompts& prompts,
+CliHost::CliHost(ProgramState& state, PortOpener& opener, CliPrompts& prompts,
                  const CliOptions& options, JobOutput& output, TransferProgress& progress)
-    : HeadlessHost(state, link, prompts, progress, progress, options.chip.value_or(0)),
+    : HeadlessHost(state, opener, prompts, progress, progress, options.chip.value_or(0)),
       m_prompts(prompts), m_options(options), m_output(output) {
     shown = options.memory;
     automatic = !options.chip.has_value();

@@ -12,7 +12,7 @@
 // show goes to the job's output.
 class CliHost : public HeadlessHost {
 public:
-    CliHost(ProgramState& state, PortLink& link, CliPrompts& prompts, const CliOptions& options,
+    CliHost(ProgramState& state, PortOpener& opener, CliPrompts& prompts, const CliOptions& options,
             JobOutput& output, TransferProgress& progress);
 
     bool chipIdentified(const IdBuffer& id, bool showReport) override;

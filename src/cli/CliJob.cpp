@@ -11,11 +11,10 @@
 #include "FileImageIo.h"
 #include "FileTexts.h"
 #include "JobPaths.h"
-#include "LinkTexts.h"
 #include "LockFuseCommands.h"
 #include "MemoryText.h"
 #include "OpsTexts.h"
-#include "PortLink.h"
+#include "PortCommands.h"
 #include "SocketWait.h"
 #include "TracingOpener.h"
 
@@ -344,10 +343,9 @@ ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report,
     ByteLog log;
     TracingOpener tracing(setup.opener, log);
     PortOpener& opener = setup.tracePath.empty() ? setup.opener : static_cast<PortOpener&>(tracing);
-    PortLink link(opener, state, prompts);
     CliProgress progress(options.quiet ? nullptr : setup.terminal, setup.stop);
     progress.setListener(setup.progressEvent);
-    CliHost host(state, link, prompts, options, setup.output, progress);
+    CliHost host(state, opener, prompts, options, setup.output, progress);
 
     const auto ended = [&](const CommandOutcome& outcome) {
         describeChip(host, options, report);
@@ -370,13 +368,8 @@ ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report,
                       CliTexts::TraceFailed + setup.tracePath + ": " + log.error(),
                       ExitCode::FileError);
     }
-    if (!link.open(setup.portName)) {
-        prompts.print(WarningMessage(LinkTexts::OpenPortCaption,
-                                     LinkTexts::OpenPortError + setup.portName + ".",
-                                     link.lastOpenFailure()));
-        return ExitCode::PortError;
-    }
-    link.ConfigurePort();
+    if (const CommandOutcome opened = OpenPortCommand(host, setup.portName); !opened.done())
+        return ended(opened);
     if (setup.waitForNextChip) {
         setup.output.message(CliTexts::WaitingForChip);
         const bool next = WaitForNextChip(

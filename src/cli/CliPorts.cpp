@@ -1,7 +1,7 @@
 #include "CliPorts.h"
 
 #include "CliTexts.h"
-#include "Protocol.h"
+#include "PortCommands.h"
 
 #include <cstdio>
 
@@ -16,12 +16,9 @@ std::string hexBytes(const IdBuffer& id) {
 // The identification command only: the adapter byte and the signature.
 void probe(PortSurvey& survey, SerialPort& port) {
     survey.probed = true;
-    port.configure();
-    port.discardInput();
-    IdBuffer id{};
-    if (ReadSignature(&port, id)) {
+    if (const std::optional<IdBuffer> id = ProbeProgrammer(port)) {
         survey.programmer = true;
-        survey.id = id;
+        survey.id = *id;
     }
 }
 

@@ -18,6 +18,7 @@ struct CommandOutcome {
         Mismatch,      // a verification or compare found `mismatches` bytes, the first at `address`
         FileError,     // a file could not be read or written: `reason`
         NotApplicable, // nothing to do for this chip (no EEPROM, no fuse bits)
+        PortError,     // the port would not open
     };
 
     Kind kind = Kind::Done;
@@ -74,6 +75,8 @@ inline const char* OutcomeName(const CommandOutcome& outcome) {
         return "file-error";
     case Kind::NotApplicable:
         return "not-applicable";
+    case Kind::PortError:
+        return "port-error";
     }
     return "device-error";
 }

@@ -33,6 +33,8 @@ inline ExitCode ExitCodeFor(const CommandOutcome& outcome, ExitCode declinedFor)
         return ExitCode::FileError;
     case Kind::NotApplicable:
         return ExitCode::Usage;
+    case Kind::PortError:
+        return ExitCode::PortError;
     }
     return ExitCode::ChipFailure;
 }

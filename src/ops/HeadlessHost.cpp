@@ -1,6 +1,7 @@
 #include "HeadlessHost.h"
 
 #include "ChipSelection.h"
+#include "PortLink.h"
 
 HeadlessHost::HeadlessHost(ProgramState& state, PortLink& link, Prompts& prompts,
                            TransferProgress& readProgress, TransferProgress& programProgress,
@@ -10,6 +11,18 @@ HeadlessHost::HeadlessHost(ProgramState& state, PortLink& link, Prompts& prompts
     m_eeprom.setSizeLimit(ChipTable[0].FlashSize); // as the window's EEPROM view starts
     selectChip(row);
 }
+
+HeadlessHost::HeadlessHost(ProgramState& state, PortOpener& opener, Prompts& prompts,
+                           TransferProgress& readProgress, TransferProgress& programProgress,
+                           int row)
+    : m_state(state), m_ownLink(std::make_unique<PortLink>(opener, state, prompts)),
+      m_link(*m_ownLink), m_prompts(prompts), m_readProgress(readProgress),
+      m_programProgress(programProgress) {
+    m_eeprom.setSizeLimit(ChipTable[0].FlashSize);
+    selectChip(row);
+}
+
+HeadlessHost::~HeadlessHost() = default;
 
 ImageBuffer& HeadlessHost::image(MemoryKind memory) {
     return memory == mkEeprom ? m_eeprom : m_flash;

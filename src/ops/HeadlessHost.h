@@ -4,6 +4,10 @@
 #include "FileDialogs.h"
 #include "ImageBuffer.h"
 
+#include <memory>
+
+class PortOpener;
+
 // A host without a window, for the command line and the command tests. What the window takes
 // from its controls are plain settings here, the images are the host's own buffers, and the
 // chip row follows the rules of the window's chip list: ChooseChip when a chip is picked,
@@ -14,6 +18,11 @@ public:
     // Starts with the chip `row` picked and both images sized as the window's views start.
     HeadlessHost(ProgramState& state, PortLink& link, Prompts& prompts,
                  TransferProgress& readProgress, TransferProgress& programProgress, int row);
+    // The same with a link of its own on the ports `opener` opens, as the command line runs;
+    // OpenPortCommand opens its port.
+    HeadlessHost(ProgramState& state, PortOpener& opener, Prompts& prompts,
+                 TransferProgress& readProgress, TransferProgress& programProgress, int row);
+    ~HeadlessHost() override;
 
     ProgramState& state() override { return m_state; }
     Prompts& prompts() override { return m_prompts; }
@@ -52,6 +61,7 @@ private:
     void sizeImages();
 
     ProgramState& m_state;
+    std::unique_ptr<PortLink> m_ownLink; // before m_link, which may refer to it
     PortLink& m_link;
     Prompts& m_prompts;
     TransferProgress& m_readProgress;

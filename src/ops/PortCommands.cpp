@@ -1,0 +1,28 @@
+#include "PortCommands.h"
+
+#include "CommandHost.h"
+#include "LinkTexts.h"
+#include "PortLink.h"
+#include "Prompts.h"
+#include "Protocol.h"
+
+CommandOutcome OpenPortCommand(CommandHost& host, const std::string& portName) {
+    PortLink& link = host.link();
+    if (!link.open(portName)) {
+        host.prompts().showMessage(WarningMessage(LinkTexts::OpenPortCaption,
+                                                  LinkTexts::OpenPortError + portName + ".",
+                                                  link.lastOpenFailure()));
+        return CommandOutcome::Of(CommandOutcome::Kind::PortError);
+    }
+    link.ConfigurePort();
+    return CommandOutcome::Ok();
+}
+
+std::optional<IdBuffer> ProbeProgrammer(SerialPort& port) {
+    port.configure();
+    port.discardInput();
+    IdBuffer id{};
+    if (!ReadSignature(&port, id))
+        return std::nullopt;
+    return id;
+}
