@@ -1,6 +1,7 @@
 #include "ChipRecord.h"
 
 #include "ChipTable.h"
+#include "CliOperations.h"
 #include "ConsoleOutput.h"
 #include "JobOutput.h"
 #include "JsonEvents.h"
@@ -11,31 +12,7 @@
 #include <limits>
 
 const char* OperationName(CliOperation operation) {
-    switch (operation) {
-    case CliOperation::Identify:
-        return "identify";
-    case CliOperation::Read:
-        return "read";
-    case CliOperation::Write:
-        return "write";
-    case CliOperation::Verify:
-        return "verify";
-    case CliOperation::Erase:
-        return "erase";
-    case CliOperation::Lock:
-        return "lock";
-    case CliOperation::Fuse:
-        return "fuse";
-    case CliOperation::ReadBits:
-        return "read-bits";
-    case CliOperation::Ports:
-        return "ports";
-    case CliOperation::Checksum:
-        return "checksum";
-    case CliOperation::BlankCheck:
-        return "blank-check";
-    }
-    return "";
+    return OperationRow(operation).name;
 }
 
 std::string SerialPlaceProblem(const CliOptions& options, const SerialCounter& counter, int count) {

@@ -1,6 +1,7 @@
 #include "CliOptions.h"
 
 #include "ChipTable.h"
+#include "CliOperations.h"
 #include "CliTexts.h"
 #include "FileFilters.h"
 
@@ -30,27 +31,6 @@ std::optional<ImageFormat> formatNamed(const std::string& name) {
     return std::nullopt;
 }
 
-std::optional<CliOperation> operationNamed(const std::string& name) {
-    static const std::pair<const char*, CliOperation> names[] = {
-        {"identify", CliOperation::Identify},
-        {"read", CliOperation::Read},
-        {"write", CliOperation::Write},
-        {"verify", CliOperation::Verify},
-        {"erase", CliOperation::Erase},
-        {"lock", CliOperation::Lock},
-        {"fuse", CliOperation::Fuse},
-        {"read-bits", CliOperation::ReadBits},
-        {"ports", CliOperation::Ports},
-        {"checksum", CliOperation::Checksum},
-        {"blank-check", CliOperation::BlankCheck},
-    };
-    for (const auto& [text, operation] : names) {
-        if (name == text)
-            return operation;
-    }
-    return std::nullopt;
-}
-
 std::string chipNames() {
     std::string names;
     for (const TChip& chip : ChipTable)
@@ -60,31 +40,30 @@ std::string chipNames() {
 
 // The operation's own arguments; an error text, empty when they are good.
 std::string operationArguments(CliOptions& options, const std::vector<std::string>& words) {
-    switch (options.operation) {
-    case CliOperation::Identify:
-    case CliOperation::Erase:
-    case CliOperation::ReadBits:
-    case CliOperation::Ports:
+    const auto memoryWord = [&options](const std::string& word) {
+        if (word != "flash" && word != "eeprom")
+            return false;
+        options.memory = word == "eeprom" ? mkEeprom : mkFlash;
+        return true;
+    };
+    switch (OperationRow(options.operation).args) {
+    case OperationArgs::None:
         return words.empty() ? "" : "лишний аргумент: " + words.front();
-    case CliOperation::Checksum:
-    case CliOperation::BlankCheck: {
-        const bool withFile = options.operation == CliOperation::Checksum;
-        if (words.empty() || words.size() > (withFile ? 2u : 1u) ||
-            (words[0] != "flash" && words[0] != "eeprom"))
-            return withFile ? "нужно: flash|eeprom [ФАЙЛ]" : "нужно: flash|eeprom";
-        options.memory = words[0] == "eeprom" ? mkEeprom : mkFlash;
+    case OperationArgs::Memory:
+        if (words.size() != 1 || !memoryWord(words[0]))
+            return "нужно: flash|eeprom";
+        return "";
+    case OperationArgs::MemoryOptionalFile:
+        if (words.empty() || words.size() > 2 || !memoryWord(words[0]))
+            return "нужно: flash|eeprom [ФАЙЛ]";
         options.file = words.size() == 2 ? words[1] : "";
         return "";
-    }
-    case CliOperation::Read:
-    case CliOperation::Write:
-    case CliOperation::Verify:
-        if (words.size() != 2 || (words[0] != "flash" && words[0] != "eeprom"))
+    case OperationArgs::MemoryFile:
+        if (words.size() != 2 || !memoryWord(words[0]))
             return "нужно: flash|eeprom ФАЙЛ";
-        options.memory = words[0] == "eeprom" ? mkEeprom : mkFlash;
         options.file = words[1];
         return "";
-    case CliOperation::Lock:
+    case OperationArgs::LockBits:
         if (words.empty() || words.size() > 3)
             return "нужно: lock LB1 [LB2 [LB3]]";
         for (const std::string& word : words) {
@@ -99,7 +78,7 @@ std::string operationArguments(CliOptions& options, const std::vector<std::strin
                 return "неизвестный бит защиты: " + word;
         }
         return "";
-    case CliOperation::Fuse:
+    case OperationArgs::FuseBits:
         for (const std::string& word : words) {
             const std::string bit = lower(word);
             if (bit == "spien")
@@ -290,10 +269,10 @@ CliParse ParseCliArgs(const std::vector<std::string>& args) {
         return {options, {}};
     if (words.empty())
         return fail("не указана операция");
-    const std::optional<CliOperation> operation = operationNamed(words.front());
+    const CliOperationRow* operation = FindOperation(words.front());
     if (!operation)
         return fail("неизвестная операция " + words.front());
-    options.operation = *operation;
+    options.operation = operation->operation;
     words.erase(words.begin());
     if (std::string error = operationArguments(options, words); !error.empty())
         return fail(error);

@@ -1,0 +1,266 @@
+#include "CliOperations.h"
+
+#include "BlankCheckCommand.h"
+#include "Checksums.h"
+#include "ChipCommands.h"
+#include "CliHost.h"
+#include "CliPrompts.h"
+#include "CliTexts.h"
+#include "FileImageIo.h"
+#include "LockFuseCommands.h"
+#include "MemoryText.h"
+#include "OpsTexts.h"
+
+#include <algorithm>
+#include <cstdio>
+
+ExitCode RefuseLine(CliPrompts& prompts, const std::string& caption, const std::string& text,
+                    ExitCode code) {
+    prompts.print(WarningMessage(caption, text));
+    return code;
+}
+
+std::optional<ImageFormat> JobFileFormat(const CliOptions& options, CliPrompts& prompts,
+                                         ExitCode& code) {
+    std::optional<ImageFormat> format = FormatOf(options, options.file);
+    if (!format) {
+        code = RefuseLine(prompts, CliTexts::FileCaption, CliTexts::NoFormat, ExitCode::Usage);
+    } else if (*format == ImageFormat::Eep && options.memory != mkEeprom) {
+        code = RefuseLine(prompts, CliTexts::FileCaption, CliTexts::EepOnlyEeprom, ExitCode::Usage);
+        format.reset();
+    }
+    return format;
+}
+
+namespace {
+
+using Kind = CommandOutcome::Kind;
+
+// The addresses a compare or a verification marked red within the chip's memory, the first
+// few as a message.
+void reportDiffering(MemoryImage& image, int size, CliPrompts& prompts) {
+    int count = 0;
+    std::string first;
+    for (int i = 0; i < std::min(size, ImageSize); ++i) {
+        if (image.marks()[static_cast<size_t>(i)] != 0)
+            continue;
+        if (++count <= 8)
+            first += " " + HexAddress(i);
+    }
+    if (count > 0) {
+        prompts.print(WarningMessage(OpsTexts::VerifyCaptionPrefix + std::string("(") +
+                                         CliTexts::Differing + std::to_string(count) + ")",
+                                     CliTexts::FirstAddresses + first));
+    }
+}
+
+// read: the memory into the job's file.
+CommandOutcome runRead(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
+    ExitCode code = ExitCode::Success;
+    const std::optional<ImageFormat> format = JobFileFormat(options, prompts, code);
+    if (!format)
+        return CommandOutcome::Of(Kind::NotApplicable);
+    const CommandOutcome outcome = ReadCommand(host);
+    if (!outcome.done())
+        return outcome;
+    const int size = MemorySize(host.state().CurrentChip, options.memory);
+    const FileResult result =
+        WriteImage(*format, host.image(options.memory).bytes(), options.file, size, size);
+    if (!result.ok()) {
+        RefuseLine(prompts, CliTexts::FileCaption,
+                   CliTexts::FileWriteFailed + options.file + ": " + result.error,
+                   ExitCode::FileError);
+        return CommandOutcome::File(result.error);
+    }
+    host.showStatus(options.file + ": " + std::to_string(size));
+    return outcome;
+}
+
+// The checksum of a memory as it stands in the selected chip.
+std::string crcOf(CliHost& host, MemoryKind memory) {
+    const MemoryChecksum sum = ChipMemoryChecksum(host.image(memory).bytes(),
+                                                  MemorySize(host.state().CurrentChip, memory));
+    char text[12];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(sum.crc32));
+    return text;
+}
+
+// The production steps before programming, once the chip is known: the file's checksum,
+// the serial number into the image, and whether the chip holds the image already. Done to
+// go on programming; `unchanged` set when there is nothing to program.
+CommandOutcome beforeWrite(CliHost& host, CliPrompts& prompts, const JobSetup& setup,
+                           JobReport& report, bool& unchanged) {
+    const CliOptions& options = setup.options;
+    const int size = MemorySize(host.state().CurrentChip, options.memory);
+    ImageBuffer& image = host.image(options.memory);
+    if (options.expectCrc) {
+        const MemoryChecksum sum = ChipMemoryChecksum(image.bytes(), size);
+        if (sum.crc32 != *options.expectCrc) {
+            char text[64];
+            std::snprintf(text, sizeof text, "%08X, ожидался %08X",
+                          static_cast<unsigned>(sum.crc32),
+                          static_cast<unsigned>(*options.expectCrc));
+            RefuseLine(prompts, CliTexts::FileCaption,
+                       CliTexts::CrcDiffers + options.file + ": " + text, ExitCode::FileError);
+            return CommandOutcome::File(CliTexts::CrcDiffers);
+        }
+    }
+    if (options.serial && setup.serial) {
+        report.serial = setup.serial;
+        const std::string error = PutSerial(*options.serial, *setup.serial, image.bytes(), size);
+        if (!error.empty()) {
+            RefuseLine(prompts, CliTexts::SerialCaption, error, ExitCode::Usage);
+            return CommandOutcome::Of(CommandOutcome::Kind::NotApplicable);
+        }
+        host.showStatus(CliTexts::SerialWritten + std::to_string(*setup.serial));
+    }
+    if (options.ifDifferent) {
+        const CommandOutcome compared = CompareCommand(host);
+        if (compared.done()) {
+            unchanged = true;
+            host.showStatus(CliTexts::Unchanged);
+            return compared;
+        }
+        if (compared.kind != CommandOutcome::Kind::Mismatch)
+            return compared;
+        std::fill(image.marks().begin(), image.marks().end(), uint8_t{1});
+    }
+    return CommandOutcome::Ok();
+}
+
+CommandOutcome runWrite(CliHost& host, CliPrompts& prompts, const JobSetup& setup,
+                        JobReport& report) {
+    const CliOptions& options = setup.options;
+    bool unchanged = false;
+    if (const CommandOutcome before = beforeWrite(host, prompts, setup, report, unchanged);
+        !before.done() || unchanged) {
+        if (unchanged)
+            report.outcome = "unchanged";
+        return before;
+    }
+    host.state().EraseBeforeWrite = EraseBeforeWrite(options);
+    const CommandOutcome outcome = ProgramCommand(host);
+    // Over the memory of the chip the programming identified.
+    report.crc32 = crcOf(host, options.memory);
+    if (outcome.kind == Kind::Mismatch)
+        reportDiffering(host.image(options.memory),
+                        MemorySize(host.state().CurrentChip, options.memory), prompts);
+    return outcome;
+}
+
+CommandOutcome runVerify(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
+    const CommandOutcome outcome = CompareCommand(host);
+    const int size = MemorySize(host.state().CurrentChip, options.memory);
+    if (outcome.kind == Kind::Mismatch)
+        reportDiffering(host.image(options.memory), size, prompts);
+    if (outcome.done())
+        host.showStatus(OpsTexts::VerifyPassedPrefix + std::string(MemoryName(options.memory)) +
+                        OpsTexts::VerifyPassedBytes + std::to_string(size));
+    return outcome;
+}
+
+// The erase, and a line saying what it cleared: a chip erase takes the EEPROM with the Flash.
+CommandOutcome runErase(CliHost& host, const CliOptions& options, const std::atomic<bool>* stop) {
+    const CommandOutcome outcome = EraseCommand(host);
+    if (!outcome.done() || (stop && stop->load()))
+        return outcome;
+    std::optional<int> chip = options.chip ? host.socketChip() : outcome.chip;
+    if (!chip)
+        chip = options.chip;
+    if (!chip)
+        host.showStatus(CliTexts::Erased);
+    else
+        host.showStatus(MemorySize(*chip, mkEeprom) > 0 ? CliTexts::ErasedFlashAndEeprom
+                                                        : CliTexts::ErasedFlash);
+    return outcome;
+}
+
+CommandOutcome runReadBits(CliHost& host, JobOutput& output) {
+    const CommandOutcome outcome = ReadBitsCommand(host);
+    if (!outcome.done())
+        return outcome;
+    const LockFuseBits bits = host.lockFuseBits();
+    // 1 = programmed, as the boxes of the window are ticked.
+    output.result(std::string("LB1: ") + (bits.lock1 ? "1" : "0"));
+    output.result(std::string("LB2: ") + (bits.lock2 ? "1" : "0"));
+    output.result(std::string("SPIEN: ") + (bits.spien ? "1" : "0"));
+    output.result(std::string("RCEN: ") + (bits.rcen ? "1" : "0"));
+    return outcome;
+}
+
+// blank-check: how many bytes are not erased is the command's own message.
+CommandOutcome runBlankCheck(CliHost& host, JobReport& report) {
+    const CommandOutcome outcome = BlankCheckCommand(host);
+    if (outcome.kind == CommandOutcome::Kind::Mismatch)
+        report.outcome = "not-blank";
+    return outcome;
+}
+
+// checksum: of the file when one is given (over the chip's size), else of the chip.
+CommandOutcome runChecksum(CliHost& host, const CliOptions& options, JobOutput& output,
+                           JobReport& report) {
+    if (options.file.empty()) {
+        const CommandOutcome read = ReadCommand(host);
+        if (!read.done())
+            return read;
+    }
+    const MemoryChecksum sum = ChipMemoryChecksum(
+        host.image(options.memory).bytes(), MemorySize(host.state().CurrentChip, options.memory));
+    report.crc32 = crcOf(host, options.memory);
+    output.result(FormatChecksum(sum));
+    return CommandOutcome::Ok(sum.size);
+}
+
+// clang-format off
+const CliOperationRow Operations[] = {
+    {"identify", CliOperation::Identify, OperationArgs::None, false,
+     [](JobContext& job) { return IdentifyCommand(job.host); }},
+    {"read", CliOperation::Read, OperationArgs::MemoryFile, false,
+     [](JobContext& job) { return runRead(job.host, job.prompts, job.setup.options); }},
+    {"write", CliOperation::Write, OperationArgs::MemoryFile, true,
+     [](JobContext& job) { return runWrite(job.host, job.prompts, job.setup, job.report); }},
+    {"verify", CliOperation::Verify, OperationArgs::MemoryFile, true,
+     [](JobContext& job) { return runVerify(job.host, job.prompts, job.setup.options); }},
+    {"erase", CliOperation::Erase, OperationArgs::None, false,
+     [](JobContext& job) { return runErase(job.host, job.setup.options, job.setup.stop); }},
+    {"lock", CliOperation::Lock, OperationArgs::LockBits, false,
+     [](JobContext& job) {
+         return ProgramBitsOverHeldCommand(job.host, BitsKind::Lock, job.setup.options.bits);
+     }},
+    {"fuse", CliOperation::Fuse, OperationArgs::FuseBits, false,
+     [](JobContext& job) {
+         return ProgramBitsOverHeldCommand(job.host, BitsKind::Fuse, job.setup.options.bits);
+     }},
+    {"read-bits", CliOperation::ReadBits, OperationArgs::None, false,
+     [](JobContext& job) { return runReadBits(job.host, job.setup.output); }},
+    {"ports", CliOperation::Ports, OperationArgs::None, false, nullptr},
+    {"checksum", CliOperation::Checksum, OperationArgs::MemoryOptionalFile, true,
+     [](JobContext& job) {
+         return runChecksum(job.host, job.setup.options, job.setup.output, job.report);
+     }},
+    {"blank-check", CliOperation::BlankCheck, OperationArgs::Memory, false,
+     [](JobContext& job) { return runBlankCheck(job.host, job.report); }},
+};
+// clang-format on
+
+} // namespace
+
+std::span<const CliOperationRow> CliOperationTable() {
+    return Operations;
+}
+
+const CliOperationRow* FindOperation(std::string_view name) {
+    for (const CliOperationRow& row : Operations) {
+        if (name == row.name)
+            return &row;
+    }
+    return nullptr;
+}
+
+const CliOperationRow& OperationRow(CliOperation operation) {
+    for (const CliOperationRow& row : Operations) {
+        if (row.operation == operation)
+            return row;
+    }
+    return Operations[0];
+}
