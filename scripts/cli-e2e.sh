@@ -7,6 +7,8 @@
 # read into one file per port, files with no data, the byte log over a file of the run, the
 # erase scope of write eeprom, -c against another chip, EEPROM operations on a chip without
 # one, SIGHUP mid-write and a reader of the results that goes away.
+# Production runs: serial numbers, the log, JSON events, checksum, blank-check,
+# --if-different and a loop over chips swapped by the simulator's signals.
 # Usage: cli-e2e.sh [build folder]   (default: build/)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -408,6 +410,218 @@ expect "socket: a blank chip put in answers" 0 "chip: AT89C2051" -- -P "$socket"
 expect "socket: read the blank chip" 0 "" -- -P "$socket" read flash "$work/socket.bin"
 head -c 2048 /dev/zero | tr '\0' '\377' >"$work/blank2048.bin"
 same "socket: the new chip's Flash is all 0xFF" "$work/socket.bin" "$work/blank2048.bin"
+
+# Production runs: serial numbers over a gang with their counter file and the log, a failed
+# chip's number never handed out again, JSON events, checksums against Python's zlib, the
+# blank check, --if-different, and a loop over chips swapped by the simulator's signals.
+# wait_for <seconds> <command...>: polls the command every 0.1 s until it succeeds.
+wait_for() {
+  local tries=$(($1 * 10)); shift
+  for _ in $(seq "$tries"); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+# log_rows <file> <n>: the log holds at least n rows under its header.
+log_rows() { [ -f "$1" ] && [ $(($(wc -l <"$1") - 1)) -ge "$2" ]; }
+# serial_at <device> <name>: the 16-bit little-endian number at EEPROM 0x10 of the chip.
+serial_at() {
+  "$cli" -P "$1" read eeprom "$work/$2.bin" >/dev/null 2>&1 </dev/null || { echo none; return; }
+  python3 -c 'import sys; d = open(sys.argv[1], "rb").read(); print(d[16] | d[17] << 8)' "$work/$2.bin"
+}
+
+start_sim prod1 --chip AT90S2313
+start_sim prod2 --chip AT90S2313
+start_sim prod3 --chip AT90S2313
+rm -f "$work/sn.txt" "$work/prod.csv"
+expect "serial numbers over a gang of three" 0 "summary: $prod3 0 ok" -- -P "$prod1" -P "$prod2" -P "$prod3" \
+  --serial eeprom:0x10:2:le --serial-file "$work/sn.txt" --serial-start 500 --log "$work/prod.csv" \
+  write eeprom "$work/ee.bin"
+check "the chips hold 500, 501, 502 in the order of -P" \
+  test "$(serial_at "$prod1" sn1) $(serial_at "$prod2" sn2) $(serial_at "$prod3" sn3)" = "500 501 502"
+check "the counter file moved on by three" test "$(cat "$work/sn.txt")" = 503
+check "the rest of the EEPROM is the file's" python3 - "$work/ee.bin" "$work/sn1.bin" "$work/sn3.bin" <<'PY'
+import sys
+image = open(sys.argv[1], 'rb').read()
+for name in sys.argv[2:]:
+    chip = open(name, 'rb').read()
+    assert chip[:16] == image[:16] and chip[18:] == image[18:], name
+PY
+check "three CSV rows, one per port with its number" python3 - "$work/prod.csv" "$prod1" "$prod2" "$prod3" <<'PY'
+import csv, re, sys
+rows = list(csv.reader(open(sys.argv[1], newline='')))
+assert rows[0] == ['time', 'port', 'chip', 'signature', 'operation', 'file', 'crc32', 'serial',
+                   'result', 'exit_code', 'seconds'], rows[0]
+assert len(rows) == 4, rows
+by_port = {r[1]: r for r in rows[1:]}
+for port, number in zip(sys.argv[2:], ('500', '501', '502')):
+    r = by_port[port]
+    assert re.fullmatch(r'\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ', r[0]), r
+    assert r[2:6] == ['AT90S2313', '1E 91 01', 'write', r[5]] and r[5].endswith('ee.bin'), r
+    assert re.fullmatch('[0-9A-F]{8}', r[6]) and r[7:10] == [number, 'done', '0'], r
+PY
+
+# A chip whose cell under the number is worn fails its verification: its number is logged as
+# unused, and neither this run nor the next one gives it to another chip.
+start_sim prodbad --chip AT90S2313 --fault stuck-eeprom-cell:0x10
+start_sim prod4 --chip AT90S2313
+expect "a gang with one failing chip" 3 "summary: $prodbad 3 failed" -- -P "$prodbad" -P "$prod4" \
+  --serial eeprom:0x10:2:le --serial-file "$work/sn.txt" --log "$work/prod.csv" write eeprom "$work/ee.bin"
+check "the failed chip's number is logged as unused" \
+  grep -qF ",$prodbad,AT90S2313,1E 91 01,write,$work/ee.bin," <(grep -F ",unused 503,mismatch,3," "$work/prod.csv")
+check "the good chip of that run got the next number" test "$(serial_at "$prod4" sn4)" = 504
+start_sim prod5 --chip AT90S2313
+expect "the next run" 0 "Серийный номер: 505" -- -P "$prod5" \
+  --serial eeprom:0x10:2:le --serial-file "$work/sn.txt" --log "$work/prod.csv" write eeprom "$work/ee.bin"
+check "starts past the unused number" test "$(serial_at "$prod5" sn5)" = 505
+check "503 was never logged as programmed" test -z "$(cut -d, -f8 "$work/prod.csv" | grep -x 503)"
+check "the log grew by one row per chip" log_rows "$work/prod.csv" 6
+expect "a number that does not fit is refused before anything is sent" 2 "не помещается в 1 байт" -- \
+  -P "$prod5" --serial eeprom:0x10:1 --serial-start 256 write eeprom "$work/ee.bin"
+
+# --json: only events on standard output, each line an object of schema 1; the results agree
+# with the exit code (the first failing port's, in the order of -P).
+start_sim jsongood --chip AT89C2051
+start_sim jsonsilent --chip AT89C2051 --fault silent-from:1
+json_agrees() {
+  python3 - "$work/json.out" "$1" "${@:2}" <<'PY'
+import json, sys
+code, ports = int(sys.argv[2]), sys.argv[3:]
+events = [json.loads(line) for line in open(sys.argv[1])]
+assert events and all(e['schema'] == 1 and 'event' in e for e in events), events
+results = {e['port']: e for e in events if e['event'] == 'result'}
+assert sorted(results) == sorted(ports), results
+for e in results.values():
+    assert (e['exit_code'] == 0) == (e['outcome'] in ('done', 'unchanged')), e
+    assert e['operation'] == 'write', e
+first = next((results[p]['exit_code'] for p in ports if results[p]['exit_code'] != 0), 0)
+summary = [e for e in events if e['event'] == 'summary']
+assert len(summary) == 1 and events[-1] is summary[0], events
+assert summary[0]['exit_code'] == code == first, (code, first, summary)
+assert sum(summary[0]['counts'].values()) == len(ports), summary
+assert {e['event'] for e in events} <= {'start', 'progress', 'result', 'summary'}, events
+PY
+}
+checks=$((checks + 1))
+"$cli" -P "$jsongood" --json write flash "$work/fw.hex" >"$work/json.out" 2>"$work/err" </dev/null
+got=$?
+if [ "$got" = 0 ] && json_agrees 0 "$jsongood" && grep -q '"crc32":"[0-9A-F]\{8\}"' "$work/json.out"; then
+  echo "ok   --json of one port parses and agrees with exit 0"
+else
+  echo "FAIL --json of one port: exit $got"; sed 's/^/    /' "$work/json.out" "$work/err"; failures=$((failures + 1))
+fi
+checks=$((checks + 1))
+"$cli" -P "$jsongood" -P "$jsonsilent" --json write flash "$work/fw.hex" >"$work/json.out" 2>"$work/err" </dev/null
+got=$?
+if [ "$got" = 1 ] && json_agrees 1 "$jsongood" "$jsonsilent" && grep -qF '"outcome":"no-answer"' "$work/json.out"; then
+  echo "ok   --json of a gang with a silent programmer parses and agrees with exit 1"
+else
+  echo "FAIL --json of a gang: exit $got"; sed 's/^/    /' "$work/json.out" "$work/err"; failures=$((failures + 1))
+fi
+
+# checksum: of a file over the chip's size with gaps 0xFF, as Python's zlib computes it; of
+# the chip after writing that file, the same.
+zlib_line() {
+  python3 - "$1" "$2" <<'PY'
+import sys, zlib
+data = open(sys.argv[1], 'rb').read()
+size = int(sys.argv[2])
+data = data + b'\xff' * (size - len(data))
+print('crc32=%08X sum16=%04X size=%d' % (zlib.crc32(data), sum(data) & 0xFFFF, size))
+PY
+}
+start_sim sums --chip AT89C4051 --trace "$work/sums.trace"
+expect "checksum of a file for a named chip" 0 "$(zlib_line "$work/fw.bin" 4096)" -- \
+  -P "$sums" -c AT89C4051 checksum flash "$work/fw.hex"
+check "nothing sent for the checksum of a file with -c" test -z "$(sent "$work/sums.trace")"
+expect "checksum of a file over the identified chip" 0 "$(zlib_line "$work/fw.bin" 4096)" -- \
+  -P "$sums" checksum flash "$work/fw.bin"
+expect "checksum of a file for a smaller chip" 0 "$(zlib_line "$work/fw.bin" 2048)" -- \
+  -c AT89C2051 checksum flash "$work/fw.bin"
+expect "write that file" 0 "" -- -P "$sums" -q write flash "$work/fw.hex"
+expect "checksum of the chip equals the file's" 0 "$(zlib_line "$work/fw.bin" 4096)" -- \
+  -P "$sums" checksum flash
+expect "--expect-crc with the file's CRC" 0 "Проверка пройдена" -- -P "$sums" \
+  --expect-crc "$(zlib_line "$work/fw.bin" 4096 | sed 's/crc32=\([0-9A-F]*\).*/\1/')" write flash "$work/fw.hex"
+before=$(wc -l <"$work/sums.trace")
+expect "--expect-crc with another CRC" 4 "CRC-32 файла не тот" -- -P "$sums" --expect-crc 12345678 write flash "$work/fw.hex"
+check "no erase for another CRC" test -z "$(tail -n +$((before + 1)) "$work/sums.trace" | grep -x 'in 0[67]')"
+
+# blank-check: 0 after an erase, 6 after a write with the first byte that is not 0xFF and the
+# count of them, as Python counts them in the file.
+start_sim blank --chip AT89C2051
+expect "erase for the blank check" 0 "" -- -P "$blank" --yes erase
+expect "blank-check of an erased chip" 0 "Память FLASH чистая: все 2048 байт равны FFh" -- -P "$blank" blank-check flash
+expect "write for the blank check" 0 "" -- -P "$blank" -q write flash "$work/fw.hex"
+read -r first_used used_count < <(python3 -c '
+import sys
+data = open(sys.argv[1], "rb").read()
+used = [a for a, b in enumerate(data) if b != 0xFF]
+print("%04X %d" % (used[0], len(used)))' "$work/fw.bin")
+expect "blank-check after a write names the first address" 6 "Первый адрес: ${first_used}h" -- -P "$blank" blank-check flash
+check "and the count" grep -qF "Байт, не равных FFh: $used_count" "$work/err"
+
+# --if-different: a chip that holds the image is neither erased nor programmed; the trace of
+# a plain write shows what those commands look like (cmdErase 06, cmdWriteFlash 07).
+start_sim same --chip AT89C2051 --trace "$work/same.trace"
+expect "write before --if-different" 0 "" -- -P "$same" -q write flash "$work/fw.hex"
+check "a plain write sends the erase" grep -qx 'in 06' "$work/same.trace"
+before=$(wc -l <"$work/same.trace")
+expect "--if-different on a matching chip" 0 "Микросхема уже совпадает с файлом" -- -P "$same" \
+  --if-different --log "$work/same.csv" write flash "$work/fw.hex"
+check "no erase and no programming in the trace" \
+  test -z "$(tail -n +$((before + 1)) "$work/same.trace" | grep -x 'in 0[67]')"
+check "it did compare the chip" grep -qx 'in 02' <(tail -n +$((before + 1)) "$work/same.trace")
+check "its log row says unchanged" grep -q ",unchanged,0," "$work/same.csv"
+cp "$work/fw.bin" "$work/fw-other.bin"
+printf '\x00' | dd of="$work/fw-other.bin" bs=1 seek=700 conv=notrunc 2>/dev/null
+printf '\x01' | dd of="$work/fw-other.bin" bs=1 seek=701 conv=notrunc 2>/dev/null
+before=$(wc -l <"$work/same.trace")
+expect "--if-different on a chip that differs" 0 "Проверка пройдена" -- -P "$same" --if-different write flash "$work/fw-other.bin"
+check "that one is erased" grep -qx 'in 06' <(tail -n +$((before + 1)) "$work/same.trace")
+expect "--if-different with --serial" 2 "--if-different и --serial" -- -P "$same" --if-different \
+  --serial flash:0:2 write flash "$work/fw.hex"
+
+# --loop --count 3: the simulator's SIGUSR1 takes each programmed chip out, SIGUSR2 puts a
+# blank one in; each chip gets its row and its number. Bounded by time-outs throughout.
+start_sim conveyor --chip AT89C2051 --trace "$work/conveyor.trace"
+conveyor_pid=${pids[-1]}
+# empty_read_since <line>: after that line of the trace, a signature read found no chip.
+empty_read_since() {
+  awk -v n="$1" 'NR > n { s = s $0 "|" } END { exit index(s, "out 81|out FF|out FF|out FF|") ? 0 : 1 }' \
+    "$work/conveyor.trace"
+}
+rm -f "$work/loop.csv"
+timeout 60 "$cli" -P "$conveyor" --loop --count 3 --serial flash:0x7F0:2 --serial-start 900 \
+  --log "$work/loop.csv" write flash "$work/fw.hex" >"$work/loop.out" 2>"$work/loop.err" </dev/null &
+looper=$!
+pids+=($looper)
+swapped=0
+for chip in 1 2; do
+  wait_for 15 log_rows "$work/loop.csv" "$chip" || break
+  before=$(wc -l <"$work/conveyor.trace")
+  kill -USR1 "$conveyor_pid"
+  wait_for 15 empty_read_since "$before" || break
+  kill -USR2 "$conveyor_pid"
+  swapped=$chip
+done
+wait "$looper"
+got=$?
+checks=$((checks + 1))
+if [ "$swapped" = 2 ] && [ "$got" = 0 ] && log_rows "$work/loop.csv" 3 && ! log_rows "$work/loop.csv" 4 \
+   && grep -qF "микросхема 3: done (прошли 3, не прошли 0)" "$work/loop.err" \
+   && [ "$(cut -d, -f8,9 "$work/loop.csv" | tail -n 3 | tr '\n' ' ')" = "900,done 901,done 902,done " ]; then
+  echo "ok   --loop --count 3: three chips swapped in, three rows, numbers 900-902"
+else
+  echo "FAIL --loop --count 3: exit $got, swapped $swapped"
+  sed 's/^/    /' "$work/loop.out" "$work/loop.err" "$work/loop.csv"; failures=$((failures + 1))
+fi
+check "the last chip holds the image and its number" python3 - "$work/fw.bin" <<PY
+import subprocess, sys
+subprocess.run(["$cli", "-P", "$conveyor", "read", "flash", "$work/loop-chip.bin"], check=True,
+               capture_output=True)
+chip = open("$work/loop-chip.bin", "rb").read()
+image = open(sys.argv[1], "rb").read()
+assert chip[:len(image)] == image and chip[0x7F0:0x7F2] == bytes([902 & 0xFF, 902 >> 8])
+PY
 
 echo "cli-e2e: $((checks - failures)) of $checks checks passed"
 [ "$failures" -eq 0 ]

@@ -6,6 +6,7 @@
 #include "JobOutput.h"
 #include "JsonEvents.h"
 #include "ProductionLog.h"
+#include "ProductionTexts.h"
 #include "SerialCounter.h"
 
 #include <chrono>
@@ -28,7 +29,10 @@ std::string SerialPlaceProblem(const CliOptions& options, const SerialCounter& c
                            extra > (std::numeric_limits<uint64_t>::max() - next) / counter.step();
     const uint64_t last =
         overflows ? std::numeric_limits<uint64_t>::max() : next + extra * counter.step();
-    if (overflows || last > LargestSerial(place.length, place.format))
+    // Past 64 bits no length holds the number, whatever the largest for this place says.
+    if (overflows)
+        return ProductionTexts::CounterExhausted;
+    if (last > LargestSerial(place.length, place.format))
         return EncodeSerial(last, place.length, place.format).error;
     return "";
 }

@@ -134,8 +134,11 @@ CommandOutcome runWrite(CliHost& host, CliPrompts& prompts, const JobSetup& setu
     bool unchanged = false;
     if (const CommandOutcome before = beforeWrite(host, prompts, setup, report, unchanged);
         !before.done() || unchanged) {
-        if (unchanged)
+        if (unchanged) {
             report.outcome = "unchanged";
+            // The chip holds the image: its log row and result name what it holds.
+            report.crc32 = crcOf(host, options.memory);
+        }
         return before;
     }
     host.state().EraseBeforeWrite = EraseBeforeWrite(options);

@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,10 +48,17 @@ protected:
         if (!parsed.options)
             return ExitCode::Usage;
         options = *parsed.options;
-        report = RunJob(JobSetup{options, "COM1", opener, output, nullptr, nullptr, options.trace,
-                                 std::nullopt, nullptr, false, nullptr});
+        report = RunJob(JobSetup{options, "COM1", opener, output, nullptr, &stop, options.trace,
+                                 serial, nullptr, waitForNextChip, pause});
         return report.code;
     }
+
+    // What the command line hands a job of a production run: its serial number, the wait for
+    // the next chip of a loop with what runs between its polls, and Ctrl+C.
+    std::optional<uint64_t> serial;
+    bool waitForNextChip = false;
+    std::function<void()> pause;
+    std::atomic<bool> stop{false};
 
     JobReport report; // of the last run
 

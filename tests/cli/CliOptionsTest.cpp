@@ -57,6 +57,126 @@ const ParseCase ParseCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cli, Parse, testing::ValuesIn(ParseCases), CaseName<ParseCase>);
 
+// The options of production runs, and what they cannot be combined with.
+const ParseCase ProductionParseCases[] = {
+    {"SerialWithEverything",
+     {"--serial", "eeprom:0x10:2:le", "--serial-start", "100", "--serial-step", "5",
+      "--serial-file", "sn.txt", "--log", "log.csv", "--json", "write", "eeprom", "x.eep"},
+     ""},
+    {"SerialUnknownMemory", {"--serial", "rom:0:2", "write", "flash", "x"}, "«rom»"},
+    {"SerialBadAddress", {"--serial", "flash:0xZZ:2", "write", "flash", "x"}, "адрес «0xZZ»"},
+    {"SerialNineBytes", {"--serial", "flash:0:9", "write", "flash", "x"}, "длина «9»"},
+    {"SerialNoBytes", {"--serial", "flash:0:0", "write", "flash", "x"}, "длина «0»"},
+    {"SerialUnknownFormat", {"--serial", "flash:0:2:hex", "write", "flash", "x"}, "«hex»"},
+    {"SerialTwoFields", {"--serial", "flash:0", "write", "flash", "x"}, "ПАМЯТЬ:АДРЕС:ДЛИНА"},
+    {"SerialWithRead",
+     {"--serial", "flash:0:2", "read", "flash", "x"},
+     "--serial только с операцией write"},
+    {"SerialWithVerify",
+     {"--serial", "flash:0:2", "verify", "flash", "x"},
+     "--serial только с операцией write"},
+    {"SerialIntoTheOtherMemory",
+     {"--serial", "eeprom:0:2", "write", "flash", "x"},
+     "--serial: номер пишется в ту память"},
+    {"SerialStartWithoutSerial",
+     {"--serial-start", "5", "write", "flash", "x"},
+     "только вместе с --serial"},
+    {"SerialFileWithoutSerial",
+     {"--serial-file", "sn.txt", "write", "flash", "x"},
+     "только вместе с --serial"},
+    {"SerialStepZero",
+     {"--serial", "flash:0:2", "--serial-step", "0", "write", "flash", "x"},
+     "--serial-step: нужно целое число больше 0"},
+    {"SerialStartNegative",
+     {"--serial", "flash:0:2", "--serial-start", "-1", "write", "flash", "x"},
+     "--serial-start: нужно целое число"},
+    {"SerialStartPastSixtyFourBits",
+     {"--serial", "flash:0:8", "--serial-start", "18446744073709551616", "write", "flash", "x"},
+     "--serial-start: нужно целое число"},
+    {"EmptySerialFile",
+     {"--serial", "flash:0:2", "--serial-file", "", "write", "flash", "x"},
+     "--serial-file: пустое имя файла"},
+    {"EmptyLog", {"--log", "", "identify"}, "--log: пустое имя файла"},
+    {"LogOfAnyOperation", {"--log", "log.csv", "verify", "flash", "x"}, ""},
+    {"ExpectCrc", {"--expect-crc", "CBF43926", "write", "flash", "x"}, ""},
+    {"ExpectCrcWith0x", {"--expect-crc", "0xcbf43926", "write", "flash", "x"}, ""},
+    {"ExpectCrcNineDigits",
+     {"--expect-crc", "CBF439260", "write", "flash", "x"},
+     "--expect-crc: нужно 8 шестнадцатеричных цифр"},
+    {"ExpectCrcNotHex",
+     {"--expect-crc", "CBF4392G", "write", "flash", "x"},
+     "--expect-crc: нужно 8"},
+    {"ExpectCrcPrefixOnly", {"--expect-crc", "0x", "write", "flash", "x"}, "--expect-crc: нужно 8"},
+    {"ExpectCrcWithVerify",
+     {"--expect-crc", "CBF43926", "verify", "flash", "x"},
+     "--expect-crc только с операцией write"},
+    {"IfDifferent", {"--if-different", "write", "flash", "x"}, ""},
+    {"IfDifferentWithVerify",
+     {"--if-different", "verify", "flash", "x"},
+     "--if-different только с операцией write"},
+    {"IfDifferentWithSerial",
+     {"--if-different", "--serial", "flash:0:2", "write", "flash", "x"},
+     "--if-different и --serial вместе"},
+    {"LoopWrite", {"--loop", "--count", "3", "write", "flash", "x"}, ""},
+    {"LoopBlankCheck", {"--loop", "blank-check", "flash"}, ""},
+    {"LoopChecksumOfTheChip", {"--loop", "checksum", "flash"}, ""},
+    {"LoopChecksumOfAFile", {"--loop", "checksum", "flash", "x"}, "--loop не для этой операции"},
+    {"LoopRead", {"--loop", "read", "flash", "x"}, "--loop не для этой операции"},
+    {"LoopPorts", {"--loop", "ports"}, "--loop не для этой операции"},
+    {"CountWithoutLoop", {"--count", "3", "write", "flash", "x"}, "--count только вместе с --loop"},
+    {"CountZero", {"--loop", "--count", "0", "write", "flash", "x"}, "--count: нужно целое число"},
+    {"CountNotANumber",
+     {"--loop", "--count", "three", "write", "flash", "x"},
+     "--count: нужно целое число"},
+    {"ChecksumOfTheChip", {"checksum", "eeprom"}, ""},
+    {"ChecksumOfAFile", {"checksum", "flash", "x.hex"}, ""},
+    {"ChecksumWithoutMemory", {"checksum"}, "нужно: flash|eeprom [ФАЙЛ]"},
+    {"ChecksumOfTwoFiles", {"checksum", "flash", "a", "b"}, "нужно: flash|eeprom [ФАЙЛ]"},
+    {"ChecksumOfNoMemory", {"checksum", "rom"}, "нужно: flash|eeprom [ФАЙЛ]"},
+    {"BlankCheck", {"blank-check", "flash"}, ""},
+    {"BlankCheckWithAFile", {"blank-check", "flash", "x"}, "нужно: flash|eeprom"},
+    {"BlankCheckWithoutMemory", {"blank-check"}, "нужно: flash|eeprom"},
+};
+INSTANTIATE_TEST_SUITE_P(Production, Parse, testing::ValuesIn(ProductionParseCases),
+                         CaseName<ParseCase>);
+
+TEST(Parse, FillsTheProductionOptions) {
+    const CliParse parsed =
+        ParseCliArgs({"--serial", "eeprom:0x10:3:bcd", "--serial-start", "42", "--serial-step", "7",
+                      "--serial-file", "sn.txt", "--log", "log.csv", "--json", "--expect-crc",
+                      "0x1a2B", "--loop", "--count", "12", "write", "eeprom", "x.eep"});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const CliOptions& o = *parsed.options;
+    ASSERT_TRUE(o.serial);
+    EXPECT_EQ(o.serial->memory, mkEeprom);
+    EXPECT_EQ(o.serial->address, 0x10);
+    EXPECT_EQ(o.serial->length, 3);
+    EXPECT_EQ(o.serial->format, SerialFormat::Bcd);
+    EXPECT_EQ(o.serialStart, 42u);
+    EXPECT_EQ(o.serialStep, 7u);
+    EXPECT_EQ(o.serialFile, "sn.txt");
+    EXPECT_EQ(o.log, "log.csv");
+    EXPECT_TRUE(o.json);
+    EXPECT_EQ(o.expectCrc, 0x1A2Bu);
+    EXPECT_TRUE(o.loop);
+    EXPECT_EQ(o.count, 12);
+    EXPECT_FALSE(o.ifDifferent);
+}
+
+TEST(Parse, ChecksumAndBlankCheckTakeTheirMemory) {
+    const CliParse checksum = ParseCliArgs({"checksum", "eeprom", "data.eep"});
+    ASSERT_TRUE(checksum.options) << checksum.error;
+    EXPECT_EQ(checksum.options->operation, CliOperation::Checksum);
+    EXPECT_EQ(checksum.options->memory, mkEeprom);
+    EXPECT_EQ(checksum.options->file, "data.eep");
+
+    const CliParse blank = ParseCliArgs({"blank-check", "eeprom"});
+    ASSERT_TRUE(blank.options) << blank.error;
+    EXPECT_EQ(blank.options->operation, CliOperation::BlankCheck);
+    EXPECT_EQ(blank.options->memory, mkEeprom);
+    EXPECT_EQ(blank.options->file, "");
+}
+
 TEST(Parse, FillsTheOptions) {
     const CliParse parsed = ParseCliArgs(
         {"-P", "COM3", "-c", "AT89C4051", "--no-erase", "--force", "lock", "lb1", "LB3"});
