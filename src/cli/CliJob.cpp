@@ -84,16 +84,24 @@ bool needsChipFirst(const CliOptions& options) {
     return options.operation == CliOperation::Checksum && !options.file.empty();
 }
 
-// The report's chip and signature, as far as the run learned them.
-void describeChip(CliHost& host, const CliOptions& options, JobReport& report) {
+// The report's chip and signature, as far as the run learned them: the chip in the socket,
+// which is the one its signature names (none for an unknown signature, whatever -c named),
+// else the one the command identified, else the one -c named when nothing was read.
+void describeChip(CliHost& host, const CliOptions& options, const CommandOutcome& outcome,
+                  JobReport& report) {
     const std::optional<IdBuffer> id = host.signature();
+    std::optional<int> chip = outcome.chip;
     if (id) {
         char bytes[16];
         std::snprintf(bytes, sizeof bytes, "%02X %02X %02X", (*id)[1], (*id)[2], (*id)[3]);
         report.signature = bytes;
+        const int row = MatchSignature(*id);
+        chip = row >= 0 ? std::optional<int>(row) : std::nullopt;
+    } else if (!chip) {
+        chip = options.chip;
     }
-    if (id || options.chip)
-        report.chip = ChipName(host.state().CurrentChip);
+    if (chip)
+        report.chip = ChipName(*chip);
 }
 
 ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report,
@@ -119,7 +127,7 @@ ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report,
     const CliOperationRow& row = OperationRow(options.operation);
 
     const auto ended = [&](const CommandOutcome& outcome) {
-        describeChip(host, options, report);
+        describeChip(host, options, outcome, report);
         if (report.outcome == "done")
             report.outcome = OutcomeName(outcome);
         if (outcome.kind == CommandOutcome::Kind::Mismatch) {

@@ -78,8 +78,10 @@ CommandOutcome runRead(CliHost& host, CliPrompts& prompts, const CliOptions& opt
 
 // The checksum of a memory as it stands in the selected chip.
 std::string crcOf(CliHost& host, MemoryKind memory) {
-    const MemoryChecksum sum = ChipMemoryChecksum(host.image(memory).bytes(),
-                                                  MemorySize(host.state().CurrentChip, memory));
+    const int size = MemorySize(host.state().CurrentChip, memory);
+    if (size <= 0)
+        return {}; // no such memory: no checksum, rather than the one of nothing
+    const MemoryChecksum sum = ChipMemoryChecksum(host.image(memory).bytes(), size);
     char text[12];
     std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(sum.crc32));
     return text;

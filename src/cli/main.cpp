@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
     if (options.operation == CliOperation::Ports ||
         std::find(ports.begin(), ports.end(), "auto") != ports.end()) {
         Console console(stdout, stderr);
+        console.setResultsToErrors(options.json); // --json: standard output is for events only
         ConsoleOutput output(console, "");
         SystemPortOpener opener(PortsLookup(iniPath));
         const std::vector<SerialDevice> devices = ListSerialDevices(deviceRoot);
