@@ -169,8 +169,12 @@ void DeviceModel::act(uint8_t byte, std::vector<uint8_t>& answer) {
         }
         const auto address = static_cast<std::size_t>(m_address);
         std::vector<uint8_t>& memory = runMemory();
-        if (address < memory.size())
-            memory[address] &= cellTakes(byte); // programming can only clear bits
+        // Flash programming can only clear bits; an EEPROM cell's self-timed write erases it
+        // first, which is why EEPROM data goes in without a chip erase.
+        if (address < memory.size() && m_runOnEeprom)
+            memory[address] = cellTakes(byte);
+        else if (address < memory.size())
+            memory[address] &= cellTakes(byte);
         const auto& wrong = m_faults.wrongAck;
         answer.push_back(wrong && wrong->address == m_address ? wrong->value : AckCode);
         ++m_address;

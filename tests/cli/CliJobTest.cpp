@@ -479,6 +479,23 @@ INSTANTIATE_TEST_SUITE_P(NoData, Job, testing::ValuesIn(NoDataCases), CaseName<J
 
 // A chip erase clears both memories, so only the Flash is erased before a write by default.
 const JobCase EraseScopeCases[] = {
+    // An EEPROM cell's write replaces what it held: new data over old needs no erase.
+    {"WriteEepromOverOldData",
+     [] {
+         DeviceConfig c = chip(AT90S2313, OldFlash);
+         c.eeprom = std::vector<uint8_t>(128, 0x00);
+         return c;
+     }(),
+     {"write", "eeprom", "FILE"},
+     "data.eep",
+     eepOf(pattern(128, 5)),
+     ExitCode::Success,
+     {"Проверка пройдена: EEPROM, байт: 128"},
+     "",
+     [](const DeviceModel& d) {
+         EXPECT_EQ(d.eraseCount(), 0);
+         EXPECT_EQ(d.eeprom(), pattern(128, 5));
+     }},
     {"WriteEepromLeavesTheFlash",
      chip(AT90S2313, OldFlash),
      {"write", "eeprom", "FILE"},
