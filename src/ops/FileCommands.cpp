@@ -8,11 +8,13 @@
 #include "OpenFileByName.h"
 #include "RecentFiles.h"
 
-void OpenCommand(CommandHost& host) {
-    OpenCommand(host, host.prompts());
+using Kind = CommandOutcome::Kind;
+
+CommandOutcome OpenCommand(CommandHost& host) {
+    return OpenCommand(host, host.prompts());
 }
 
-void OpenCommand(CommandHost& host, Prompts& prompts) {
+CommandOutcome OpenCommand(CommandHost& host, Prompts& prompts) {
     ProgramState& state = host.state();
     const MemoryKind memory = host.shownMemory();
     MemoryImage& image = host.image(memory);
@@ -25,39 +27,42 @@ void OpenCommand(CommandHost& host, Prompts& prompts) {
     } else if (memory == mkEeprom) {
         image.showChanged();
     }
+    // A failed load has been told by the dialog; for the outcome it is the same as no file.
+    return loaded ? CommandOutcome::Ok() : CommandOutcome::Of(Kind::Declined);
 }
 
-void SaveCommand(CommandHost& host) {
+CommandOutcome SaveCommand(CommandHost& host) {
     ProgramState& state = host.state();
-    if (host.shownMemory() == mkEeprom || state.FlashFileName.empty()) {
-        SaveAsCommand(host);
-        return;
-    }
+    if (host.shownMemory() == mkEeprom || state.FlashFileName.empty())
+        return SaveAsCommand(host);
     MemoryImage& flash = host.image(mkFlash);
     const ImageFormat format = FormatOfKind(state.FileKind);
     const std::optional<int32_t> length =
         FlashSaveLength(host.prompts(), state, state.FlashFileName);
     if (!length)
-        return;
+        return CommandOutcome::Of(Kind::Declined);
     const FileResult result = WriteImage(format, flash.bytes(), state.FlashFileName, *length, 0);
-    if (!result.ok())
+    if (!result.ok()) {
         ShowWriteFailure(host.prompts(), state.FlashFileName, result.error);
+        return CommandOutcome::File(result.error);
+    }
+    return CommandOutcome::Ok(*length);
 }
 
-void SaveAsCommand(CommandHost& host) {
+CommandOutcome SaveAsCommand(CommandHost& host) {
     const MemoryKind memory = host.shownMemory();
     MemoryImage& image = host.image(memory);
     // An EEP file has one line per byte of the chip's EEPROM.
     const int32_t eepLines = memory == mkEeprom ? image.sizeLimit() : 0;
-    host.fileDialogs().SaveFileDialog(host.prompts(), host.state(), memory, image.bytes(),
-                                      eepLines);
+    return host.fileDialogs().SaveFileDialog(host.prompts(), host.state(), memory, image.bytes(),
+                                             eepLines);
 }
 
-void OpenRecentCommand(CommandHost& host, int entry) {
+CommandOutcome OpenRecentCommand(CommandHost& host, int entry) {
     ProgramState& state = host.state();
     MemoryImage& flash = host.image(mkFlash);
     if (entry < 0 || entry >= static_cast<int>(state.RecentFiles.size()))
-        return;
+        return CommandOutcome::Of(Kind::NotApplicable);
     // A copy: the list must not change under the load.
     const std::string name = state.RecentFiles[static_cast<std::size_t>(entry)];
     const FileResult result = LoadThroughScratch(flash.bytes(), [&](std::span<uint8_t> scratch) {
@@ -74,4 +79,5 @@ void OpenRecentCommand(CommandHost& host, int entry) {
                         FileTexts::FormatErrorDetail(result.problem));
     }
     flash.showChanged();
+    return result.ok() ? CommandOutcome::Ok() : CommandOutcome::File(result.error);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CommandOutcome.h"
+
 class CommandHost;
 class Prompts;
 
@@ -7,17 +9,17 @@ class Prompts;
 // works on its own image, anything else on the Flash image.
 
 // Asks for a file and loads it into the shown memory's image.
-void OpenCommand(CommandHost& host);
+CommandOutcome OpenCommand(CommandHost& host);
 // The same with another source of answers for its questions (a dropped file answers the
 // dialog).
-void OpenCommand(CommandHost& host, Prompts& prompts);
+CommandOutcome OpenCommand(CommandHost& host, Prompts& prompts);
 
 // Writes the Flash image to the file it came from, in its format; asks for a name (as Save
 // As) on the EEPROM or when there is no file.
-void SaveCommand(CommandHost& host);
+CommandOutcome SaveCommand(CommandHost& host);
 
 // Asks for a name and format and writes the shown memory's image.
-void SaveAsCommand(CommandHost& host);
+CommandOutcome SaveAsCommand(CommandHost& host);
 
 // Loads RecentFiles[entry] into the Flash image, whatever memory is shown.
-void OpenRecentCommand(CommandHost& host, int entry);
+CommandOutcome OpenRecentCommand(CommandHost& host, int entry);

@@ -66,13 +66,13 @@ bool FileDialogs::OpenFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
     return true;
 }
 
-void FileDialogs::SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,
-                                 std::span<const uint8_t> buffer, int32_t eepLines) {
+CommandOutcome FileDialogs::SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,
+                                           std::span<const uint8_t> buffer, int32_t eepLines) {
     const std::string filter = SaveFilter(memory);
     std::optional<FileDialogResult> chosen =
         prompts.saveFile(RequestFor(m_save, filter, state.WorkDirectory));
     if (!chosen) {
-        return;
+        return CommandOutcome::Of(CommandOutcome::Kind::Declined);
     }
     m_save.filterIndex = chosen->filterIndex;
     m_save.fileName = chosen->fileName;
@@ -82,23 +82,24 @@ void FileDialogs::SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
     const ImageFormat format = FormatFor(chosen->fileName, filter, chosen->filterIndex);
     if (memory == mkFlash && format == ImageFormat::Eep) {
         prompts.showMessage(WarningMessage(FileTexts::SaveCaption, FileTexts::FlashNotAsEep));
-        return;
+        return CommandOutcome::Of(CommandOutcome::Kind::NotApplicable);
     }
     m_save.defaultExtension = DefaultExtension(format);
 
     const std::optional<int32_t> length =
         memory == mkFlash ? FlashSaveLength(prompts, state, chosen->fileName) : FlashSizeOf(state);
     if (!length) {
-        return;
+        return CommandOutcome::Of(CommandOutcome::Kind::Declined);
     }
     const FileResult result = WriteImage(format, buffer, chosen->fileName, *length, eepLines);
     if (!result.ok()) {
         ShowWriteFailure(prompts, chosen->fileName, result.error);
-        return;
+        return CommandOutcome::File(result.error);
     }
     if (memory == mkFlash) {
         state.FileKind = KindOfFormat(format);
         state.FlashFileName = chosen->fileName;
         state.FlashFileLength = *length;
     }
+    return CommandOutcome::Ok(*length);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CommandOutcome.h"
 #include "MemoryKind.h"
 #include "ProgramState.h"
 
@@ -31,9 +32,10 @@ public:
 
     // Asks for a name and writes the buffer in the format its extension names, else the chosen
     // filter's (the Flash is never written as EEP); `eepLines` is the line count of an EEP
-    // file. A Flash save also sets FlashFileName, FileKind and FlashFileLength.
-    void SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,
-                        std::span<const uint8_t> buffer, int32_t eepLines = 0);
+    // file. A Flash save also sets FlashFileName, FileKind and FlashFileLength. Done with the
+    // bytes written; Declined when the user cancelled.
+    CommandOutcome SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,
+                                  std::span<const uint8_t> buffer, int32_t eepLines = 0);
 
     const FileDialogMemory& openMemory() const { return m_open; }
     const FileDialogMemory& saveMemory() const { return m_save; }

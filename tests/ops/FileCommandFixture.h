@@ -23,9 +23,9 @@ protected:
         prompts.saveAnswers.push_back(FileDialogResult{path, filterIndex});
     }
 
-    void open() { OpenCommand(*host); }
-    void save() { SaveCommand(*host); }
-    void saveAs() { SaveAsCommand(*host); }
+    CommandOutcome open() { return OpenCommand(*host); }
+    CommandOutcome save() { return SaveCommand(*host); }
+    CommandOutcome saveAs() { return SaveAsCommand(*host); }
 
     // Opens a file from the dialog into the Flash image as Intel HEX.
     std::string openFlashHex(const std::string& name, const std::string& text) {

@@ -196,12 +196,11 @@ TEST_F(FileCommands, CancelChangesNothing) {
     const Bytes eepromBefore = Copy(eeprom());
     const std::string titleBefore = title();
 
-    open();
-    saveAs();
+    for (const CommandOutcome& outcome : {open(), saveAs()})
+        EXPECT_EQ(outcome.kind, CommandOutcome::Kind::Declined);
     chooseTab(1);
-    open();
-    saveAs();
-    save();
+    for (const CommandOutcome& outcome : {open(), saveAs(), save()})
+        EXPECT_EQ(outcome.kind, CommandOutcome::Kind::Declined);
 
     EXPECT_EQ(prompts.openRequests.size(), 2u);
     EXPECT_EQ(prompts.saveRequests.size(), 3u);
@@ -424,7 +423,7 @@ TEST_F(FailedSave, WriteFailingPartWayKeepsTheOldFile) {
     state.FileKind = fkBin;
     {
         FileSizeLimit limit(4096);
-        save();
+        EXPECT_EQ(save().kind, CommandOutcome::Kind::FileError);
     }
     expectReasonAndOldFile("Файл слишком велик");
 }
