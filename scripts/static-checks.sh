@@ -23,6 +23,10 @@ if ! git ls-files '*.cpp' '*.h' | xargs clang-format-14 --dry-run --Werror; then
   exit 1
 fi
 
+echo "static-checks: layers"
+# Includes name their layer, and no layer includes one above it.
+python3 scripts/check-layers.py
+
 echo "static-checks: cppcheck"
 cppcheck -q --enable=warning,performance,portability --std=c++20 --error-exitcode=1 \
   --inline-suppr --suppress=missingIncludeSystem --suppressions-list=scripts/cppcheck.supp \

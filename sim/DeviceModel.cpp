@@ -1,6 +1,6 @@
 #include "DeviceModel.h"
 
-#include "ChipTable.h"
+#include "chip/ChipTable.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "LineRecord.h"
 
-#include "LineText.h"
+#include "platform/LineText.h"
 
 void LineRecord::add(PortCall call) {
     m_calls.push_back(std::move(call));

@@ -2,7 +2,7 @@
 
 #include "ByteDevice.h"
 #include "LineRecord.h"
-#include "SerialPort.h"
+#include "platform/SerialPort.h"
 
 #include <cstddef>
 #include <cstdint>

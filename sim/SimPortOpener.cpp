@@ -1,7 +1,7 @@
 #include "SimPortOpener.h"
 
 #include "SimPort.h"
-#include "SystemReason.h"
+#include "platform/SystemReason.h"
 
 #include <cerrno>
 

@@ -2,7 +2,7 @@
 
 #include "ByteDevice.h"
 #include "LineRecord.h"
-#include "PortOpener.h"
+#include "platform/PortOpener.h"
 
 #include <map>
 #include <memory>

@@ -11,13 +11,13 @@
 // or "error <reason>". A message box would wait for a user who is not there, so any message
 // the program asks for is answered at once and reported as an error.
 
-#include "ChipTable.h"
 #include "DeviceModel.h"
-#include "ProgramAssembly.h"
-#include "Prompts.h"
 #include "SimPortOpener.h"
-#include "TMainForm.h"
-#include "TStartForm.h"
+#include "app/ProgramAssembly.h"
+#include "app/TMainForm.h"
+#include "app/TStartForm.h"
+#include "chip/ChipTable.h"
+#include "platform/Prompts.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -15,11 +15,11 @@
 // read about 11.3 s), so iterations are few. Run: build/bench/cli/bench_cli
 
 #include "BareLine.h"
-#include "CliJob.h"
-#include "CliOptions.h"
 #include "DeviceModel.h"
 #include "PtyServer.h"
-#include "SystemPortOpener.h"
+#include "cli/CliJob.h"
+#include "cli/CliOptions.h"
+#include "platform/SystemPortOpener.h"
 
 #include <benchmark/benchmark.h>
 

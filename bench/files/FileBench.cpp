@@ -4,9 +4,9 @@
 // at 128 bytes (the AT90S2313's EEPROM) and at 32768, the most an EEP file can address.
 // Every byte differs from 0xFF, so nothing is trimmed. Run: build/bench/files/bench_files
 
-#include "EepFile.h"
-#include "FileResult.h"
-#include "IntelHex.h"
+#include "files/EepFile.h"
+#include "files/FileResult.h"
+#include "files/IntelHex.h"
 
 #include <benchmark/benchmark.h>
 

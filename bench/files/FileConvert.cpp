@@ -2,8 +2,8 @@
 // against srec_cat and objcopy doing the same conversion (scripts/perf-report.sh):
 //   bench_fileconv tohex <image.bin> <out.hex> <size>   binary image to Intel HEX
 //   bench_fileconv tobin <in.hex> <out.bin> <size>      Intel HEX to binary image
-#include "BinaryImage.h"
-#include "IntelHex.h"
+#include "files/BinaryImage.h"
+#include "files/IntelHex.h"
 
 #include <array>
 #include <cstdio>

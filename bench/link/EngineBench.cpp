@@ -3,11 +3,11 @@
 // counter line_time_s is what the same transfer needs on a 19200-baud line (ten bit times
 // per byte), for comparison. Run: build/bench/link/bench_engines
 
-#include "ChipTable.h"
 #include "DeviceModel.h"
-#include "ReadChipMemory.h"
 #include "SimPort.h"
-#include "WriteChipMemory.h"
+#include "chip/ChipTable.h"
+#include "link/ReadChipMemory.h"
+#include "link/WriteChipMemory.h"
 
 #include <benchmark/benchmark.h>
 

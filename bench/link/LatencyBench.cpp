@@ -5,9 +5,9 @@
 // Run: build/bench/link/bench_latency
 
 #include "DeviceModel.h"
-#include "PosixSerialPort.h"
 #include "PtyServer.h"
-#include "WriteChipMemory.h"
+#include "link/WriteChipMemory.h"
+#include "platform/PosixSerialPort.h"
 
 #include <benchmark/benchmark.h>
 

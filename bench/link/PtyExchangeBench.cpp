@@ -2,8 +2,8 @@
 // bulk read does per block. Both loops talk to the same kind of unpaced pseudo-terminal
 // server, so the difference is what PosixSerialPort adds. Run: build/bench/link/bench_link
 
-#include "PosixSerialPort.h"
 #include "PtyServer.h"
+#include "platform/PosixSerialPort.h"
 
 #include <benchmark/benchmark.h>
 

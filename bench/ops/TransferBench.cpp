@@ -15,15 +15,15 @@
 // Ratios are printed at the end. Run: build/bench/ops/bench_transfers
 
 #include "BareLine.h"
-#include "ChipTable.h"
 #include "DeviceModel.h"
-#include "PosixSerialPort.h"
 #include "PtyServer.h"
-#include "ReadChipMemory.h"
 #include "SimPort.h"
-#include "TReadForm.h"
-#include "TWriteForm.h"
-#include "WriteChipMemory.h"
+#include "app/TReadForm.h"
+#include "app/TWriteForm.h"
+#include "chip/ChipTable.h"
+#include "link/ReadChipMemory.h"
+#include "link/WriteChipMemory.h"
+#include "platform/PosixSerialPort.h"
 
 #include <QApplication>
 

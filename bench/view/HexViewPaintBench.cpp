@@ -1,6 +1,6 @@
 // One full paint of a 1920 x 1080 hex view. Only the visible lines may cost anything, so the
 // time must be the same for a small image and for the largest one.
-#include "THexDump.h"
+#include "view/THexDump.h"
 
 #include <QApplication>
 #include <QImage>

@@ -1,6 +1,6 @@
 // The EEP reader on any input: it must stay inside the buffer, and the lines the writer makes
 // of what it loaded must load back into the same bytes.
-#include "EepFile.h"
+#include "files/EepFile.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // The Intel HEX reader on any input: it must stay inside the buffer, and whatever it loaded
 // below the chip's size must come back unchanged through the writer and the reader.
-#include "IntelHex.h"
+#include "files/IntelHex.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 // The S-record reader on any input: it must stay inside the buffer, and whatever it loaded
 // below the chip's size must come back unchanged through the writer and the reader.
-#include "SRecord.h"
+#include "files/SRecord.h"
 
 #include <algorithm>
 #include <array>

@@ -2,12 +2,12 @@
 // The device side is the fuzz input: each read call takes a length byte, then up to that
 // many answer bytes. Reads never block, so a hang would show as a time-out of the fuzzer.
 
-#include "ChipTable.h"
-#include "Protocol.h"
-#include "ReadChipMemory.h"
-#include "SerialPort.h"
-#include "TransferProgress.h"
-#include "WriteChipMemory.h"
+#include "chip/ChipTable.h"
+#include "link/Protocol.h"
+#include "link/ReadChipMemory.h"
+#include "link/WriteChipMemory.h"
+#include "platform/SerialPort.h"
+#include "platform/TransferProgress.h"
 
 #include <algorithm>
 #include <array>

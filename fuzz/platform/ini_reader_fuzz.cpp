@@ -1,6 +1,6 @@
 // The INI text layer on any file: lookups must not fail, and a value set must read back as
 // set while every other entry reads as before.
-#include "IniProfile.h"
+#include "platform/IniProfile.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,6 +1,6 @@
 #include "PtyServer.h"
 
-#include "SystemReason.h"
+#include "platform/SystemReason.h"
 
 #include <algorithm>
 #include <cerrno>

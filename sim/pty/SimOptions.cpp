@@ -1,6 +1,6 @@
 #include "SimOptions.h"
 
-#include "ChipTable.h"
+#include "chip/ChipTable.h"
 
 #include <cerrno>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 #include "SimOptions.h"
 #include "SocketSwitch.h"
 
-#include "ChipTable.h"
 #include "TarnixVersion.h"
+#include "chip/ChipTable.h"
 
 #include <csignal>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "AppServices.h"
+#include "app/AppServices.h"
 
-#include "Prompts.h"
-#include "THelpForm.h"
+#include "app/THelpForm.h"
+#include "platform/Prompts.h"
 
 AppServices::AppServices(Prompts& prompts) : m_prompts(prompts) {}
 

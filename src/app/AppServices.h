@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Configuration.h"
-#include "MainFormServices.h"
+#include "app/MainFormServices.h"
+#include "config/Configuration.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "Bevel.h"
+#include "app/Bevel.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
-#include "FileRecentMenu.h"
+#include "app/FileRecentMenu.h"
 
-#include "RecentFiles.h"
+#include "files/RecentFiles.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,7 +1,7 @@
-#include "FillIdReport.h"
+#include "app/FillIdReport.h"
 
-#include "IdReport.h"
-#include "TIdForm.h"
+#include "app/TIdForm.h"
+#include "ops/IdReport.h"
 
 #include <QCheckBox>
 #include <QComboBox>

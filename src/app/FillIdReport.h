@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChipTable.h"
-#include "ProgramState.h"
+#include "chip/ChipTable.h"
+#include "chip/ProgramState.h"
 
 class QCheckBox;
 class QComboBox;

@@ -1,4 +1,4 @@
-#include "HintText.h"
+#include "app/HintText.h"
 
 HintParts SplitHint(std::string_view hint) {
     const size_t bar = hint.find('|');

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Configuration.h"
-#include "ProgramState.h"
+#include "chip/ProgramState.h"
+#include "config/Configuration.h"
 
 class QDialog;
 

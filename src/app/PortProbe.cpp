@@ -1,6 +1,6 @@
-#include "PortProbe.h"
+#include "app/PortProbe.h"
 
-#include "PortNames.h"
+#include "platform/PortNames.h"
 
 #include <algorithm>
 

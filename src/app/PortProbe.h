@@ -1,8 +1,8 @@
 #pragma once
 
-#include "PortOpener.h"
-#include "ProgramState.h"
-#include "SerialDevices.h"
+#include "chip/ProgramState.h"
+#include "platform/PortOpener.h"
+#include "platform/SerialDevices.h"
 
 #include <cstdint>
 #include <string>

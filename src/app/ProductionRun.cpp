@@ -1,15 +1,15 @@
-#include "ProductionRun.h"
+#include "app/ProductionRun.h"
 
-#include "AppTexts.h"
-#include "Checksums.h"
-#include "ChipTable.h"
-#include "CommandHost.h"
-#include "ExitCode.h"
-#include "MemoryText.h"
-#include "OpsTexts.h"
-#include "Prompts.h"
-#include "SerialSettings.h"
-#include "Tell.h"
+#include "app/AppTexts.h"
+#include "app/SerialSettings.h"
+#include "chip/Checksums.h"
+#include "chip/ChipTable.h"
+#include "chip/MemoryText.h"
+#include "ops/CommandHost.h"
+#include "ops/ExitCode.h"
+#include "ops/OpsTexts.h"
+#include "ops/Tell.h"
+#include "platform/Prompts.h"
 
 #include <cstdio>
 #include <optional>

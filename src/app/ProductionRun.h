@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CommandOutcome.h"
-#include "ProductionLog.h"
-#include "ProductionSettings.h"
+#include "config/ProductionSettings.h"
+#include "ops/CommandOutcome.h"
+#include "ops/ProductionLog.h"
 
 #include <chrono>
 #include <string>

@@ -1,15 +1,15 @@
-#include "ProgramAssembly.h"
+#include "app/ProgramAssembly.h"
 
-#include "AppServices.h"
-#include "Configuration.h"
-#include "IniProfile.h"
-#include "PortLink.h"
-#include "QtPrompts.h"
-#include "SerialDevices.h"
-#include "SystemInfoTool.h"
-#include "SystemPortOpener.h"
-#include "TMainForm.h"
-#include "TStartForm.h"
+#include "app/AppServices.h"
+#include "app/QtPrompts.h"
+#include "app/SystemInfoTool.h"
+#include "app/TMainForm.h"
+#include "app/TStartForm.h"
+#include "config/Configuration.h"
+#include "link/PortLink.h"
+#include "platform/IniProfile.h"
+#include "platform/SerialDevices.h"
+#include "platform/SystemPortOpener.h"
 
 #include <QApplication>
 #include <QDir>

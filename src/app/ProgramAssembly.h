@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProgramState.h"
-#include "TerminationSignals.h"
+#include "chip/ProgramState.h"
+#include "platform/TerminationSignals.h"
 
 #include <functional>
 #include <memory>

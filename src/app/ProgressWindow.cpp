@@ -1,8 +1,8 @@
-#include "ProgressWindow.h"
+#include "app/ProgressWindow.h"
 
-#include "AppTexts.h"
-#include "TGauge.h"
-#include "TimeLeft.h"
+#include "app/AppTexts.h"
+#include "app/TGauge.h"
+#include "app/TimeLeft.h"
 
 #include <QApplication>
 #include <QCloseEvent>

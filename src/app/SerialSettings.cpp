@@ -1,7 +1,7 @@
-#include "SerialSettings.h"
+#include "app/SerialSettings.h"
 
-#include "AppTexts.h"
-#include "ProductionTexts.h"
+#include "app/AppTexts.h"
+#include "ops/ProductionTexts.h"
 
 #include <charconv>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProductionSettings.h"
-#include "SerialNumber.h"
+#include "config/ProductionSettings.h"
+#include "ops/SerialNumber.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "SystemInfoTool.h"
+#include "app/SystemInfoTool.h"
 
 std::vector<SystemInfoTool> SystemInfoCandidates() {
 #ifdef _WIN32

@@ -1,6 +1,6 @@
-#include "THelpForm.h"
+#include "app/THelpForm.h"
 
-#include "AppTexts.h"
+#include "app/AppTexts.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>

@@ -1,9 +1,9 @@
-#include "TIdForm.h"
+#include "app/TIdForm.h"
 
-#include "AppTexts.h"
-#include "Bevel.h"
-#include "IdTexts.h"
-#include "Pictures.h"
+#include "app/AppTexts.h"
+#include "app/Bevel.h"
+#include "app/Pictures.h"
+#include "ops/IdTexts.h"
 
 #include <QLabel>
 #include <QPushButton>

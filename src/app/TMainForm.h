@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ChipTable.h"
-#include "CommandHost.h"
-#include "CommandOutcome.h"
-#include "Configuration.h"
-#include "FileDialogs.h"
-#include "FileRecentMenu.h"
-#include "FillIdReport.h"
-#include "ImageBuffer.h"
-#include "ProgramState.h"
+#include "app/FileRecentMenu.h"
+#include "app/FillIdReport.h"
+#include "chip/ChipTable.h"
+#include "chip/ImageBuffer.h"
+#include "chip/ProgramState.h"
+#include "config/Configuration.h"
+#include "ops/CommandHost.h"
+#include "ops/CommandOutcome.h"
+#include "ops/FileDialogs.h"
 
 #include <QMainWindow>
 

@@ -1,6 +1,6 @@
-#include "TReadForm.h"
+#include "app/TReadForm.h"
 
-#include "AppTexts.h"
+#include "app/AppTexts.h"
 
 namespace {
 ProgressWindowLayout readLayout() {

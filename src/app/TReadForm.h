@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgressWindow.h"
+#include "app/ProgressWindow.h"
 
 // The progress window of a chip read: "Чтение микросхемы", a blue label and the gauge.
 class TReadForm : public ProgressWindow {

@@ -1,8 +1,8 @@
-#include "TStartForm.h"
+#include "app/TStartForm.h"
 
-#include "AppTexts.h"
-#include "Pictures.h"
-#include "StartLayout.h"
+#include "app/AppTexts.h"
+#include "app/Pictures.h"
+#include "app/StartLayout.h"
 
 #include <QFontMetrics>
 #include <QLabel>

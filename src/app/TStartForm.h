@@ -1,9 +1,9 @@
 #pragma once
 
-#include "PortOpener.h"
-#include "PortProbe.h"
-#include "ProgramState.h"
-#include "SystemInfoTool.h"
+#include "app/PortProbe.h"
+#include "app/SystemInfoTool.h"
+#include "chip/ProgramState.h"
+#include "platform/PortOpener.h"
 
 #include <QDialog>
 

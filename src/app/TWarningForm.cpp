@@ -1,6 +1,6 @@
-#include "TWarningForm.h"
+#include "app/TWarningForm.h"
 
-#include "AppTexts.h"
+#include "app/AppTexts.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "TWriteForm.h"
+#include "app/TWriteForm.h"
 
-#include "AppTexts.h"
+#include "app/AppTexts.h"
 
 namespace {
 ProgressWindowLayout writeLayout() {

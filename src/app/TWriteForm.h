@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ProgressWindow.h"
+#include "app/ProgressWindow.h"
 
 // The progress window of a programming run: "Программирование", a red label on black and
 // the gauge.

@@ -1,4 +1,4 @@
-#include "TabPanel.h"
+#include "app/TabPanel.h"
 
 #include <QPainter>
 #include <QStyleOptionTabWidgetFrame>

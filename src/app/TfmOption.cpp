@@ -1,9 +1,9 @@
-#include "TfmOption.h"
+#include "app/TfmOption.h"
 
-#include "AppTexts.h"
-#include "Bevel.h"
-#include "Prompts.h"
-#include "SerialSettings.h"
+#include "app/AppTexts.h"
+#include "app/Bevel.h"
+#include "app/SerialSettings.h"
+#include "platform/Prompts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProductionSettings.h"
-#include "ProgramState.h"
+#include "chip/ProgramState.h"
+#include "config/ProductionSettings.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
-#include "TfmVersion.h"
+#include "app/TfmVersion.h"
 
-#include "AppTexts.h"
-#include "Pictures.h"
+#include "app/AppTexts.h"
+#include "app/Pictures.h"
 
 #include <QLabel>
 #include <QToolButton>

@@ -1,6 +1,6 @@
-#include "TimeLeft.h"
+#include "app/TimeLeft.h"
 
-#include "AppTexts.h"
+#include "app/AppTexts.h"
 
 #include <cstdio>
 

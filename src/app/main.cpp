@@ -1,6 +1,6 @@
-#include "ProgramAssembly.h"
-#include "TStartForm.h"
 #include "TarnixVersion.h"
+#include "app/ProgramAssembly.h"
+#include "app/TStartForm.h"
 
 #include <QApplication>
 

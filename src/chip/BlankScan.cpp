@@ -1,4 +1,4 @@
-#include "BlankScan.h"
+#include "chip/BlankScan.h"
 
 NonBlank FindNonBlank(std::span<const uint8_t> bytes) {
     NonBlank found;

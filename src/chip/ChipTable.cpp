@@ -1,6 +1,6 @@
-#include "ChipTable.h"
+#include "chip/ChipTable.h"
 
-#include "MemoryKind.h"
+#include "chip/MemoryKind.h"
 
 int MatchSignature(const IdBuffer& id) {
     const uint8_t manufacturer = id[1];

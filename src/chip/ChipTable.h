@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TChip.h"
+#include "chip/TChip.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MemoryImage.h"
+#include "chip/MemoryImage.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MemoryKind.h"
+#include "chip/MemoryKind.h"
 
 #include <cstdint>
 #include <string>

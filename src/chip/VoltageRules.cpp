@@ -1,6 +1,6 @@
-#include "VoltageRules.h"
+#include "chip/VoltageRules.h"
 
-#include "ChipTable.h"
+#include "chip/ChipTable.h"
 
 uint8_t VoltageForVariant(uint8_t variant) {
     return variant == 0xFF ? 12 : 5;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ChipTable.h"
+#include "chip/ChipTable.h"
 
 #include <cstdint>
 #include <optional>

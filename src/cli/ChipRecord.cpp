@@ -1,13 +1,13 @@
-#include "ChipRecord.h"
+#include "cli/ChipRecord.h"
 
-#include "ChipTable.h"
-#include "CliOperations.h"
-#include "ConsoleOutput.h"
-#include "JobOutput.h"
-#include "JsonEvents.h"
-#include "ProductionLog.h"
-#include "ProductionTexts.h"
-#include "SerialCounter.h"
+#include "chip/ChipTable.h"
+#include "cli/CliOperations.h"
+#include "cli/ConsoleOutput.h"
+#include "cli/JobOutput.h"
+#include "cli/JsonEvents.h"
+#include "ops/ProductionLog.h"
+#include "ops/ProductionTexts.h"
+#include "ops/SerialCounter.h"
 
 #include <chrono>
 #include <limits>

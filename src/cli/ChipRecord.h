@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CliOptions.h"
-#include "JobReport.h"
-#include "ProductionTally.h"
+#include "cli/CliOptions.h"
+#include "cli/JobReport.h"
+#include "cli/ProductionTally.h"
 
 #include <cstdint>
 #include <string>

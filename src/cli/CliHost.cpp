@@ -1,8 +1,8 @@
-#include "CliHost.h"
+#include "cli/CliHost.h"
 
-#include "CliTexts.h"
-#include "IdReport.h"
-#include "VoltageRules.h"
+#include "chip/VoltageRules.h"
+#include "cli/CliTexts.h"
+#include "ops/IdReport.h"
 
 #include <cstdio>
 

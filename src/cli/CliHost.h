@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CliOptions.h"
-#include "CliPrompts.h"
-#include "HeadlessHost.h"
-#include "JobOutput.h"
+#include "cli/CliOptions.h"
+#include "cli/CliPrompts.h"
+#include "cli/JobOutput.h"
+#include "ops/HeadlessHost.h"
 
 #include <optional>
 

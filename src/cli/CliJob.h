@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CliOptions.h"
-#include "ExitCode.h"
-#include "JobOutput.h"
-#include "JobReport.h"
-#include "PortOpener.h"
+#include "cli/CliOptions.h"
+#include "cli/JobOutput.h"
+#include "cli/JobReport.h"
+#include "ops/ExitCode.h"
+#include "platform/PortOpener.h"
 
 #include <atomic>
 #include <cstdint>

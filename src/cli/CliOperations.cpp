@@ -1,15 +1,15 @@
-#include "CliOperations.h"
+#include "cli/CliOperations.h"
 
-#include "BlankCheckCommand.h"
-#include "Checksums.h"
-#include "ChipCommands.h"
-#include "CliHost.h"
-#include "CliPrompts.h"
-#include "CliTexts.h"
-#include "FileImageIo.h"
-#include "LockFuseCommands.h"
-#include "MemoryText.h"
-#include "OpsTexts.h"
+#include "chip/Checksums.h"
+#include "chip/MemoryText.h"
+#include "cli/CliHost.h"
+#include "cli/CliPrompts.h"
+#include "cli/CliTexts.h"
+#include "ops/BlankCheckCommand.h"
+#include "ops/ChipCommands.h"
+#include "ops/FileImageIo.h"
+#include "ops/LockFuseCommands.h"
+#include "ops/OpsTexts.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "CliJob.h"
-#include "CliOptions.h"
-#include "CommandOutcome.h"
-#include "ExitCode.h"
-#include "JobReport.h"
+#include "cli/CliJob.h"
+#include "cli/CliOptions.h"
+#include "cli/JobReport.h"
+#include "ops/CommandOutcome.h"
+#include "ops/ExitCode.h"
 
 #include <optional>
 #include <span>

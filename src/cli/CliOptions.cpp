@@ -1,9 +1,9 @@
-#include "CliOptions.h"
+#include "cli/CliOptions.h"
 
-#include "ChipTable.h"
-#include "CliOperations.h"
-#include "CliTexts.h"
-#include "FileFilters.h"
+#include "chip/ChipTable.h"
+#include "cli/CliOperations.h"
+#include "cli/CliTexts.h"
+#include "ops/FileFilters.h"
 
 #include <algorithm>
 #include <cctype>

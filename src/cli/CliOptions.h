@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FileFilters.h"
-#include "LockFuseBits.h"
-#include "MemoryKind.h"
-#include "SerialNumber.h"
+#include "chip/MemoryKind.h"
+#include "ops/FileFilters.h"
+#include "ops/LockFuseBits.h"
+#include "ops/SerialNumber.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "CliPorts.h"
+#include "cli/CliPorts.h"
 
-#include "CliTexts.h"
-#include "PortCommands.h"
+#include "cli/CliTexts.h"
+#include "ops/PortCommands.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ChipTable.h"
-#include "ExitCode.h"
-#include "JobOutput.h"
-#include "PortOpener.h"
-#include "SerialDevices.h"
+#include "chip/ChipTable.h"
+#include "cli/JobOutput.h"
+#include "ops/ExitCode.h"
+#include "platform/PortOpener.h"
+#include "platform/SerialDevices.h"
 
 #include <optional>
 #include <string>

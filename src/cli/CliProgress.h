@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TransferProgress.h"
+#include "platform/TransferProgress.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,6 +1,6 @@
-#include "CliPrompts.h"
+#include "cli/CliPrompts.h"
 
-#include "CliTexts.h"
+#include "cli/CliTexts.h"
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines(1);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "CliOptions.h"
-#include "ExitCode.h"
-#include "JobOutput.h"
-#include "Prompts.h"
+#include "cli/CliOptions.h"
+#include "cli/JobOutput.h"
+#include "ops/ExitCode.h"
+#include "platform/Prompts.h"
 
 // The commands' message boxes on a command line: every box becomes lines on standard error,
 // and the questions are answered by the options, never by reading standard input. How a

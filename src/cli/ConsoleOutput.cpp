@@ -1,4 +1,4 @@
-#include "ConsoleOutput.h"
+#include "cli/ConsoleOutput.h"
 
 void Console::line(bool result, const std::string& text) {
     const std::lock_guard<std::mutex> hold(m_lock);

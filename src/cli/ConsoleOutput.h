@@ -1,6 +1,6 @@
 #pragma once
 
-#include "JobOutput.h"
+#include "cli/JobOutput.h"
 
 #include <cstdio>
 #include <mutex>

@@ -1,7 +1,7 @@
-#include "JobPaths.h"
+#include "cli/JobPaths.h"
 
-#include "CliTexts.h"
-#include "Utf8File.h"
+#include "cli/CliTexts.h"
+#include "platform/Utf8File.h"
 
 #include <filesystem>
 #include <system_error>

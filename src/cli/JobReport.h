@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ExitCode.h"
+#include "ops/ExitCode.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "JsonEvents.h"
+#include "cli/JsonEvents.h"
 
 #include <charconv>
 #include <cstdio>

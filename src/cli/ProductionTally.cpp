@@ -1,4 +1,4 @@
-#include "ProductionTally.h"
+#include "cli/ProductionTally.h"
 
 ProductionTally::Counts ProductionTally::add(const std::string& outcome, bool passed) {
     const std::lock_guard<std::mutex> hold(m_lock);

@@ -1,6 +1,6 @@
-#include "TracingOpener.h"
+#include "cli/TracingOpener.h"
 
-#include "TracingPort.h"
+#include "platform/TracingPort.h"
 
 TracingOpener::TracingOpener(PortOpener& opener, ByteLog& log) : m_opener(opener), m_log(log) {}
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ByteLog.h"
-#include "PortOpener.h"
+#include "platform/ByteLog.h"
+#include "platform/PortOpener.h"
 
 // Opens ports through another opener and hands them back wrapped in a TracingPort, so every
 // byte of the run goes into the log. The log must outlive the ports.

@@ -1,8 +1,8 @@
-#include "Configuration.h"
+#include "config/Configuration.h"
 
-#include "ConfigTexts.h"
-#include "IniProfile.h"
-#include "Utf8File.h"
+#include "config/ConfigTexts.h"
+#include "platform/IniProfile.h"
+#include "platform/Utf8File.h"
 
 #include <charconv>
 #include <cstdlib>

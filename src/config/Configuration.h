@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ProductionSettings.h"
-#include "ProgramState.h"
-#include "Prompts.h"
+#include "chip/ProgramState.h"
+#include "config/ProductionSettings.h"
+#include "platform/Prompts.h"
 
 #include <cstdint>
 #include <functional>

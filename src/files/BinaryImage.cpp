@@ -1,6 +1,6 @@
-#include "BinaryImage.h"
+#include "files/BinaryImage.h"
 
-#include "FileWrite.h"
+#include "platform/FileWrite.h"
 
 #include <algorithm>
 #include <string_view>

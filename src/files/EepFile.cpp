@@ -1,9 +1,9 @@
-#include "EepFile.h"
+#include "files/EepFile.h"
 
-#include "FileWrite.h"
-#include "HexToByte.h"
-#include "TextLineReader.h"
-#include "TextReadReport.h"
+#include "files/HexToByte.h"
+#include "files/TextLineReader.h"
+#include "files/TextReadReport.h"
+#include "platform/FileWrite.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MemoryImage.h"
+#include "chip/MemoryImage.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileResult.h"
-#include "MemoryText.h"
+#include "chip/MemoryText.h"
+#include "files/FileResult.h"
 
 #include <cstddef>
 #include <cstdint>

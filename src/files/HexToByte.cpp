@@ -1,4 +1,4 @@
-#include "HexToByte.h"
+#include "files/HexToByte.h"
 
 std::optional<uint8_t> HexToByte(std::string_view text) {
     if (text.size() != 2) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HexDigit.h"
+#include "platform/HexDigit.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "ImageFormat.h"
+#include "files/ImageFormat.h"
 
 #include <algorithm>
 

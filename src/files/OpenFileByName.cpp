@@ -1,10 +1,10 @@
-#include "OpenFileByName.h"
+#include "files/OpenFileByName.h"
 
-#include "BinaryImage.h"
-#include "ChipTable.h"
-#include "ImageFormat.h"
-#include "IntelHex.h"
-#include "SRecord.h"
+#include "chip/ChipTable.h"
+#include "files/BinaryImage.h"
+#include "files/ImageFormat.h"
+#include "files/IntelHex.h"
+#include "files/SRecord.h"
 
 std::optional<FileKind> FileKindByName(std::string_view name) {
     if (const std::optional<ImageFormat> format = FormatByName(name)) {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FileResult.h"
-#include "MemoryKind.h"
-#include "ProgramState.h"
+#include "chip/MemoryKind.h"
+#include "chip/ProgramState.h"
+#include "files/FileResult.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "RecentFiles.h"
+#include "files/RecentFiles.h"
 
 #include <algorithm>
 

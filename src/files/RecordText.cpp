@@ -1,6 +1,6 @@
-#include "RecordText.h"
+#include "files/RecordText.h"
 
-#include "HexToByte.h"
+#include "files/HexToByte.h"
 
 #include <algorithm>
 #include <optional>

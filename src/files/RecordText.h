@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileResult.h"
-#include "TextReadReport.h"
+#include "files/FileResult.h"
+#include "files/TextReadReport.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,9 +1,9 @@
-#include "SRecord.h"
+#include "files/SRecord.h"
 
-#include "FileWrite.h"
-#include "RecordText.h"
-#include "TextLineReader.h"
-#include "TextReadReport.h"
+#include "files/RecordText.h"
+#include "files/TextLineReader.h"
+#include "files/TextReadReport.h"
+#include "platform/FileWrite.h"
 
 #include <algorithm>
 #include <array>

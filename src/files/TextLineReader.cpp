@@ -1,4 +1,4 @@
-#include "TextLineReader.h"
+#include "files/TextLineReader.h"
 
 TextLineReader::TextLineReader(std::string_view text) : m_text(text.substr(0, text.find('\x1A'))) {}
 

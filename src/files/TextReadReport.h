@@ -1,7 +1,7 @@
 #pragma once
 
-#include "FileResult.h"
-#include "FileWrite.h"
+#include "files/FileResult.h"
+#include "platform/FileWrite.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "PortLink.h"
+#include "link/PortLink.h"
 
-#include "LinkTexts.h"
-#include "TracingPort.h"
-#include "WatchedPort.h"
+#include "link/LinkTexts.h"
+#include "link/WatchedPort.h"
+#include "platform/TracingPort.h"
 
 PortLink::PortLink(PortOpener& opener, ProgramState& state, Prompts& prompts)
     : m_opener(opener), m_state(state), m_prompts(prompts) {}

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ByteLog.h"
-#include "PortOpener.h"
-#include "ProgramState.h"
-#include "Prompts.h"
-#include "SerialPort.h"
+#include "chip/ProgramState.h"
+#include "platform/ByteLog.h"
+#include "platform/PortOpener.h"
+#include "platform/Prompts.h"
+#include "platform/SerialPort.h"
 
 #include <memory>
 #include <string>

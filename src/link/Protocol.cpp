@@ -1,6 +1,6 @@
-#include "Protocol.h"
+#include "link/Protocol.h"
 
-#include "PortIo.h"
+#include "link/PortIo.h"
 
 using PortIo::receive;
 using PortIo::send;

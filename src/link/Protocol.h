@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ChipTable.h"
-#include "LinkStatus.h"
-#include "SerialPort.h"
+#include "chip/ChipTable.h"
+#include "link/LinkStatus.h"
+#include "platform/SerialPort.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "ReadChipMemory.h"
+#include "link/ReadChipMemory.h"
 
-#include "ChipTable.h"
-#include "LinkTexts.h"
-#include "PortIo.h"
-#include "Protocol.h"
+#include "chip/ChipTable.h"
+#include "link/LinkTexts.h"
+#include "link/PortIo.h"
+#include "link/Protocol.h"
 
 #include <algorithm>
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "MemoryKind.h"
-#include "ProgramState.h"
-#include "SerialPort.h"
-#include "TransferProgress.h"
+#include "chip/MemoryKind.h"
+#include "chip/ProgramState.h"
+#include "platform/SerialPort.h"
+#include "platform/TransferProgress.h"
 
 #include <cstdint>
 #include <span>

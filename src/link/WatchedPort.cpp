@@ -1,4 +1,4 @@
-#include "WatchedPort.h"
+#include "link/WatchedPort.h"
 
 WatchedPort::WatchedPort(std::unique_ptr<SerialPort> port) : m_port(std::move(port)) {}
 

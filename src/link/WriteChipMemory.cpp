@@ -1,9 +1,9 @@
-#include "WriteChipMemory.h"
+#include "link/WriteChipMemory.h"
 
-#include "ChipTable.h"
-#include "LinkTexts.h"
-#include "PortIo.h"
-#include "Protocol.h"
+#include "chip/ChipTable.h"
+#include "link/LinkTexts.h"
+#include "link/PortIo.h"
+#include "link/Protocol.h"
 
 using PortIo::receive;
 using PortIo::send;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "LinkStatus.h"
-#include "MemoryKind.h"
-#include "ProgramState.h"
-#include "SerialPort.h"
-#include "TransferProgress.h"
+#include "chip/MemoryKind.h"
+#include "chip/ProgramState.h"
+#include "link/LinkStatus.h"
+#include "platform/SerialPort.h"
+#include "platform/TransferProgress.h"
 
 #include <cstdint>
 #include <span>

@@ -1,10 +1,10 @@
-#include "AutoIdentify.h"
+#include "ops/AutoIdentify.h"
 
-#include "CommandHost.h"
-#include "OpsTexts.h"
-#include "PortLink.h"
-#include "Protocol.h"
-#include "Tell.h"
+#include "link/PortLink.h"
+#include "link/Protocol.h"
+#include "ops/CommandHost.h"
+#include "ops/OpsTexts.h"
+#include "ops/Tell.h"
 
 bool ManufacturerAndDeviceRead(const IdBuffer& id) {
     return id[1] != 0xFF && id[2] != 0xFF;

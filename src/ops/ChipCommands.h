@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandOutcome.h"
-#include "MemoryKind.h"
+#include "chip/MemoryKind.h"
+#include "ops/CommandOutcome.h"
 
 #include <cstdint>
 #include <span>

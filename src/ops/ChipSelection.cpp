@@ -1,7 +1,7 @@
-#include "ChipSelection.h"
+#include "ops/ChipSelection.h"
 
-#include "IdReport.h"
-#include "VoltageRules.h"
+#include "chip/VoltageRules.h"
+#include "ops/IdReport.h"
 
 void ChooseChip(ProgramState& state, int row) {
     if (row < 0 || row >= ChipCount)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChipTable.h"
-#include "ProgramState.h"
+#include "chip/ChipTable.h"
+#include "chip/ProgramState.h"
 
 // The chip selection rules, as the state follows them: the main window calls them from its
 // lists, the command line and the tests directly.

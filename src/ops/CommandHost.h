@@ -1,10 +1,10 @@
 #pragma once
 
-#include "ChipTable.h"
-#include "LockFuseBits.h"
-#include "MemoryImage.h"
-#include "MemoryKind.h"
-#include "ProgramState.h"
+#include "chip/ChipTable.h"
+#include "chip/MemoryImage.h"
+#include "chip/MemoryKind.h"
+#include "chip/ProgramState.h"
+#include "ops/LockFuseBits.h"
 
 #include <string>
 

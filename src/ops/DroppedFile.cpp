@@ -1,9 +1,9 @@
-#include "DroppedFile.h"
+#include "ops/DroppedFile.h"
 
-#include "CommandHost.h"
-#include "FileCommands.h"
-#include "FileFilters.h"
-#include "Prompts.h"
+#include "ops/CommandHost.h"
+#include "ops/FileCommands.h"
+#include "ops/FileFilters.h"
+#include "platform/Prompts.h"
 
 namespace {
 

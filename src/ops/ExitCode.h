@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandOutcome.h"
+#include "ops/CommandOutcome.h"
 
 // The exit codes of tarnix-cli, as the manual page and the README list them; the window
 // writes the same codes into its programming log.

@@ -1,12 +1,12 @@
-#include "FileCommands.h"
+#include "ops/FileCommands.h"
 
-#include "ChipTable.h"
-#include "CommandHost.h"
-#include "FileDialogs.h"
-#include "FileImageIo.h"
-#include "FileTexts.h"
-#include "OpenFileByName.h"
-#include "RecentFiles.h"
+#include "chip/ChipTable.h"
+#include "files/FileTexts.h"
+#include "files/OpenFileByName.h"
+#include "files/RecentFiles.h"
+#include "ops/CommandHost.h"
+#include "ops/FileDialogs.h"
+#include "ops/FileImageIo.h"
 
 using Kind = CommandOutcome::Kind;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CommandOutcome.h"
+#include "ops/CommandOutcome.h"
 
 class CommandHost;
 class Prompts;

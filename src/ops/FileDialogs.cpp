@@ -1,10 +1,10 @@
-#include "FileDialogs.h"
+#include "ops/FileDialogs.h"
 
-#include "ChipTable.h"
-#include "FileFilters.h"
-#include "FileImageIo.h"
-#include "FileTexts.h"
-#include "Prompts.h"
+#include "chip/ChipTable.h"
+#include "files/FileTexts.h"
+#include "ops/FileFilters.h"
+#include "ops/FileImageIo.h"
+#include "platform/Prompts.h"
 
 namespace {
 

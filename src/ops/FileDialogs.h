@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CommandOutcome.h"
-#include "MemoryKind.h"
-#include "ProgramState.h"
+#include "chip/MemoryKind.h"
+#include "chip/ProgramState.h"
+#include "ops/CommandOutcome.h"
 
 #include <cstdint>
 #include <span>

@@ -1,6 +1,6 @@
-#include "FileFilters.h"
+#include "ops/FileFilters.h"
 
-#include "FileTexts.h"
+#include "files/FileTexts.h"
 
 #include <algorithm>
 

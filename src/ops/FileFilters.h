@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ImageFormat.h"
-#include "MemoryKind.h"
+#include "chip/MemoryKind.h"
+#include "files/ImageFormat.h"
 
 #include <optional>
 #include <string>

@@ -1,13 +1,13 @@
-#include "FileImageIo.h"
+#include "ops/FileImageIo.h"
 
-#include "BinaryImage.h"
-#include "ChipTable.h"
-#include "EepFile.h"
-#include "FileTexts.h"
-#include "IntelHex.h"
-#include "Prompts.h"
-#include "SRecord.h"
-#include "Tell.h"
+#include "chip/ChipTable.h"
+#include "files/BinaryImage.h"
+#include "files/EepFile.h"
+#include "files/FileTexts.h"
+#include "files/IntelHex.h"
+#include "files/SRecord.h"
+#include "ops/Tell.h"
+#include "platform/Prompts.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "FileFilters.h"
-#include "FileResult.h"
-#include "MemoryKind.h"
-#include "ProgramState.h"
+#include "chip/MemoryKind.h"
+#include "chip/ProgramState.h"
+#include "files/FileResult.h"
+#include "ops/FileFilters.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
-#include "HeadlessHost.h"
+#include "ops/HeadlessHost.h"
 
-#include "ChipSelection.h"
-#include "PortLink.h"
+#include "link/PortLink.h"
+#include "ops/ChipSelection.h"
 
 HeadlessHost::HeadlessHost(ProgramState& state, PortLink& link, Prompts& prompts,
                            TransferProgress& readProgress, TransferProgress& programProgress,

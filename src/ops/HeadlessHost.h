@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CommandHost.h"
-#include "FileDialogs.h"
-#include "ImageBuffer.h"
+#include "chip/ImageBuffer.h"
+#include "ops/CommandHost.h"
+#include "ops/FileDialogs.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "IdReport.h"
+#include "ops/IdReport.h"
 
-#include "IdTexts.h"
+#include "ops/IdTexts.h"
 
 #include <cstdio>
 

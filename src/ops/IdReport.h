@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChipTable.h"
-#include "VoltageRules.h"
+#include "chip/ChipTable.h"
+#include "chip/VoltageRules.h"
 
 #include <array>
 #include <optional>

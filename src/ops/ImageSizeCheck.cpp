@@ -1,9 +1,9 @@
-#include "ImageSizeCheck.h"
+#include "ops/ImageSizeCheck.h"
 
-#include "ChipTable.h"
-#include "CommandHost.h"
-#include "OpsTexts.h"
-#include "Tell.h"
+#include "chip/ChipTable.h"
+#include "ops/CommandHost.h"
+#include "ops/OpsTexts.h"
+#include "ops/Tell.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "LockFuseBits.h"
+#include "ops/LockFuseBits.h"
 
 uint8_t LockMaskOf(const LockFuseBits& bits) {
     return static_cast<uint8_t>((bits.lock1 ? 1u : 0u) | (bits.lock2 ? 2u : 0u) |

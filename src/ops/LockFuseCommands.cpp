@@ -1,13 +1,13 @@
-#include "LockFuseCommands.h"
+#include "ops/LockFuseCommands.h"
 
-#include "AutoIdentify.h"
-#include "ChipTable.h"
-#include "CommandHost.h"
-#include "LinkTexts.h"
-#include "OpsTexts.h"
-#include "PortLink.h"
-#include "Protocol.h"
-#include "Tell.h"
+#include "chip/ChipTable.h"
+#include "link/LinkTexts.h"
+#include "link/PortLink.h"
+#include "link/Protocol.h"
+#include "ops/AutoIdentify.h"
+#include "ops/CommandHost.h"
+#include "ops/OpsTexts.h"
+#include "ops/Tell.h"
 
 bool CurrentIsAt90s(const ProgramState& state) {
     const int chip = state.CurrentChip;

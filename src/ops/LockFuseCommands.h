@@ -1,8 +1,8 @@
 #pragma once
 
-#include "CommandOutcome.h"
-#include "LockFuseBits.h"
-#include "ProgramState.h"
+#include "chip/ProgramState.h"
+#include "ops/CommandOutcome.h"
+#include "ops/LockFuseBits.h"
 
 class CommandHost;
 

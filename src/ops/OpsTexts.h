@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MemoryText.h"
+#include "chip/MemoryText.h"
 
 #include <cstdint>
 #include <string>

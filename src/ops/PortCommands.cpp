@@ -1,10 +1,10 @@
-#include "PortCommands.h"
+#include "ops/PortCommands.h"
 
-#include "CommandHost.h"
-#include "LinkTexts.h"
-#include "PortLink.h"
-#include "Prompts.h"
-#include "Protocol.h"
+#include "link/LinkTexts.h"
+#include "link/PortLink.h"
+#include "link/Protocol.h"
+#include "ops/CommandHost.h"
+#include "platform/Prompts.h"
 
 CommandOutcome OpenPortCommand(CommandHost& host, const std::string& portName) {
     PortLink& link = host.link();

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ChipTable.h"
-#include "CommandOutcome.h"
+#include "chip/ChipTable.h"
+#include "ops/CommandOutcome.h"
 
 #include <optional>
 #include <string>

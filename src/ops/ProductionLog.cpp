@@ -1,8 +1,8 @@
-#include "ProductionLog.h"
+#include "ops/ProductionLog.h"
 
-#include "ProductionTexts.h"
-#include "SystemReason.h"
-#include "Utf8File.h"
+#include "ops/ProductionTexts.h"
+#include "platform/SystemReason.h"
+#include "platform/Utf8File.h"
 
 #include <cerrno>
 #include <charconv>

@@ -1,7 +1,7 @@
-#include "SerialCounter.h"
+#include "ops/SerialCounter.h"
 
-#include "FileWrite.h"
-#include "ProductionTexts.h"
+#include "ops/ProductionTexts.h"
+#include "platform/FileWrite.h"
 
 #include <charconv>
 #include <limits>

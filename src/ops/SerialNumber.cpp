@@ -1,6 +1,6 @@
-#include "SerialNumber.h"
+#include "ops/SerialNumber.h"
 
-#include "ProductionTexts.h"
+#include "ops/ProductionTexts.h"
 
 #include <algorithm>
 #include <charconv>

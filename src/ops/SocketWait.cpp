@@ -1,9 +1,9 @@
-#include "SocketWait.h"
+#include "ops/SocketWait.h"
 
-#include "ChipTable.h"
-#include "CommandHost.h"
-#include "PortLink.h"
-#include "Protocol.h"
+#include "chip/ChipTable.h"
+#include "link/PortLink.h"
+#include "link/Protocol.h"
+#include "ops/CommandHost.h"
 
 SocketState ReadSocket(CommandHost& host) {
     host.link().discardInput();

@@ -1,8 +1,8 @@
-#include "TransferStopped.h"
+#include "ops/TransferStopped.h"
 
-#include "MemoryText.h"
-#include "OpsTexts.h"
-#include "Tell.h"
+#include "chip/MemoryText.h"
+#include "ops/OpsTexts.h"
+#include "ops/Tell.h"
 
 std::string TransferStoppedText(StoppedTransfer what, int address) {
     const bool read = what == StoppedTransfer::Read;

@@ -1,7 +1,7 @@
-#include "ByteLog.h"
+#include "platform/ByteLog.h"
 
-#include "SystemReason.h"
-#include "Utf8File.h"
+#include "platform/SystemReason.h"
+#include "platform/Utf8File.h"
 
 #include <cerrno>
 #include <chrono>

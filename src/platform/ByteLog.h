@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LineText.h"
+#include "platform/LineText.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,7 @@
-#include "FileWrite.h"
+#include "platform/FileWrite.h"
 
-#include "SystemReason.h"
-#include "Utf8File.h"
+#include "platform/SystemReason.h"
+#include "platform/Utf8File.h"
 
 #include <algorithm>
 #include <cerrno>

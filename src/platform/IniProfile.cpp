@@ -1,6 +1,6 @@
-#include "IniProfile.h"
+#include "platform/IniProfile.h"
 
-#include "SystemReason.h"
+#include "platform/SystemReason.h"
 
 #include <cerrno>
 #include <charconv>

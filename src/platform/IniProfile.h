@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FileWrite.h"
+#include "platform/FileWrite.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
-#include "LineText.h"
+#include "platform/LineText.h"
 
-#include "HexDigit.h"
+#include "platform/HexDigit.h"
 
 #include <cstdio>
 

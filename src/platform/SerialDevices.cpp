@@ -1,4 +1,4 @@
-#include "SerialDevices.h"
+#include "platform/SerialDevices.h"
 
 #include <algorithm>
 #include <cstdlib>

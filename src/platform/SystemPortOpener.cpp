@@ -1,11 +1,11 @@
-#include "SystemPortOpener.h"
+#include "platform/SystemPortOpener.h"
 
 #ifdef _WIN32
-#include "Win32SerialPort.h"
+#include "platform/Win32SerialPort.h"
 #else
-#include "PosixSerialPort.h"
+#include "platform/PosixSerialPort.h"
 #endif
-#include "SystemReason.h"
+#include "platform/SystemReason.h"
 
 #include <utility>
 

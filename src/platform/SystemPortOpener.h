@@ -1,7 +1,7 @@
 #pragma once
 
-#include "PortNames.h"
-#include "PortOpener.h"
+#include "platform/PortNames.h"
+#include "platform/PortOpener.h"
 
 // Opens the real serial ports: the name goes through PortDevicePath, the device through the
 // platform's backend.

@@ -1,6 +1,6 @@
-#include "TerminationSignals.h"
+#include "platform/TerminationSignals.h"
 
-#include "SystemReason.h"
+#include "platform/SystemReason.h"
 
 #ifdef _WIN32
 

@@ -1,4 +1,4 @@
-#include "TracingPort.h"
+#include "platform/TracingPort.h"
 
 #include <utility>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ByteLog.h"
-#include "SerialPort.h"
+#include "platform/ByteLog.h"
+#include "platform/SerialPort.h"
 
 #include <memory>
 

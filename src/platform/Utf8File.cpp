@@ -1,6 +1,6 @@
-#include "Utf8File.h"
+#include "platform/Utf8File.h"
 
-#include "SystemReason.h"
+#include "platform/SystemReason.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "Win32SerialPort.h"
+#include "platform/Win32SerialPort.h"
 
-#include "SystemReason.h"
+#include "platform/SystemReason.h"
 
 #ifdef _WIN32
 

@@ -2,7 +2,7 @@
 
 #ifdef _WIN32
 
-#include "SerialPort.h"
+#include "platform/SerialPort.h"
 
 #include <memory>
 #include <string>

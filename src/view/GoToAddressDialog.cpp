@@ -1,7 +1,7 @@
-#include "GoToAddressDialog.h"
+#include "view/GoToAddressDialog.h"
 
-#include "ParseHexByte.h"
-#include "ViewTexts.h"
+#include "view/ParseHexByte.h"
+#include "view/ViewTexts.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>

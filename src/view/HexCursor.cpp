@@ -1,4 +1,4 @@
-#include "HexCursor.h"
+#include "view/HexCursor.h"
 
 #include <algorithm>
 

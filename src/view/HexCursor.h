@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HexLayout.h"
+#include "view/HexLayout.h"
 
 enum class CursorKey { Left, Right, Up, Down };
 

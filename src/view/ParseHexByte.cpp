@@ -1,6 +1,6 @@
-#include "ParseHexByte.h"
+#include "view/ParseHexByte.h"
 
-#include "HexDigit.h"
+#include "platform/HexDigit.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "THexDump.h"
+#include "view/THexDump.h"
 
-#include "GoToAddressDialog.h"
-#include "ParseHexByte.h"
-#include "ViewTexts.h"
+#include "view/GoToAddressDialog.h"
+#include "view/ParseHexByte.h"
+#include "view/ViewTexts.h"
 
 #include <QApplication>
 #include <QFontDialog>

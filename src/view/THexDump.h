@@ -1,8 +1,8 @@
 #pragma once
 
-#include "HexCursor.h"
-#include "HexLayout.h"
-#include "ImageBuffer.h"
+#include "chip/ImageBuffer.h"
+#include "view/HexCursor.h"
+#include "view/HexLayout.h"
 
 #include <QFont>
 #include <QImage>

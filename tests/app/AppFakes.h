@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MainFormServices.h"
-#include "PortOpener.h"
+#include "app/MainFormServices.h"
+#include "platform/PortOpener.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "AppServices.h"
+#include "app/AppServices.h"
 #include "MainFormFixture.h"
-#include "THexDump.h"
+#include "view/THexDump.h"
 
 #include <QApplication>
 #include <QFile>

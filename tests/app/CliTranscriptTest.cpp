@@ -3,8 +3,8 @@
 // call.
 
 #include "../cli/CliFixture.h"
-#include "IntelHex.h"
 #include "SimWindowFixture.h"
+#include "files/IntelHex.h"
 
 #include <QToolButton>
 

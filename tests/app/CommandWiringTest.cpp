@@ -1,8 +1,8 @@
 // The main window as the commands' host: each button and menu item reaches its command, and
 // the boxes, lists and tabs reach the settings the commands read.
 
-#include "LockFuseBits.h"
 #include "SimWindowFixture.h"
+#include "ops/LockFuseBits.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

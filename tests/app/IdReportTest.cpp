@@ -1,8 +1,8 @@
-#include "IdReport.h"
-#include "AppTexts.h"
-#include "IdTexts.h"
+#include "ops/IdReport.h"
 #include "MainFormFixture.h"
-#include "TIdForm.h"
+#include "app/AppTexts.h"
+#include "app/TIdForm.h"
+#include "ops/IdTexts.h"
 
 #include <QPushButton>
 #include <QScreen>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "AppFakes.h"
-#include "PortLink.h"
 #include "RecordingPrompts.h"
-#include "TMainForm.h"
+#include "app/TMainForm.h"
+#include "link/PortLink.h"
 
 #include <QAction>
 #include <QCheckBox>

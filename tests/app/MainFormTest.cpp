@@ -1,7 +1,7 @@
-#include "AppTexts.h"
-#include "LinkTexts.h"
 #include "MainFormFixture.h"
-#include "THexDump.h"
+#include "app/AppTexts.h"
+#include "link/LinkTexts.h"
+#include "view/THexDump.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,14 +2,14 @@
 // log of the port, and the end of the program on a termination signal.
 
 #include "AppFakes.h"
-#include "AppTexts.h"
 #include "AtEventPass.h"
-#include "LineText.h"
-#include "LinkTexts.h"
-#include "ProgramAssembly.h"
 #include "SimWindowFixture.h"
-#include "TStartForm.h"
 #include "TranscriptText.h"
+#include "app/AppTexts.h"
+#include "app/ProgramAssembly.h"
+#include "app/TStartForm.h"
+#include "link/LinkTexts.h"
+#include "platform/LineText.h"
 
 #include <QApplication>
 #include <QLabel>

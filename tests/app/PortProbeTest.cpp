@@ -1,7 +1,7 @@
-#include "PortProbe.h"
+#include "app/PortProbe.h"
 #include "AppFakes.h"
-#include "StartLayout.h"
-#include "SystemInfoTool.h"
+#include "app/StartLayout.h"
+#include "app/SystemInfoTool.h"
 
 #include <gtest/gtest.h>
 

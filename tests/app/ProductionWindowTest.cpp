@@ -1,12 +1,12 @@
 // The window's production aids on the simulated programmer: the CRC in the status bar, the
 // blank check, serial numbers and the programming log.
 
-#include "AppTexts.h"
-#include "BlankCheckCommand.h"
-#include "OpsTexts.h"
-#include "ProductionLog.h"
 #include "SimWindowFixture.h"
-#include "TfmOption.h"
+#include "app/AppTexts.h"
+#include "app/TfmOption.h"
+#include "ops/BlankCheckCommand.h"
+#include "ops/OpsTexts.h"
+#include "ops/ProductionLog.h"
 
 #include <QApplication>
 #include <QLabel>

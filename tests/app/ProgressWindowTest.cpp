@@ -1,7 +1,7 @@
 // The read and programming progress windows and their gauge.
 
 #include "SimWindowFixture.h"
-#include "TGauge.h"
+#include "app/TGauge.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 // The recent-files entries of the File menu.
 
-#include "FileRecentMenu.h"
 #include "SimWindowFixture.h"
+#include "app/FileRecentMenu.h"
 
 namespace {
 

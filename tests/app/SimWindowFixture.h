@@ -1,18 +1,18 @@
 #pragma once
 
 #include "../files/TempDir.h"
-#include "ChipTable.h"
 #include "DeviceModel.h"
 #include "LineRecord.h"
-#include "MainFormServices.h"
-#include "PortLink.h"
 #include "RecordingPrompts.h"
 #include "SimPortOpener.h"
-#include "THexDump.h"
-#include "TMainForm.h"
-#include "TReadForm.h"
-#include "TWriteForm.h"
 #include "TestBytes.h"
+#include "app/MainFormServices.h"
+#include "app/TMainForm.h"
+#include "app/TReadForm.h"
+#include "app/TWriteForm.h"
+#include "chip/ChipTable.h"
+#include "link/PortLink.h"
+#include "view/THexDump.h"
 
 #include <QAction>
 #include <QCheckBox>

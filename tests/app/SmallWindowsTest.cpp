@@ -1,11 +1,11 @@
-#include "AppTexts.h"
-#include "Pictures.h"
-#include "QtPrompts.h"
 #include "RecordingPrompts.h"
-#include "THelpForm.h"
-#include "TWarningForm.h"
-#include "TfmOption.h"
-#include "TfmVersion.h"
+#include "app/AppTexts.h"
+#include "app/Pictures.h"
+#include "app/QtPrompts.h"
+#include "app/THelpForm.h"
+#include "app/TWarningForm.h"
+#include "app/TfmOption.h"
+#include "app/TfmVersion.h"
 
 #include <QCheckBox>
 #include <QComboBox>

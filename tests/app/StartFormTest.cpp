@@ -1,12 +1,12 @@
 #include "../files/TempDir.h"
 #include "AppFakes.h"
-#include "AppTexts.h"
 #include "DeviceModel.h"
-#include "ProgramAssembly.h"
 #include "RecordingPrompts.h"
 #include "SimPortOpener.h"
-#include "TMainForm.h"
-#include "TStartForm.h"
+#include "app/AppTexts.h"
+#include "app/ProgramAssembly.h"
+#include "app/TMainForm.h"
+#include "app/TStartForm.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,10 +1,10 @@
 // Stopping a read or a programming run from its window, and the input made meanwhile.
 
 #include "AtEventPass.h"
-#include "OpsTexts.h"
 #include "SimWindowFixture.h"
-#include "TimeLeft.h"
 #include "TranscriptText.h"
+#include "app/TimeLeft.h"
+#include "ops/OpsTexts.h"
 
 #include <QApplication>
 #include <QCheckBox>

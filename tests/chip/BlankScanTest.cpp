@@ -1,4 +1,4 @@
-#include "BlankScan.h"
+#include "chip/BlankScan.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "Checksums.h"
+#include "chip/Checksums.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "ChipTable.h"
-#include "MemoryKind.h"
+#include "chip/ChipTable.h"
+#include "chip/MemoryKind.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ImageBuffer.h"
+#include "chip/ImageBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "VoltageRules.h"
-#include "ChipTable.h"
+#include "chip/VoltageRules.h"
+#include "chip/ChipTable.h"
 
 #include <gtest/gtest.h>
 

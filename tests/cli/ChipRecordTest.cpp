@@ -1,14 +1,14 @@
 // What a production run records of each chip: whether the serial numbers fit before anything
 // is sent, the serial field of a log row, and the log row and JSON result RecordChip writes.
 
-#include "ChipRecord.h"
+#include "cli/ChipRecord.h"
 #include "../files/TempDir.h"
 #include "CliFixture.h"
-#include "CliOptions.h"
-#include "ConsoleOutput.h"
-#include "ProductionLog.h"
-#include "SerialCounter.h"
 #include "TestBytes.h"
+#include "cli/CliOptions.h"
+#include "cli/ConsoleOutput.h"
+#include "ops/ProductionLog.h"
+#include "ops/SerialCounter.h"
 
 #include <gtest/gtest.h>
 

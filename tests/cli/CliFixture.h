@@ -1,11 +1,11 @@
 #pragma once
 
 #include "../files/TempDir.h"
-#include "CliJob.h"
-#include "CliOptions.h"
 #include "DeviceModel.h"
-#include "JobOutput.h"
 #include "SimPortOpener.h"
+#include "cli/CliJob.h"
+#include "cli/CliOptions.h"
+#include "cli/JobOutput.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // output and standard error, and what the chip holds afterwards.
 
 #include "CliFixture.h"
-#include "CliProgress.h"
-#include "EepFile.h"
-#include "IntelHex.h"
-#include "SRecord.h"
 #include "TestBytes.h"
+#include "cli/CliProgress.h"
+#include "files/EepFile.h"
+#include "files/IntelHex.h"
+#include "files/SRecord.h"
 
 #include <fstream>
 #include <functional>

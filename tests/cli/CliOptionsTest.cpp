@@ -1,6 +1,6 @@
 // The command line's arguments.
 
-#include "CliOptions.h"
+#include "cli/CliOptions.h"
 #include "TestBytes.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // tarnix-cli ports, its --probe, -P auto and the note on a default port that is not there,
 // on a machine laid out in a folder with its devices wired to simulated programmers.
 
-#include "CliPorts.h"
+#include "cli/CliPorts.h"
 #include "../files/TempDir.h"
 #include "CliFixture.h"
-#include "CliTexts.h"
+#include "cli/CliTexts.h"
 
 #include <filesystem>
 #include <fstream>

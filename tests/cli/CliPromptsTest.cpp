@@ -1,6 +1,6 @@
-#include "CliPrompts.h"
-#include "CliTexts.h"
-#include "OpsTexts.h"
+#include "cli/CliPrompts.h"
+#include "cli/CliTexts.h"
+#include "ops/OpsTexts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Which files the jobs of one run read and write: one file per port for a gang read, and no
 // file written twice or a byte log over a file of the run.
 
-#include "JobPaths.h"
+#include "cli/JobPaths.h"
 #include "../files/TempDir.h"
-#include "CliTexts.h"
 #include "TestBytes.h"
+#include "cli/CliTexts.h"
 
 #include <gtest/gtest.h>
 

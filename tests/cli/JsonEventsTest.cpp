@@ -1,4 +1,4 @@
-#include "JsonEvents.h"
+#include "cli/JsonEvents.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "Configuration.h"
-#include "ConfigTexts.h"
+#include "config/Configuration.h"
 #include "EnvironmentVariable.h"
 #include "FileSizeLimit.h"
-#include "IniProfile.h"
 #include "TempDir.h"
-#include "Utf8File.h"
+#include "config/ConfigTexts.h"
+#include "platform/IniProfile.h"
+#include "platform/Utf8File.h"
 
 #include <gtest/gtest.h>
 

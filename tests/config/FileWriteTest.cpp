@@ -1,4 +1,4 @@
-#include "FileWrite.h"
+#include "platform/FileWrite.h"
 #include "FileSizeLimit.h"
 #include "TempDir.h"
 

@@ -1,8 +1,8 @@
-#include "BinaryImage.h"
-#include "ChipTable.h"
-#include "EepFile.h"
-#include "MemoryKind.h"
 #include "TempDir.h"
+#include "chip/ChipTable.h"
+#include "chip/MemoryKind.h"
+#include "files/BinaryImage.h"
+#include "files/EepFile.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // tarnix_hexconv read-srec  <in.s19> <out.bin>             our S-record reader
 // The readers print "extent N", one past the top of the file's data, so a script can tell a
 // file reaching above the 32 KB image from one loaded whole. A format error prints where.
-#include "FileTexts.h"
-#include "IntelHex.h"
-#include "SRecord.h"
+#include "files/FileTexts.h"
+#include "files/IntelHex.h"
+#include "files/SRecord.h"
 
 #include <algorithm>
 #include <array>

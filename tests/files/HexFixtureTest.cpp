@@ -1,9 +1,9 @@
 // Cross-checks with HEX files that srec_cat wrote (scripts/make-hex-fixtures.sh).
-#include "HexToByte.h"
-#include "IntelHex.h"
-#include "SRecord.h"
 #include "TempDir.h"
-#include "TextLineReader.h"
+#include "files/HexToByte.h"
+#include "files/IntelHex.h"
+#include "files/SRecord.h"
+#include "files/TextLineReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "HexToByte.h"
-#include "IntelHex.h"
 #include "TempDir.h"
-#include "TextLineReader.h"
+#include "files/HexToByte.h"
+#include "files/IntelHex.h"
+#include "files/TextLineReader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "FileSizeLimit.h"
-#include "HexToByte.h"
-#include "IntelHex.h"
 #include "TempDir.h"
+#include "files/HexToByte.h"
+#include "files/IntelHex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Where and why each text reader stops: the line number counts every line the reader was
 // given (blank and skipped ones too), as an editor shows them.
-#include "EepFile.h"
-#include "FileTexts.h"
-#include "IntelHex.h"
-#include "SRecord.h"
+#include "files/EepFile.h"
+#include "files/FileTexts.h"
+#include "files/IntelHex.h"
+#include "files/SRecord.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "RecentFiles.h"
-#include "ChipTable.h"
-#include "IntelHex.h"
-#include "OpenFileByName.h"
+#include "files/RecentFiles.h"
 #include "TempDir.h"
+#include "chip/ChipTable.h"
+#include "files/IntelHex.h"
+#include "files/OpenFileByName.h"
 
 #include <gtest/gtest.h>
 

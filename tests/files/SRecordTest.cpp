@@ -1,6 +1,6 @@
-#include "SRecord.h"
-#include "IntelHex.h"
+#include "files/SRecord.h"
 #include "TempDir.h"
+#include "files/IntelHex.h"
 
 #include <gtest/gtest.h>
 

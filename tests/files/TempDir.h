@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Utf8File.h"
+#include "platform/Utf8File.h"
 
 #include <cstdlib>
 #include <filesystem>

@@ -1,11 +1,11 @@
 #include "DeviceModel.h"
 #include "Faults.h"
-#include "ReadChipMemory.h"
 #include "SimPort.h"
 #include "TempPath.h"
-#include "TracingPort.h"
 #include "TranscriptText.h"
-#include "WriteChipMemory.h"
+#include "link/ReadChipMemory.h"
+#include "link/WriteChipMemory.h"
+#include "platform/TracingPort.h"
 
 #include <gtest/gtest.h>
 

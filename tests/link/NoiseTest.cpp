@@ -1,8 +1,8 @@
-#include "ChipTable.h"
-#include "Protocol.h"
-#include "ReadChipMemory.h"
 #include "SimPort.h"
-#include "WriteChipMemory.h"
+#include "chip/ChipTable.h"
+#include "link/Protocol.h"
+#include "link/ReadChipMemory.h"
+#include "link/WriteChipMemory.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
-#include "PortLink.h"
+#include "link/PortLink.h"
 #include "DeviceModel.h"
-#include "LinkTexts.h"
-#include "Protocol.h"
 #include "RecordingPrompts.h"
 #include "SimPortOpener.h"
+#include "link/LinkTexts.h"
+#include "link/Protocol.h"
 
 #include <gtest/gtest.h>
 

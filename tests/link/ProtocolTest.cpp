@@ -1,8 +1,8 @@
-#include "Protocol.h"
+#include "link/Protocol.h"
 #include "DeviceModel.h"
 #include "Faults.h"
-#include "ProgramState.h"
 #include "SimPort.h"
+#include "chip/ProgramState.h"
 
 #include <gtest/gtest.h>
 

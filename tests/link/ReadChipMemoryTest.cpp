@@ -1,10 +1,10 @@
-#include "ReadChipMemory.h"
+#include "link/ReadChipMemory.h"
 #include "DeviceModel.h"
 #include "Faults.h"
-#include "LineText.h"
-#include "Protocol.h"
 #include "RecordingProgress.h"
 #include "SimPort.h"
+#include "link/Protocol.h"
+#include "platform/LineText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TransferProgress.h"
+#include "platform/TransferProgress.h"
 
 #include <string>
 #include <vector>

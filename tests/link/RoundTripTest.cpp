@@ -1,8 +1,8 @@
 #include "DeviceModel.h"
-#include "Protocol.h"
-#include "ReadChipMemory.h"
 #include "SimPort.h"
-#include "WriteChipMemory.h"
+#include "link/Protocol.h"
+#include "link/ReadChipMemory.h"
+#include "link/WriteChipMemory.h"
 
 #include <gtest/gtest.h>
 

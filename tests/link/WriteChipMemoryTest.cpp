@@ -1,9 +1,9 @@
-#include "WriteChipMemory.h"
+#include "link/WriteChipMemory.h"
 #include "DeviceModel.h"
 #include "Faults.h"
-#include "Protocol.h"
 #include "RecordingProgress.h"
 #include "SimPort.h"
+#include "link/Protocol.h"
 
 #include <gtest/gtest.h>
 

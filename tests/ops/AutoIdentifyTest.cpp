@@ -1,9 +1,9 @@
 // The identification that read, program, erase and the bit commands make first.
 
-#include "AutoIdentify.h"
+#include "ops/AutoIdentify.h"
 #include "CommandFixture.h"
-#include "LinkTexts.h"
-#include "OpsTexts.h"
+#include "link/LinkTexts.h"
+#include "ops/OpsTexts.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The blank check on the simulated programmer: what it tells, what it returns, and that the
 // user's image stays as it was.
 
-#include "BlankCheckCommand.h"
+#include "ops/BlankCheckCommand.h"
 #include "CommandFixture.h"
-#include "LinkTexts.h"
-#include "OpsTexts.h"
+#include "link/LinkTexts.h"
+#include "ops/OpsTexts.h"
 
 #include <algorithm>
 

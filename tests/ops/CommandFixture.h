@@ -1,14 +1,14 @@
 #pragma once
 
-#include "ChipTable.h"
 #include "DeviceModel.h"
 #include "FakeHost.h"
 #include "LineRecord.h"
-#include "PortLink.h"
 #include "RecordingPrompts.h"
 #include "SimPortOpener.h"
 #include "TestBytes.h"
 #include "TranscriptText.h"
+#include "chip/ChipTable.h"
+#include "link/PortLink.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "DroppedFile.h"
-#include "FileFilters.h"
+#include "ops/DroppedFile.h"
+#include "ops/FileFilters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "HeadlessHost.h"
-#include "PortLink.h"
 #include "RecordingPrompts.h"
-#include "TransferProgress.h"
+#include "link/PortLink.h"
+#include "ops/HeadlessHost.h"
+#include "platform/TransferProgress.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "../files/TempDir.h"
 #include "CommandFixture.h"
-#include "FileCommands.h"
+#include "ops/FileCommands.h"
 
 #include <string>
 

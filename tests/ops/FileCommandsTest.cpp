@@ -1,7 +1,7 @@
 #include "../files/FileSizeLimit.h"
 #include "FileCommandFixture.h"
-#include "FileFilters.h"
-#include "FileTexts.h"
+#include "files/FileTexts.h"
+#include "ops/FileFilters.h"
 
 #include <algorithm>
 #include <filesystem>

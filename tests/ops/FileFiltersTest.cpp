@@ -1,4 +1,4 @@
-#include "FileFilters.h"
+#include "ops/FileFilters.h"
 
 #include <gtest/gtest.h>
 

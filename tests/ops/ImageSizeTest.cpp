@@ -1,14 +1,14 @@
 // Images larger than the chip: told at the open, asked about before programming and before a
 // Save would shrink their file.
 
-#include "ChipCommands.h"
-#include "ChipTable.h"
 #include "FileCommandFixture.h"
-#include "FileCommands.h"
-#include "FileTexts.h"
-#include "FileWrite.h"
-#include "OpsTexts.h"
-#include "Prompts.h"
+#include "chip/ChipTable.h"
+#include "files/FileTexts.h"
+#include "ops/ChipCommands.h"
+#include "ops/FileCommands.h"
+#include "ops/OpsTexts.h"
+#include "platform/FileWrite.h"
+#include "platform/Prompts.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,10 +1,10 @@
 // Answers that arrive after their read timed out, and what they do to the next command.
 
-#include "ChipCommands.h"
 #include "CommandFixture.h"
-#include "LinkTexts.h"
-#include "LockFuseCommands.h"
-#include "OpsTexts.h"
+#include "link/LinkTexts.h"
+#include "ops/ChipCommands.h"
+#include "ops/LockFuseCommands.h"
+#include "ops/OpsTexts.h"
 
 #include <algorithm>
 #include <functional>

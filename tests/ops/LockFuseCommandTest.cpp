@@ -1,9 +1,9 @@
 // Lock and fuse bits: the boxes, their shared values, and the program and read commands.
 
 #include "CommandFixture.h"
-#include "LinkTexts.h"
-#include "LockFuseCommands.h"
-#include "OpsTexts.h"
+#include "link/LinkTexts.h"
+#include "ops/LockFuseCommands.h"
+#include "ops/OpsTexts.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Loading an entry of the recent-files list.
 
 #include "FileCommandFixture.h"
-#include "FileTexts.h"
+#include "files/FileTexts.h"
 
 #include <algorithm>
 #include <ostream>

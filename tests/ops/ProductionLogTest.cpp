@@ -1,7 +1,7 @@
-#include "ProductionLog.h"
+#include "ops/ProductionLog.h"
 
-#include "FileWrite.h"
 #include "TempPath.h"
+#include "platform/FileWrite.h"
 
 #include <gtest/gtest.h>
 

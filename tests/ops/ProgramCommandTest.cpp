@@ -1,9 +1,9 @@
 // Program and erase on the simulated programmer.
 
-#include "ChipCommands.h"
 #include "CommandFixture.h"
-#include "LinkTexts.h"
-#include "OpsTexts.h"
+#include "link/LinkTexts.h"
+#include "ops/ChipCommands.h"
+#include "ops/OpsTexts.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 // Read, compare and identify on the simulated programmer.
 
-#include "ChipCommands.h"
 #include "CommandFixture.h"
-#include "LinkTexts.h"
-#include "LockFuseCommands.h"
-#include "OpsTexts.h"
+#include "link/LinkTexts.h"
+#include "ops/ChipCommands.h"
+#include "ops/LockFuseCommands.h"
+#include "ops/OpsTexts.h"
 
 #include <algorithm>
 

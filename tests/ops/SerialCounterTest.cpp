@@ -1,7 +1,7 @@
-#include "SerialCounter.h"
+#include "ops/SerialCounter.h"
 
-#include "FileWrite.h"
 #include "TempPath.h"
+#include "platform/FileWrite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "SerialNumber.h"
+#include "ops/SerialNumber.h"
 
 #include <gtest/gtest.h>
 

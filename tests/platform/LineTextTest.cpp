@@ -1,4 +1,4 @@
-#include "LineText.h"
+#include "platform/LineText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EnvironmentVariable.h"
-#include "PortNames.h"
+#include "platform/PortNames.h"
 
 #include <cstdlib>
 #include <map>

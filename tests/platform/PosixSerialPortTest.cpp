@@ -1,4 +1,4 @@
-#include "PosixSerialPort.h"
+#include "platform/PosixSerialPort.h"
 #include "TestPty.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // sides must have seen the same bytes in each direction.
 
 #include "DeviceModel.h"
-#include "PosixSerialPort.h"
-#include "Protocol.h"
 #include "PtyServer.h"
-#include "ReadChipMemory.h"
 #include "TempPath.h"
-#include "TracingPort.h"
+#include "link/Protocol.h"
+#include "link/ReadChipMemory.h"
+#include "platform/PosixSerialPort.h"
+#include "platform/TracingPort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The program's identification against the simulator as tarnix-sim serves it: the device
 // model on a pseudo-terminal, reached through the POSIX serial port.
 
-#include "ChipTable.h"
 #include "DeviceModel.h"
-#include "PosixSerialPort.h"
-#include "ProgramState.h"
-#include "Protocol.h"
 #include "PtyServer.h"
+#include "chip/ChipTable.h"
+#include "chip/ProgramState.h"
+#include "link/Protocol.h"
+#include "platform/PosixSerialPort.h"
 
 #include <gtest/gtest.h>
 

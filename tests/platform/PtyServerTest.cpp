@@ -1,6 +1,6 @@
 #include "PtyServer.h"
-#include "PosixSerialPort.h"
 #include "TempPath.h"
+#include "platform/PosixSerialPort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "SimOptions.h"
 #include "TempPath.h"
 
-#include "ChipTable.h"
+#include "chip/ChipTable.h"
 
 #include <gtest/gtest.h>
 

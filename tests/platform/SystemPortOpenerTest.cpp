@@ -1,4 +1,4 @@
-#include "SystemPortOpener.h"
+#include "platform/SystemPortOpener.h"
 #include "PortEnvironment.h"
 #include "TestPty.h"
 

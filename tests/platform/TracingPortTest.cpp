@@ -1,4 +1,4 @@
-#include "TracingPort.h"
+#include "platform/TracingPort.h"
 #include "TempPath.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "DeviceModel.h"
-#include "ChipTable.h"
+#include "chip/ChipTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "ChipTable.h"
 #include "DeviceModel.h"
 #include "SocketSwitch.h"
+#include "chip/ChipTable.h"
 
 #include <gtest/gtest.h>
 

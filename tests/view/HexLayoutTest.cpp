@@ -1,4 +1,4 @@
-#include "HexLayout.h"
+#include "view/HexLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ParseHexByte.h"
+#include "view/ParseHexByte.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "THexDump.h"
-#include "GoToAddressDialog.h"
+#include "view/THexDump.h"
+#include "view/GoToAddressDialog.h"
 
 #include <QAction>
 #include <QApplication>

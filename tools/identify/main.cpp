@@ -2,10 +2,10 @@
 // serial layer and names the chip in the socket. The port name maps as in the program
 // (TARNIX_COM1 and so on); a device path is taken as it is.
 
-#include "ChipTable.h"
-#include "ProgramState.h"
-#include "Protocol.h"
-#include "SystemPortOpener.h"
+#include "chip/ChipTable.h"
+#include "chip/ProgramState.h"
+#include "link/Protocol.h"
+#include "platform/SystemPortOpener.h"
 
 #include <cstdio>
 #include <string>

@@ -6,13 +6,13 @@
 // Windows build under Wine, where the Win32 port opens a COM port that leads to tarnix-sim; it runs
 // the same on POSIX.
 
-#include "ChipSelection.h"
-#include "ChipTable.h"
-#include "ProgramState.h"
-#include "Protocol.h"
-#include "ReadChipMemory.h"
-#include "SystemPortOpener.h"
-#include "WriteChipMemory.h"
+#include "chip/ChipTable.h"
+#include "chip/ProgramState.h"
+#include "link/Protocol.h"
+#include "link/ReadChipMemory.h"
+#include "link/WriteChipMemory.h"
+#include "ops/ChipSelection.h"
+#include "platform/SystemPortOpener.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -3,17 +3,17 @@
 // to check the layout under a virtual display. No port is opened and no file is written but
 // the pictures.
 
-#include "MainFormServices.h"
-#include "ProgramAssembly.h"
-#include "QtPrompts.h"
-#include "SystemReason.h"
-#include "THelpForm.h"
-#include "TIdForm.h"
-#include "TMainForm.h"
-#include "TStartForm.h"
-#include "TWarningForm.h"
-#include "TfmOption.h"
-#include "TfmVersion.h"
+#include "app/MainFormServices.h"
+#include "app/ProgramAssembly.h"
+#include "app/QtPrompts.h"
+#include "app/THelpForm.h"
+#include "app/TIdForm.h"
+#include "app/TMainForm.h"
+#include "app/TStartForm.h"
+#include "app/TWarningForm.h"
+#include "app/TfmOption.h"
+#include "app/TfmVersion.h"
+#include "platform/SystemReason.h"
 
 #include <QApplication>
 #include <QCheckBox>
