@@ -120,6 +120,8 @@ chmod +x "$work/fake-cli"
   expect "LB2 LB3 " tarnix-cli lock LB1 ""
   expect "hex " tarnix-cli --format h
   expect "/dev/ttyUSB7 " "$work/fake-cli" -P /dev/ttyU
+  expect "--serial --serial-file --serial-start --serial-step " tarnix-cli --seri
+  expect "fw.hex sub " tarnix-cli --serial eeprom:0x10:2 --log x.csv checksum flash ""
 )
 echo "check-package: bash completion answers"
 echo "check-package: ok ($deb, $(($(date +%s) - started)) s)"

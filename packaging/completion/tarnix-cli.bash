@@ -33,7 +33,8 @@ _tarnix_cli() {
     local chips="AT89C51 AT89C52 AT89C55 AT89C1051 AT89C2051 AT89C4051 AT90S1200(A) AT90S2313"
     local operations="identify read write verify erase lock fuse read-bits ports checksum blank-check"
     local options="-P --port -c --chip -y --yes -f --force --no-verify --no-erase --erase
-        --format --trace -q --quiet -h --help --version"
+        --format --trace -q --quiet -h --help --version --serial --serial-start --serial-step
+        --serial-file --log --json --expect-crc --if-different --loop --count"
 
     case $prev in
     -P | --port)
@@ -48,9 +49,17 @@ _tarnix_cli() {
         COMPREPLY=($(compgen -W "hex bin eep srec" -- "$cur"))
         return
         ;;
-    --trace)
+    --trace | --serial-file | --log)
         _filedir
         return
+        ;;
+    --serial)
+        COMPREPLY=($(compgen -W "flash: eeprom:" -- "$cur"))
+        compopt -o nospace
+        return
+        ;;
+    --serial-start | --serial-step | --expect-crc | --count)
+        return # a number
         ;;
     esac
 
@@ -59,7 +68,8 @@ _tarnix_cli() {
     local -a args=()
     for ((i = 1; i < cword; i++)); do
         case ${words[i]} in
-        -P | --port | -c | --chip | --trace) ((i++)) ;;
+        -P | --port | -c | --chip | --trace | --serial | --serial-start | --serial-step | \
+            --serial-file | --log | --expect-crc | --count) ((i++)) ;;
         --format) format=${words[i + 1]}; ((i++)) ;;
         --) after_dashes=1 ;;
         -*) [[ -n $after_dashes ]] && args+=("${words[i]}") ;;
@@ -80,7 +90,7 @@ _tarnix_cli() {
     read | write | verify | checksum | blank-check)
         if ((${#args[@]} == 0)); then
             COMPREPLY=($(compgen -W "flash eeprom" -- "$cur"))
-        elif ((${#args[@]} == 1)) && [[ $operation == read || $operation == write || $operation == verify ]]; then
+        elif ((${#args[@]} == 1)) && [[ $operation != blank-check ]]; then
             if [[ -n $format ]]; then
                 _filedir # --format names it, whatever the extension
             elif [[ ${args[0]} == eeprom ]]; then
