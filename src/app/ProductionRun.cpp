@@ -112,7 +112,7 @@ CommandOutcome ProgramWithProduction(CommandHost& host, ProductionSettings& sett
 
     const auto start = std::chrono::system_clock::now();
     const auto started = std::chrono::steady_clock::now();
-    const CommandOutcome outcome = program(host);
+    CommandOutcome outcome = program(host);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
 
     // A number is used up only by a chip that holds it; a failed chip's number goes to the

@@ -625,7 +625,7 @@ CommandOutcome TMainForm::runOnPort(CommandOutcome (*command)(CommandHost&)) {
         m_portLost = false;
     }
     ++m_commandDepth;
-    const CommandOutcome outcome = command(*this);
+    CommandOutcome outcome = command(*this);
     --m_commandDepth;
     if (m_link.portLost() && !m_portLost) {
         const std::string device =
@@ -1017,8 +1017,7 @@ void TMainForm::tbChipWriteClick() {
     runOnPort([](CommandHost& host) {
         auto& form = static_cast<TMainForm&>(host);
         const uint64_t next = form.m_production.SerialNext;
-        const CommandOutcome outcome =
-            ProgramWithProduction(host, form.m_production, ProgramCommand);
+        CommandOutcome outcome = ProgramWithProduction(host, form.m_production, ProgramCommand);
         if (form.m_production.SerialNext != next)
             form.saveConfiguration(); // a number handed out stays handed out after a crash
         return outcome;

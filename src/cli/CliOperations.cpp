@@ -60,7 +60,7 @@ CommandOutcome runRead(CliHost& host, CliPrompts& prompts, const CliOptions& opt
     const std::optional<ImageFormat> format = JobFileFormat(options, prompts, code);
     if (!format)
         return CommandOutcome::Of(Kind::NotApplicable);
-    const CommandOutcome outcome = ReadCommand(host);
+    CommandOutcome outcome = ReadCommand(host);
     if (!outcome.done())
         return outcome;
     const int size = MemorySize(host.state().CurrentChip, options.memory);
@@ -117,7 +117,7 @@ CommandOutcome beforeWrite(CliHost& host, CliPrompts& prompts, const JobSetup& s
         host.showStatus(CliTexts::SerialWritten + std::to_string(*setup.serial));
     }
     if (options.ifDifferent) {
-        const CommandOutcome compared = CompareCommand(host);
+        CommandOutcome compared = CompareCommand(host);
         if (compared.done()) {
             unchanged = true;
             host.showStatus(CliTexts::Unchanged);
@@ -134,7 +134,7 @@ CommandOutcome runWrite(CliHost& host, CliPrompts& prompts, const JobSetup& setu
                         JobReport& report) {
     const CliOptions& options = setup.options;
     bool unchanged = false;
-    if (const CommandOutcome before = beforeWrite(host, prompts, setup, report, unchanged);
+    if (CommandOutcome before = beforeWrite(host, prompts, setup, report, unchanged);
         !before.done() || unchanged) {
         if (unchanged) {
             report.outcome = "unchanged";
@@ -144,7 +144,7 @@ CommandOutcome runWrite(CliHost& host, CliPrompts& prompts, const JobSetup& setu
         return before;
     }
     host.state().EraseBeforeWrite = EraseBeforeWrite(options);
-    const CommandOutcome outcome = ProgramCommand(host);
+    CommandOutcome outcome = ProgramCommand(host);
     // Over the memory of the chip the programming identified.
     report.crc32 = crcOf(host, options.memory);
     if (outcome.kind == Kind::Mismatch)
@@ -154,7 +154,7 @@ CommandOutcome runWrite(CliHost& host, CliPrompts& prompts, const JobSetup& setu
 }
 
 CommandOutcome runVerify(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
-    const CommandOutcome outcome = CompareCommand(host);
+    CommandOutcome outcome = CompareCommand(host);
     const int size = MemorySize(host.state().CurrentChip, options.memory);
     if (outcome.kind == Kind::Mismatch)
         reportDiffering(host.image(options.memory), size, prompts);
@@ -166,7 +166,7 @@ CommandOutcome runVerify(CliHost& host, CliPrompts& prompts, const CliOptions& o
 
 // The erase, and a line saying what it cleared: a chip erase takes the EEPROM with the Flash.
 CommandOutcome runErase(CliHost& host, const CliOptions& options, const std::atomic<bool>* stop) {
-    const CommandOutcome outcome = EraseCommand(host);
+    CommandOutcome outcome = EraseCommand(host);
     if (!outcome.done() || (stop && stop->load()))
         return outcome;
     std::optional<int> chip = options.chip ? host.socketChip() : outcome.chip;
@@ -181,7 +181,7 @@ CommandOutcome runErase(CliHost& host, const CliOptions& options, const std::ato
 }
 
 CommandOutcome runReadBits(CliHost& host, JobOutput& output) {
-    const CommandOutcome outcome = ReadBitsCommand(host);
+    CommandOutcome outcome = ReadBitsCommand(host);
     if (!outcome.done())
         return outcome;
     const LockFuseBits bits = host.lockFuseBits();
@@ -195,7 +195,7 @@ CommandOutcome runReadBits(CliHost& host, JobOutput& output) {
 
 // blank-check: how many bytes are not erased is the command's own message.
 CommandOutcome runBlankCheck(CliHost& host, JobReport& report) {
-    const CommandOutcome outcome = BlankCheckCommand(host);
+    CommandOutcome outcome = BlankCheckCommand(host);
     if (outcome.kind == CommandOutcome::Kind::Mismatch)
         report.outcome = "not-blank";
     return outcome;
@@ -205,7 +205,7 @@ CommandOutcome runBlankCheck(CliHost& host, JobReport& report) {
 CommandOutcome runChecksum(CliHost& host, const CliOptions& options, JobOutput& output,
                            JobReport& report) {
     if (options.file.empty()) {
-        const CommandOutcome read = ReadCommand(host);
+        CommandOutcome read = ReadCommand(host);
         if (!read.done())
             return read;
     }
