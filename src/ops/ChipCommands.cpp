@@ -13,6 +13,7 @@
 #include "ops/CommandOutcome.h"
 #include "ops/IdReport.h"
 #include "ops/ImageSizeCheck.h"
+#include "ops/LinkOutcome.h"
 #include "ops/LockFuseCommands.h"
 #include "ops/OpsTexts.h"
 #include "ops/Tell.h"
@@ -43,10 +44,6 @@ struct ChipRead {
 CommandOutcome identifyEnd(AutoIdResult identified) {
     return CommandOutcome::Of(identified == AutoIdResult::NoAnswer ? Kind::NoAnswer
                                                                    : Kind::Declined);
-}
-
-CommandOutcome linkFailure(const LinkStatus& status) {
-    return CommandOutcome::Of(status.noAnswer() ? Kind::NoAnswer : Kind::DeviceError);
 }
 
 // A bulk transfer that did not end well; Done otherwise.
@@ -304,7 +301,7 @@ CommandOutcome IdentifyCommand(CommandHost& host) {
         else
             Tell(prompts, OpsTexts::ReadSignatureCaption, OpsTexts::ReadSignatureError,
                  MessageIcon::Warning);
-        return linkFailure(read);
+        return LinkFailure(read);
     }
     CommandOutcome outcome;
     if (CurrentIsAt90s(state) && (id[2] == 0x90 || id[2] == 0x91))
@@ -337,7 +334,7 @@ CommandOutcome ProgramCommand(CommandHost& host) {
         else
             Tell(prompts, OpsTexts::ProgramChipCaption, OpsTexts::SetChipTypeError,
                  MessageIcon::Warning);
-        return linkFailure(typeSet);
+        return LinkFailure(typeSet);
     }
 
     // Programming can only clear bits: going on over a chip that was not erased would
@@ -345,7 +342,7 @@ CommandOutcome ProgramCommand(CommandHost& host) {
     if (state.EraseBeforeWrite) {
         if (const LinkStatus erased = EraseChip(port, state.ProgVoltage); !erased) {
             Tell(prompts, OpsTexts::MessageCaption, OpsTexts::EraseError, MessageIcon::Warning);
-            return linkFailure(erased);
+            return LinkFailure(erased);
         }
     }
 
@@ -454,7 +451,7 @@ CommandOutcome EraseCommand(CommandHost& host) {
     // failed erase is what the command ended with.
     CommandOutcome outcome = state.ReadAfterErase ? readIntoImage(host) : CommandOutcome::Ok();
     if (!erased)
-        return linkFailure(erased);
+        return LinkFailure(erased);
     if (identified)
         outcome.chip = MakeIdReport(id, true, before).selectRow;
     return outcome;

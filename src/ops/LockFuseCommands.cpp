@@ -6,6 +6,7 @@
 #include "link/Protocol.h"
 #include "ops/AutoIdentify.h"
 #include "ops/CommandHost.h"
+#include "ops/LinkOutcome.h"
 #include "ops/OpsTexts.h"
 #include "ops/Tell.h"
 
@@ -27,10 +28,6 @@ namespace {
 
 using Kind = CommandOutcome::Kind;
 
-CommandOutcome linkFailure(const LinkStatus& status) {
-    return CommandOutcome::Of(status.noAnswer() ? Kind::NoAnswer : Kind::DeviceError);
-}
-
 } // namespace
 
 CommandOutcome ProgramBitsCommand(CommandHost& host) {
@@ -42,11 +39,11 @@ CommandOutcome ProgramBitsCommand(CommandHost& host) {
     const LinkStatus typeSet = SetChipType(port, host.selectedChip());
     if (typeSet.noAnswer()) {
         ShowNoAnswer(prompts, LinkTexts::CaptionProgramConfig);
-        return linkFailure(typeSet);
+        return LinkFailure(typeSet);
     }
     if (!typeSet) {
         Tell(prompts, OpsTexts::ConfigBitsCaption, OpsTexts::ConfigBitsError, MessageIcon::None);
-        return linkFailure(typeSet);
+        return LinkFailure(typeSet);
     }
     const bool at90s = CurrentIsAt90s(state);
     // The lock bits go on after a failed fuse write, as they always did; the failure is
@@ -56,19 +53,19 @@ CommandOutcome ProgramBitsCommand(CommandHost& host) {
         if (const LinkStatus fused = WriteFuse(port, state.FuseByte); !fused) {
             Tell(prompts, OpsTexts::ConfigBitsCaption, OpsTexts::ConfigBitsError,
                  MessageIcon::None);
-            outcome = linkFailure(fused);
+            outcome = LinkFailure(fused);
         }
     }
 
     const LinkStatus locked = WriteLockBits(port, state.ProgVoltage, state.LockMask, at90s);
     if (locked.noAnswer()) {
         ShowNoAnswer(prompts, LinkTexts::CaptionProgramLock);
-        return linkFailure(locked);
+        return LinkFailure(locked);
     }
     if (!locked) {
         Tell(prompts, OpsTexts::LockBitsCaption, OpsTexts::LockBitsError, MessageIcon::None);
         if (outcome.done())
-            outcome = linkFailure(locked);
+            outcome = LinkFailure(locked);
     }
     return outcome;
 }
@@ -119,7 +116,7 @@ CommandOutcome ReadBits(CommandHost& host) {
         ShowNoAnswer(prompts, LinkTexts::CaptionReadLockFuse);
     else if (!read)
         Tell(prompts, OpsTexts::ReadBitsCaption, OpsTexts::ReadBitsError, MessageIcon::None);
-    return read ? CommandOutcome::Ok() : linkFailure(read);
+    return read ? CommandOutcome::Ok() : LinkFailure(read);
 }
 
 CommandOutcome ProgramBitsOverHeldCommand(CommandHost& host, BitsKind kind,
@@ -154,7 +151,7 @@ CommandOutcome ProgramBitsOverHeldCommand(CommandHost& host, BitsKind kind,
             else
                 Tell(prompts, OpsTexts::ReadBitsCaption, OpsTexts::ReadBitsError,
                      MessageIcon::Warning);
-            return linkFailure(read);
+            return LinkFailure(read);
         }
         bits = WithReadBits(bits, held);
     }

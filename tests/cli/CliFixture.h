@@ -60,6 +60,18 @@ protected:
     std::function<void()> pause;
     std::atomic<bool> stop{false};
 
+    // A case's arguments with "FILE" standing for its file: the file is written first when it
+    // is named, and a case without one gets the name of a file that is not there.
+    std::vector<std::string> withCaseFile(std::vector<std::string> args, const std::string& name,
+                                          const std::string& contents) {
+        const std::string file = name.empty() ? dir.file("missing.bin") : dir.write(name, contents);
+        for (std::string& arg : args) {
+            if (arg == "FILE")
+                arg = file;
+        }
+        return args;
+    }
+
     JobReport report; // of the last run
 
     std::string sentText() { return opener.line("COM1").text(); }

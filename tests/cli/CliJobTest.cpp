@@ -69,16 +69,9 @@ class Job : public CliFixture, public testing::WithParamInterface<JobCase> {};
 TEST_P(Job, EndsWithItsCodeAndOutput) {
     const JobCase& c = GetParam();
     attach(c.device);
-    std::string file;
-    if (!c.fileName.empty())
-        file = dir.write(c.fileName, c.fileContents);
-    std::vector<std::string> args = c.args;
-    for (std::string& arg : args) {
-        if (arg == "FILE")
-            arg = file.empty() ? dir.file("missing.bin") : file;
-    }
 
-    EXPECT_EQ(run(args), c.code) << output.allMessages();
+    EXPECT_EQ(run(withCaseFile(c.args, c.fileName, c.fileContents)), c.code)
+        << output.allMessages();
 
     EXPECT_EQ(output.results, c.results);
     if (c.inMessages.empty())
