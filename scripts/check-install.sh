@@ -173,4 +173,25 @@ close_program
 reads=$(grep -c ' W 05$' "$work/blank.log" || true)
 [ "$reads" -ge 2 ] || fail "the blank checks did not read the chip ($reads reads in the byte log)"
 echo "check-install: the blank check answered from its tool button and from the chip menu"
+# Serial numbers and the programming log as the options window keeps them in the file:
+# Program (Ctrl+W) twice, erasing first, writes 4660 and 4661 into the chip and a log row
+# each, and the next number is kept.
+sed -i 's/^EraseBeforeWrite=.*/EraseBeforeWrite=1/' "$ini" # the demo chip holds a program
+printf '[Serial]\r\nOn=1\r\nMemory=flash\r\nAddress=0x7F0\r\nLength=2\r\nFormat=be\r\nNext=4660\r\nStep=1\r\n[Log]\r\nFile=%s\r\n' \
+  "$work/programmed.csv" >>"$ini"
+start_program
+for run in 1 2; do
+  xdotool windowfocus --sync "$main"
+  xdotool key ctrl+w
+  sleep 2
+  [ "$(grep -c ',write,' "$work/programmed.csv" 2>/dev/null)" = "$run" ] ||
+    fail "Program run $run wrote no log row; windows: $(for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do xdotool getwindowname "$w"; done | tr "\n" "/"); ini: $(grep -A3 Serial "$ini" | tr "\r\n" "  ")"
+done
+close_program
+grep -q '^Next=4662' "$ini" || fail "the next serial number was not kept: $(grep '^Next' "$ini")"
+read_back=$work/serial.bin
+"$prefix/bin/tarnix-cli" -q read flash "$read_back" || fail "tarnix-cli could not read the chip back"
+[ "$(od -An -tx1 -j $((0x7F0)) -N2 "$read_back" | tr -d ' ')" = 1235 ] ||
+  fail "the chip holds $(od -An -tx1 -j $((0x7F0)) -N2 "$read_back"), not the second number 4661"
+echo "check-install: two Program runs wrote serial numbers 4660 and 4661 and two log rows"
 echo "check-install: ok"
