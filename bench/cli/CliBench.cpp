@@ -123,7 +123,7 @@ bool cliRun(const std::vector<std::string>& args, const std::string& device) {
     SystemPortOpener opener;
     NoOutput output;
     return RunJob(JobSetup{*parsed.options, device, opener, output, nullptr, nullptr, "",
-                           std::nullopt, nullptr, false, nullptr})
+                           std::nullopt, nullptr, false, nullptr, nullptr})
                .code == ExitCode::Success;
 }
 

@@ -159,6 +159,12 @@ ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report,
             return ExitCode::ChipFailure;
         }
         started = std::chrono::steady_clock::now();
+        if (setup.serialAfterWait) {
+            std::string error;
+            report.serial = setup.serialAfterWait(error);
+            if (!report.serial)
+                return RefuseLine(prompts, CliTexts::SerialCaption, error, ExitCode::FileError);
+        }
     }
     if ((options.chip && options.operation != CliOperation::Identify) || needsChipFirst(options)) {
         if (const CommandOutcome named = CheckChipInSocket(host); !named.done())
@@ -186,6 +192,8 @@ ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report,
 JobReport RunJob(const JobSetup& setup) {
     CliPrompts prompts(setup.options, setup.output);
     JobReport report;
+    // Handed out before the run: logged as unused unless the chip passes.
+    report.serial = setup.serial;
     auto started = std::chrono::steady_clock::now();
     report.code = runJob(setup, prompts, report, started);
     report.seconds =

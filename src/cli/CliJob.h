@@ -31,6 +31,9 @@ struct JobSetup {
     bool waitForNextChip = false;
     // Runs between the polls of that wait.
     std::function<void()> pause;
+    // The serial number of the chip that came after that wait, taken only once it is there;
+    // nullopt with the reason in its argument when none can be handed out. Null for none.
+    std::function<std::optional<uint64_t>(std::string& error)> serialAfterWait;
 };
 
 JobReport RunJob(const JobSetup& setup);

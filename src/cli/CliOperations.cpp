@@ -107,14 +107,13 @@ CommandOutcome beforeWrite(CliHost& host, CliPrompts& prompts, const JobSetup& s
             return CommandOutcome::File(CliTexts::CrcDiffers);
         }
     }
-    if (options.serial && setup.serial) {
-        report.serial = setup.serial;
-        const std::string error = PutSerial(*options.serial, *setup.serial, image.bytes(), size);
+    if (options.serial && report.serial) {
+        const std::string error = PutSerial(*options.serial, *report.serial, image.bytes(), size);
         if (!error.empty()) {
             RefuseLine(prompts, CliTexts::SerialCaption, error, ExitCode::Usage);
             return CommandOutcome::Of(CommandOutcome::Kind::NotApplicable);
         }
-        host.showStatus(CliTexts::SerialWritten + std::to_string(*setup.serial));
+        host.showStatus(CliTexts::SerialWritten + std::to_string(*report.serial));
     }
     if (options.ifDifferent) {
         CommandOutcome compared = CompareCommand(host);

@@ -223,33 +223,37 @@ int main(int argc, char** argv) {
         for (int chip = 0;; ++chip) {
             JobSetup setup{
                 jobOptions[index],      ports[index], opener,  output, terminal, &stopRequested,
-                plan.jobs[index].trace, std::nullopt, nullptr, false,  nullptr};
+                plan.jobs[index].trace, std::nullopt, nullptr, false,  nullptr,  nullptr};
             setup.progressEvent = progressEvent;
             setup.waitForNextChip = chip > 0;
             setup.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
-            if (serials) {
-                if (chip == 0) {
-                    setup.serial = firstSerials[index];
-                } else {
+            if (serials && chip == 0)
+                setup.serial = firstSerials[index];
+            // A later chip's number is taken once the chip is in the socket: a loop ended while
+            // waiting hands out none.
+            bool counterFailed = false;
+            if (serials && chip > 0) {
+                setup.serialAfterWait = [&](std::string& error) -> std::optional<uint64_t> {
                     const std::lock_guard<std::mutex> hold(serialLock);
                     const SerialCounter::TakeResult taken = serials->take(1);
-                    if (!taken.error.empty()) {
-                        output.message(taken.error);
-                        codes[index] = ExitCode::FileError;
-                        return;
-                    }
-                    setup.serial = taken.numbers.front();
-                }
+                    error = taken.error;
+                    counterFailed = !error.empty();
+                    if (counterFailed)
+                        return std::nullopt;
+                    return taken.numbers.front();
+                };
             }
             if (options.json)
                 console.event(JsonStartEvent(ports[index], OperationName(options.operation)));
-            JobReport report = RunJob(setup);
-            if (setup.serial && !report.serial)
-                report.serial = setup.serial; // handed out, never written: logged as unused
+            const JobReport report = RunJob(setup);
             const bool waitEnded = chip > 0 && report.outcome == "stopped" &&
                                    stopRequested.load() && report.chip.empty();
             if (waitEnded)
                 break; // Ctrl+C while waiting for the next chip: no chip to report
+            if (counterFailed) {
+                codes[index] = ExitCode::FileError; // no number for this chip: the loop ends
+                break;
+            }
             codes[index] =
                 chip == 0 || codes[index] == ExitCode::Success ? report.code : codes[index];
             RecordChip(report, ports[index], jobOptions[index], log ? &*log : nullptr, output,

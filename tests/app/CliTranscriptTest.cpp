@@ -52,7 +52,7 @@ TEST_P(CliTranscript, WriteEqualsTheWindowsProgram) {
     const CliParse parsed = ParseCliArgs(args);
     ASSERT_TRUE(parsed.options);
     EXPECT_EQ(RunJob(JobSetup{*parsed.options, "COM1", cliOpener, output, nullptr, nullptr, "",
-                              std::nullopt, nullptr, false, nullptr})
+                              std::nullopt, nullptr, false, nullptr, nullptr})
                   .code,
               ExitCode::Success)
         << output.allMessages();

@@ -49,7 +49,7 @@ protected:
             return ExitCode::Usage;
         options = *parsed.options;
         report = RunJob(JobSetup{options, "COM1", opener, output, nullptr, &stop, options.trace,
-                                 serial, nullptr, waitForNextChip, pause});
+                                 serial, nullptr, waitForNextChip, pause, serialAfterWait});
         return report.code;
     }
 
@@ -58,6 +58,7 @@ protected:
     std::optional<uint64_t> serial;
     bool waitForNextChip = false;
     std::function<void()> pause;
+    std::function<std::optional<uint64_t>(std::string&)> serialAfterWait;
     std::atomic<bool> stop{false};
 
     // A case's arguments with "FILE" standing for its file: the file is written first when it

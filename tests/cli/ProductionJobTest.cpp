@@ -475,9 +475,15 @@ protected:
         attach(chip(AT89C2051, OldFlash));
         waitForNextChip = true;
         file = dir.write("fw.bin", binOf(Image));
+        // The loop's next number, taken as the command line takes it from its counter.
+        serialAfterWait = [this](std::string&) -> std::optional<uint64_t> {
+            pausesWhenTaken.push_back(pauses);
+            return 77;
+        };
     }
     std::string file;
     int pauses = 0;
+    std::vector<int> pausesWhenTaken;
 };
 
 TEST_F(NextChip, WaitsForTheChipToBeSwapped) {
@@ -510,6 +516,8 @@ TEST_F(NextChip, CtrlCWhileTheOldChipIsInProgramsNothing) {
     EXPECT_EQ(report.chip, "") << "no chip to report";
     EXPECT_EQ(device->eraseCount(), 0);
     EXPECT_EQ(device->flash(), OldFlash);
+    EXPECT_TRUE(pausesWhenTaken.empty())
+        << "no serial number handed out for a chip that never came";
 }
 
 TEST_F(NextChip, CtrlCWithTheSocketEmptyProgramsNothing) {
@@ -525,6 +533,24 @@ TEST_F(NextChip, CtrlCWithTheSocketEmptyProgramsNothing) {
     EXPECT_EQ(pauses, 5);
     EXPECT_EQ(report.outcome, "stopped");
     EXPECT_EQ(device->eraseCount(), 0);
+    EXPECT_TRUE(pausesWhenTaken.empty());
+}
+
+TEST_F(NextChip, TheNextSerialNumberIsTakenOnceTheChipIsIn) {
+    pause = [this] {
+        if (++pauses == 1)
+            device->changeSocket(SocketChange::TakeOut);
+        if (pauses == 2)
+            device->changeSocket(SocketChange::PutInBlank);
+    };
+
+    ASSERT_EQ(run({"--serial", "flash:0x7FE:2:be", "write", "flash", file}), ExitCode::Success)
+        << output.allMessages();
+
+    EXPECT_EQ(pausesWhenTaken, std::vector<int>{2}) << "taken once, after the new chip answered";
+    EXPECT_EQ(report.serial, 77u);
+    EXPECT_EQ(device->flash()[0x7FE], 0x00);
+    EXPECT_EQ(device->flash()[0x7FF], 0x4D);
 }
 
 } // namespace
