@@ -142,6 +142,8 @@ TMainForm::~TMainForm() {
     // Before the images they follow go.
     delete m_flashView;
     delete m_eepromView;
+    m_flashImage.unfollow(m_flashCrcKey);
+    m_eepromImage.unfollow(m_eepromCrcKey);
 }
 
 void TMainForm::buildToolBar(QWidget* client) {
@@ -443,6 +445,10 @@ void TMainForm::FormCreate() {
     };
     m_flashView = makeView("FlashView", m_flashImage);
     m_eepromView = makeView("EepromView", m_eepromImage);
+    // The status bar's CRC follows the images: whatever changes their bytes (a load, a read,
+    // a key typed into the view, a serial number) tells it.
+    m_flashCrcKey = m_flashImage.follow([this](ImageChange) { showChecksum(); });
+    m_eepromCrcKey = m_eepromImage.follow([this](ImageChange) { showChecksum(); });
     m_eepromView->hide();
     m_cbEEPROM->setEnabled(false);
 
@@ -800,9 +806,6 @@ void TMainForm::cbUPPChange() {
 }
 
 void TMainForm::CursorMoved(int address) {
-    // The view tells this after a byte typed into it too; a CRC of at most 32 KB per key
-    // press costs nothing worth saving.
-    showChecksum();
     m_lbAdres->setText(QString::fromUtf8(AppTexts::AddressPrefix) + hexText(address, 4));
     THexDump* shown = (m_flashView && !m_flashView->isHidden()) ? m_flashView : m_eepromView;
     if (!shown || address < 0 || address >= ImageSize)
@@ -1000,7 +1003,6 @@ void TMainForm::N17Click() {
 // Each button and menu item runs its command with the window as host.
 void TMainForm::ToolButton2Click() {
     OpenCommand(*this);
-    showChecksum();
 }
 void TMainForm::ToolButton1Click() {
     SaveCommand(*this);
@@ -1010,7 +1012,6 @@ void TMainForm::mnSaveAsClick() {
 }
 void TMainForm::tbReadChipClick() {
     runOnPort(ReadCommand);
-    showChecksum();
 }
 void TMainForm::tbChipWriteClick() {
     // The serial number goes into the image first; the CRC then shows what was programmed.
@@ -1022,11 +1023,9 @@ void TMainForm::tbChipWriteClick() {
             form.saveConfiguration(); // a number handed out stays handed out after a crash
         return outcome;
     });
-    showChecksum();
 }
 void TMainForm::tbCompareClick() {
     runOnPort(CompareCommand);
-    showChecksum();
 }
 void TMainForm::N16Click() {
     runOnPort(IdentifyCommand);
@@ -1036,7 +1035,6 @@ void TMainForm::mnBlankCheckClick() {
 }
 void TMainForm::mnEraseClick() {
     runOnPort(EraseCommand);
-    showChecksum(); // the read after the erase
 }
 void TMainForm::cbLock1Click() {
     UpdateLockMask(*this);
@@ -1152,12 +1150,9 @@ void TMainForm::dropEvent(QDropEvent* event) {
     const QString file = draggedFile(event->mimeData());
     if (!file.isEmpty() && OpenDroppedCommand(*this, file.toStdString()))
         event->acceptProposedAction();
-    showChecksum();
 }
 
 void TMainForm::recentFilesChanged() {
-    m_recentMenu.update(*m_fileMenu, *this, m_state.RecentFiles, [this](int entry) {
-        OpenRecentCommand(*this, entry);
-        showChecksum();
-    });
+    m_recentMenu.update(*m_fileMenu, *this, m_state.RecentFiles,
+                        [this](int entry) { OpenRecentCommand(*this, entry); });
 }

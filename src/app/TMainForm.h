@@ -183,8 +183,8 @@ private:
     CommandOutcome runOnPort(CommandOutcome (*command)(CommandHost&));
     void applyByteLog();
     void setFiveButtonsEnabled(bool enabled);
-    // The status bar's CRC of the shown memory; run whenever an image, the chip or the tab
-    // may have changed, never from a paint.
+    // The status bar's CRC of the shown memory: when an image tells of a change, and when the
+    // chip or the tab changes; never from a paint.
     void showChecksum();
     void saveConfiguration();
 
@@ -226,6 +226,8 @@ private:
     // The images outlive their views, which the window deletes when it closes.
     ImageBuffer m_flashImage;
     ImageBuffer m_eepromImage;
+    int m_flashCrcKey = -1; // the status bar's CRC follows each image
+    int m_eepromCrcKey = -1;
     THexDump* m_flashView = nullptr;
     THexDump* m_eepromView = nullptr;
     QStatusBar* m_statusBar = nullptr;
