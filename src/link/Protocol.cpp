@@ -50,6 +50,14 @@ LinkStatus laterStep(SerialPort* port, uint8_t* data, int count, uint8_t first) 
 bool sent(SerialPort* port, uint8_t byte) {
     return send(port, byte) >= 0;
 }
+
+// Sends a command and takes its echo, the first step of most exchanges.
+LinkStatus echoed(SerialPort* port, uint8_t command) {
+    uint8_t echo = 0;
+    if (!sent(port, command))
+        return wrong;
+    return step(port, &echo, 1, echoOf(command));
+}
 } // namespace
 
 LinkStatus ReadSignature(SerialPort* port, IdBuffer& id) {
@@ -84,9 +92,7 @@ LinkStatus SetChipType(SerialPort* port, int chipIndex) {
         return wrong;
     const uint8_t type = ChipTypeByte(chipIndex);
     uint8_t answer = 0;
-    if (!sent(port, cmdSetChipType))
-        return wrong;
-    if (const LinkStatus status = step(port, &answer, 1, echoOf(cmdSetChipType)); !status)
+    if (const LinkStatus status = echoed(port, cmdSetChipType); !status)
         return status;
     if (!sent(port, type))
         return wrong;
@@ -110,9 +116,7 @@ LinkStatus WriteLockBits(SerialPort* port, uint8_t voltage, uint8_t lockMask, bo
     if (lockMask == 0)
         return done;
     uint8_t answer = 0;
-    if (!sent(port, cmdWriteLock))
-        return wrong;
-    if (const LinkStatus status = step(port, &answer, 1, echoOf(cmdWriteLock)); !status)
+    if (const LinkStatus status = echoed(port, cmdWriteLock); !status)
         return status;
     if (!sent(port, voltage) || !laterStep(port, &answer, 1, echoOf(voltage)))
         return wrong;
@@ -123,9 +127,7 @@ LinkStatus WriteLockBits(SerialPort* port, uint8_t voltage, uint8_t lockMask, bo
 
 LinkStatus WriteFuse(SerialPort* port, uint8_t fuseByte) {
     uint8_t answer = 0;
-    if (!sent(port, cmdWriteFuse))
-        return wrong;
-    if (const LinkStatus status = step(port, &answer, 1, echoOf(cmdWriteFuse)); !status)
+    if (const LinkStatus status = echoed(port, cmdWriteFuse); !status)
         return status;
     if (!sent(port, fuseByte))
         return wrong;
@@ -133,10 +135,7 @@ LinkStatus WriteFuse(SerialPort* port, uint8_t fuseByte) {
 }
 
 LinkStatus StartRun(SerialPort* port, uint8_t command) {
-    uint8_t echo = 0;
-    if (!sent(port, command))
-        return wrong;
-    return step(port, &echo, 1, echoOf(command));
+    return echoed(port, command);
 }
 
 uint8_t LockByte(uint8_t lockMask, bool inverted) {
