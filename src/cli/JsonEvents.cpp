@@ -1,5 +1,7 @@
 #include "cli/JsonEvents.h"
 
+#include "ops/ProductionLog.h"
+
 #include <charconv>
 #include <cstdio>
 
@@ -33,14 +35,6 @@ std::size_t utf8Length(std::string_view text, std::size_t i) {
             return 0;
     }
     return length;
-}
-
-std::string number(double value) {
-    char text[64];
-    // to_chars: a point whatever the locale.
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-    return error == std::errc() ? std::string(text, end) : std::string("0");
 }
 
 // The text as a JSON string, or null when it is empty.
@@ -124,7 +118,7 @@ std::string JsonResultEvent(const JsonResult& result) {
                        ",\"exit_code\":" + std::to_string(result.exitCode) +
                        ",\"crc32\":" + stringOrNull(result.crc32) + ",\"serial\":" +
                        (result.serial ? std::to_string(*result.serial) : std::string("null")) +
-                       ",\"seconds\":" + number(result.seconds);
+                       ",\"seconds\":" + SecondsText(result.seconds);
     if (result.mismatch) {
         line += ",\"mismatch_count\":" + std::to_string(result.mismatch->count) +
                 ",\"mismatch_address\":" + std::to_string(result.mismatch->firstAddress);

@@ -75,13 +75,6 @@ bool writeAll(int fd, const std::string& text) {
     return true;
 }
 
-std::string fixedTwo(double value) {
-    char text[64];
-    const auto [end, error] =
-        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 2);
-    return error == std::errc() ? std::string(text, end) : std::string("0.00");
-}
-
 } // namespace
 
 ProductionLog::~ProductionLog() {
@@ -159,7 +152,7 @@ std::string ProductionRow(const ProductionRecord& record) {
                                   record.serial,
                                   record.result,
                                   std::to_string(record.exitCode),
-                                  fixedTwo(record.seconds)};
+                                  SecondsText(record.seconds)};
     std::string row;
     for (const std::string& field : fields) {
         if (&field != &fields[0])
@@ -167,4 +160,12 @@ std::string ProductionRow(const ProductionRecord& record) {
         row += CsvField(field);
     }
     return row + '\n';
+}
+
+std::string SecondsText(double seconds) {
+    char text[64];
+    // to_chars: a point whatever the locale.
+    const auto [end, error] =
+        std::to_chars(text, text + sizeof text, seconds, std::chars_format::fixed, 2);
+    return error == std::errc() ? std::string(text, end) : std::string("0.00");
 }

@@ -58,6 +58,10 @@ std::string IsoUtcTime(std::chrono::system_clock::time_point time);
 // a line break; as it is otherwise.
 std::string CsvField(std::string_view text);
 
+// "1.25": seconds with two decimals and a point whatever the locale, as the log and the JSON
+// events write them.
+std::string SecondsText(double seconds);
+
 // The record's row with its line end; seconds with two decimals and a point whatever the
 // locale, so the file reads the same everywhere.
 std::string ProductionRow(const ProductionRecord& record);
