@@ -41,9 +41,7 @@ std::string signatureText(int chip) {
     if (chip < 0 || chip >= ChipCount)
         return {};
     const auto& bytes = ChipTable[static_cast<size_t>(chip)].Signature;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02X %02X %02X", bytes[0], bytes[1], bytes[2]);
-    return text;
+    return SignatureText({0, bytes[0], bytes[1], bytes[2]});
 }
 
 std::string crcText(CommandHost& host, MemoryKind kind) {
@@ -51,10 +49,7 @@ std::string crcText(CommandHost& host, MemoryKind kind) {
     const int size = memorySize(host, kind);
     if (size <= 0)
         return {};
-    char text[16];
-    std::snprintf(text, sizeof text, "%08X",
-                  static_cast<unsigned>(ChipMemoryChecksum(image.bytes(), size).crc32));
-    return text;
+    return Crc32Text(ChipMemoryChecksum(image.bytes(), size).crc32);
 }
 
 void refuse(CommandHost& host, const std::string& caption, const std::string& why) {

@@ -101,9 +101,7 @@ QString checksumText(std::span<const uint8_t> image, int size) {
     if (size <= 0)
         return QString::fromUtf8(AppTexts::CrcNone);
     return QString::fromUtf8(AppTexts::CrcPrefix) +
-           QStringLiteral("%1")
-               .arg(ChipMemoryChecksum(image, size).crc32, 8, 16, QLatin1Char('0'))
-               .toUpper();
+           QString::fromStdString(Crc32Text(ChipMemoryChecksum(image, size).crc32));
 }
 
 QString memSizeText(int row) {

@@ -59,6 +59,12 @@ MemoryChecksum ChipMemoryChecksum(std::span<const uint8_t> image, int size) {
     return result;
 }
 
+std::string Crc32Text(uint32_t crc) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(crc));
+    return text;
+}
+
 std::string FormatChecksum(const MemoryChecksum& checksum) {
     char text[64];
     std::snprintf(text, sizeof text, "crc32=%08X sum16=%04X size=%d",

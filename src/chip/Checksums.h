@@ -25,6 +25,9 @@ struct MemoryChecksum {
 // negative size counts as 0.
 MemoryChecksum ChipMemoryChecksum(std::span<const uint8_t> image, int size);
 
+// "CBF43926": a CRC-32 as the status bar, the log and the JSON events write it.
+std::string Crc32Text(uint32_t crc);
+
 // "crc32=CBF43926 sum16=01DD size=9": upper-case hexadecimal, fixed width, so scripts can
 // compare it as text.
 std::string FormatChecksum(const MemoryChecksum& checksum);

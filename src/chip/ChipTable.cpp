@@ -1,6 +1,14 @@
 #include "chip/ChipTable.h"
 
+#include <cstdio>
+
 #include "chip/MemoryKind.h"
+
+std::string SignatureText(const IdBuffer& id) {
+    char text[12];
+    std::snprintf(text, sizeof text, "%02X %02X %02X", id[1], id[2], id[3]);
+    return text;
+}
 
 int MatchSignature(const IdBuffer& id) {
     const uint8_t manufacturer = id[1];

@@ -28,6 +28,9 @@ using IdBuffer = std::array<uint8_t, 4>;
 // The 5 V versions of the 40-pin chips match their row whatever the variant byte.
 int MatchSignature(const IdBuffer& id);
 
+// The signature bytes of the buffer as the program writes them everywhere: "1E 91 01".
+std::string SignatureText(const IdBuffer& id);
+
 // Chip family byte that SetChipType sends: 0 for the 40-pin AT89C, 1 for the 20-pin AT89C,
 // 2 for the AT90S chips.
 uint8_t ChipTypeByte(int row);

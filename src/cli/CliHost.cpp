@@ -53,8 +53,7 @@ bool CliHost::namedChipAnswered(const IdBuffer& id) {
         applyIdentification(id);
         return true;
     }
-    char bytes[16];
-    std::snprintf(bytes, sizeof bytes, "%02X %02X %02X", id[1], id[2], id[3]);
+    const std::string bytes = SignatureText(id);
     m_prompts.print(WarningMessage(
         CliTexts::ChipCaption,
         CliTexts::NamedChip + ChipName(selectedChip()) + CliTexts::ButSignature + bytes +
@@ -93,8 +92,7 @@ void CliHost::showStatus(const std::string& text) {
 }
 
 void CliHost::printReport(const IdBuffer& id, int row) {
-    char bytes[16];
-    std::snprintf(bytes, sizeof bytes, "%02X %02X %02X", id[1], id[2], id[3]);
+    const std::string bytes = SignatureText(id);
     char adapter[8];
     std::snprintf(adapter, sizeof adapter, "%02X", id[0]);
     m_output.result("chip: " + ChipName(row));

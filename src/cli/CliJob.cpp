@@ -92,9 +92,7 @@ void describeChip(CliHost& host, const CliOptions& options, const CommandOutcome
     const std::optional<IdBuffer> id = host.signature();
     std::optional<int> chip = outcome.chip;
     if (id) {
-        char bytes[16];
-        std::snprintf(bytes, sizeof bytes, "%02X %02X %02X", (*id)[1], (*id)[2], (*id)[3]);
-        report.signature = bytes;
+        report.signature = SignatureText(*id);
         const int row = MatchSignature(*id);
         chip = row >= 0 ? std::optional<int>(row) : std::nullopt;
     } else if (!chip) {

@@ -81,10 +81,7 @@ std::string crcOf(CliHost& host, MemoryKind memory) {
     const int size = MemorySize(host.state().CurrentChip, memory);
     if (size <= 0)
         return {}; // no such memory: no checksum, rather than the one of nothing
-    const MemoryChecksum sum = ChipMemoryChecksum(host.image(memory).bytes(), size);
-    char text[12];
-    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(sum.crc32));
-    return text;
+    return Crc32Text(ChipMemoryChecksum(host.image(memory).bytes(), size).crc32);
 }
 
 // The production steps before programming, once the chip is known: the file's checksum,
@@ -98,12 +95,10 @@ CommandOutcome beforeWrite(CliHost& host, CliPrompts& prompts, const JobSetup& s
     if (options.expectCrc) {
         const MemoryChecksum sum = ChipMemoryChecksum(image.bytes(), size);
         if (sum.crc32 != *options.expectCrc) {
-            char text[64];
-            std::snprintf(text, sizeof text, "%08X, ожидался %08X",
-                          static_cast<unsigned>(sum.crc32),
-                          static_cast<unsigned>(*options.expectCrc));
             RefuseLine(prompts, CliTexts::FileCaption,
-                       CliTexts::CrcDiffers + options.file + ": " + text, ExitCode::FileError);
+                       CliTexts::CrcDiffers + options.file + ": " + Crc32Text(sum.crc32) +
+                           CliTexts::CrcExpected + Crc32Text(*options.expectCrc),
+                       ExitCode::FileError);
             return CommandOutcome::File(CliTexts::CrcDiffers);
         }
     }

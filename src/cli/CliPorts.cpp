@@ -7,12 +7,6 @@
 
 namespace {
 
-std::string hexBytes(const IdBuffer& id) {
-    char text[12];
-    std::snprintf(text, sizeof text, "%02X %02X %02X", id[1], id[2], id[3]);
-    return text;
-}
-
 // The identification command only: the adapter byte and the signature.
 void probe(PortSurvey& survey, SerialPort& port) {
     survey.probed = true;
@@ -66,7 +60,7 @@ std::string PortSurveyLine(const PortSurvey& survey) {
     }
     const int row = MatchSignature(survey.id);
     line += CliTexts::ProgrammerAnswers;
-    line += row >= 0 ? ChipName(row) : CliTexts::UnknownSignature + hexBytes(survey.id);
+    line += row >= 0 ? ChipName(row) : CliTexts::UnknownSignature + SignatureText(survey.id);
     return line;
 }
 

@@ -42,6 +42,7 @@ inline constexpr const char* Erased = "Микросхема очищена: оч
 
 // Production runs
 inline constexpr const char* CrcDiffers = "CRC-32 файла не тот, что указан в --expect-crc: ";
+inline constexpr const char* CrcExpected = ", ожидался "; // + the CRC given
 inline constexpr const char* SerialCaption = "Серийный номер";
 inline constexpr const char* SerialWritten = "Серийный номер: "; // + number
 inline constexpr const char* Unchanged =
