@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ops/ProductionTexts.h"
+
 // Texts the start-up, main window and small windows show to the user.
 namespace AppTexts {
 
@@ -117,7 +119,7 @@ inline constexpr const char* OptionCancel = "Отменить";
 inline constexpr const char* OptionOk = "OK";
 inline constexpr const char* OptionSave = "Сохранить";
 // The serial number written into each chip programmed, and the programming log
-inline constexpr const char* SerialGroup = "Серийный номер";
+inline constexpr const char* SerialGroup = ProductionTexts::SerialCaption;
 inline constexpr const char* SerialOn = "Записывать серийный номер при программировании";
 inline constexpr const char* SerialMemory = "Память:";
 inline constexpr const char* SerialAddress = "Адрес:";
@@ -134,13 +136,7 @@ inline constexpr const char* SerialNextNotNumber =
     "серийный номер: следующий номер должен быть десятичным числом";
 inline constexpr const char* SerialStepNotNumber =
     "серийный номер: шаг должен быть десятичным числом больше нуля";
-inline constexpr const char* SerialStepZero = "серийный номер: шаг должен быть больше нуля";
-// + "FLASH" or "EEPROM" + the tail
-inline constexpr const char* SerialMemoryNotProgrammed = "Серийный номер записывается в ";
-inline constexpr const char* SerialMemoryNotProgrammedTail =
-    ", а она сейчас не программируется.\r\nОткройте её вкладку или отметьте «Программировать "
-    "FLASH и EEPROM».";
-inline constexpr const char* LogGroup = "Журнал программирования";
+inline constexpr const char* LogGroup = ProductionTexts::LogCaption;
 inline constexpr const char* LogHint =
     "Файл CSV, в который добавляется строка о каждой запрограммированной микросхеме; пусто - "
     "журнал не ведётся.";

@@ -5,7 +5,6 @@
 #include "app/HintText.h"
 #include "app/MainFormServices.h"
 #include "app/Pictures.h"
-#include "app/ProductionRun.h"
 #include "app/TIdForm.h"
 #include "app/TReadForm.h"
 #include "app/TWarningForm.h"
@@ -23,6 +22,7 @@
 #include "ops/DroppedFile.h"
 #include "ops/FileCommands.h"
 #include "ops/LockFuseCommands.h"
+#include "ops/ProductionRun.h"
 #include "platform/PortNames.h"
 #include "platform/Prompts.h"
 #include "platform/SerialDevices.h"
@@ -1016,7 +1016,7 @@ void TMainForm::tbChipWriteClick() {
     runOnPort([](CommandHost& host) {
         auto& form = static_cast<TMainForm&>(host);
         const uint64_t next = form.m_production.SerialNext;
-        CommandOutcome outcome = ProgramWithProduction(host, form.m_production, ProgramCommand);
+        CommandOutcome outcome = ProgramWithProduction(host, form.m_production);
         if (form.m_production.SerialNext != next)
             form.saveConfiguration(); // a number handed out stays handed out after a crash
         return outcome;

@@ -2,7 +2,7 @@
 
 #include "app/AppTexts.h"
 #include "app/Bevel.h"
-#include "app/SerialSettings.h"
+#include "ops/SerialSettings.h"
 #include "platform/Prompts.h"
 
 #include <QCheckBox>

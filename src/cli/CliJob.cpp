@@ -14,6 +14,7 @@
 #include "ops/FileImageIo.h"
 #include "ops/OpsTexts.h"
 #include "ops/PortCommands.h"
+#include "ops/ProductionTexts.h"
 #include "ops/SocketWait.h"
 #include "platform/ByteLog.h"
 
@@ -161,7 +162,8 @@ ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report,
             std::string error;
             report.serial = setup.serialAfterWait(error);
             if (!report.serial)
-                return RefuseLine(prompts, CliTexts::SerialCaption, error, ExitCode::FileError);
+                return RefuseLine(prompts, ProductionTexts::SerialCaption, error,
+                                  ExitCode::FileError);
         }
     }
     if ((options.chip && options.operation != CliOperation::Identify) || needsChipFirst(options)) {

@@ -10,6 +10,7 @@
 #include "ops/FileImageIo.h"
 #include "ops/LockFuseCommands.h"
 #include "ops/OpsTexts.h"
+#include "ops/ProductionTexts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -105,7 +106,7 @@ CommandOutcome beforeWrite(CliHost& host, CliPrompts& prompts, const JobSetup& s
     if (options.serial && report.serial) {
         const std::string error = PutSerial(*options.serial, *report.serial, image.bytes(), size);
         if (!error.empty()) {
-            RefuseLine(prompts, CliTexts::SerialCaption, error, ExitCode::Usage);
+            RefuseLine(prompts, ProductionTexts::SerialCaption, error, ExitCode::Usage);
             return CommandOutcome::Of(CommandOutcome::Kind::NotApplicable);
         }
         host.showStatus(CliTexts::SerialWritten + std::to_string(*report.serial));

@@ -42,14 +42,12 @@ inline constexpr const char* Erased = "Микросхема очищена: оч
 
 // Production runs
 inline constexpr const char* CrcDiffers = "CRC-32 файла не тот, что указан в --expect-crc: ";
-inline constexpr const char* CrcExpected = ", ожидался "; // + the CRC given
-inline constexpr const char* SerialCaption = "Серийный номер";
+inline constexpr const char* CrcExpected = ", ожидался ";        // + the CRC given
 inline constexpr const char* SerialWritten = "Серийный номер: "; // + number
 inline constexpr const char* Unchanged =
     "Микросхема уже совпадает с файлом: не очищалась и не программировалась";
 inline constexpr const char* WaitingForChip =
     "Ждём смены микросхемы: выньте запрограммированную и вставьте следующую";
-inline constexpr const char* LogCaption = "Журнал программирования";
 
 // The serial devices: tarnix-cli ports, -P auto, the default port that does not open.
 inline constexpr const char* PortOpens = "открывается";

@@ -6,6 +6,16 @@
 // Texts of the production aids: serial numbers, their counter file, the programming log.
 namespace ProductionTexts {
 
+// The options' group titles, and the captions of the messages about them.
+inline constexpr const char* SerialCaption = "Серийный номер";
+inline constexpr const char* LogCaption = "Журнал программирования";
+inline constexpr const char* SerialStepZero = "серийный номер: шаг должен быть больше нуля";
+// + "FLASH" or "EEPROM" + the tail
+inline constexpr const char* SerialMemoryNotProgrammed = "Серийный номер записывается в ";
+inline constexpr const char* SerialMemoryNotProgrammedTail =
+    ", а она сейчас не программируется.\r\nОткройте её вкладку или отметьте «Программировать "
+    "FLASH и EEPROM».";
+
 // Serial number place, "MEM:ADDR:LEN[:FORMAT]"
 inline constexpr const char* SerialShape =
     "серийный номер: нужно ПАМЯТЬ:АДРЕС:ДЛИНА[:ФОРМАТ], например eeprom:0x10:2:le";

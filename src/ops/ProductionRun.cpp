@@ -1,13 +1,14 @@
-#include "app/ProductionRun.h"
+#include "ops/ProductionRun.h"
 
-#include "app/AppTexts.h"
-#include "app/SerialSettings.h"
 #include "chip/Checksums.h"
 #include "chip/ChipTable.h"
 #include "chip/MemoryText.h"
+#include "ops/ChipCommands.h"
 #include "ops/CommandHost.h"
 #include "ops/ExitCode.h"
 #include "ops/OpsTexts.h"
+#include "ops/ProductionTexts.h"
+#include "ops/SerialSettings.h"
 #include "ops/Tell.h"
 #include "platform/Prompts.h"
 
@@ -58,8 +59,7 @@ void refuse(CommandHost& host, const std::string& caption, const std::string& wh
 
 } // namespace
 
-CommandOutcome ProgramWithProduction(CommandHost& host, ProductionSettings& settings,
-                                     CommandOutcome (*program)(CommandHost&)) {
+CommandOutcome ProgramWithProduction(CommandHost& host, ProductionSettings& settings) {
     const Programmed programmed = programmedMemories(host);
 
     // Everything that could stop the run is checked before anything is sent or changed.
@@ -67,19 +67,20 @@ CommandOutcome ProgramWithProduction(CommandHost& host, ProductionSettings& sett
     if (settings.SerialOn) {
         const std::string problem = CheckSerialSettings(settings);
         if (!problem.empty()) {
-            refuse(host, AppTexts::SerialGroup, problem);
+            refuse(host, ProductionTexts::SerialCaption, problem);
             return CommandOutcome::Of(Kind::Declined);
         }
         place = SerialPlaceOf(settings).place;
         if (!programmed.has(place->memory)) {
-            refuse(host, AppTexts::SerialGroup,
-                   AppTexts::SerialMemoryNotProgrammed + std::string(MemoryName(place->memory)) +
-                       AppTexts::SerialMemoryNotProgrammedTail);
+            refuse(host, ProductionTexts::SerialCaption,
+                   ProductionTexts::SerialMemoryNotProgrammed +
+                       std::string(MemoryName(place->memory)) +
+                       ProductionTexts::SerialMemoryNotProgrammedTail);
             return CommandOutcome::Of(Kind::Declined);
         }
         const std::string outside = CheckSerialPlace(*place, memorySize(host, place->memory));
         if (!outside.empty()) {
-            refuse(host, AppTexts::SerialGroup, outside);
+            refuse(host, ProductionTexts::SerialCaption, outside);
             return CommandOutcome::Of(Kind::Declined);
         }
     }
@@ -87,7 +88,7 @@ CommandOutcome ProgramWithProduction(CommandHost& host, ProductionSettings& sett
     if (!settings.LogFile.empty()) {
         log.emplace(settings.LogFile);
         if (const std::string problem = log->open(); !problem.empty()) {
-            refuse(host, AppTexts::LogGroup, problem);
+            refuse(host, ProductionTexts::LogCaption, problem);
             return CommandOutcome::Of(Kind::Declined);
         }
     }
@@ -98,7 +99,7 @@ CommandOutcome ProgramWithProduction(CommandHost& host, ProductionSettings& sett
         const std::string problem =
             PutNextSerial(settings, image.bytes(), memorySize(host, place->memory));
         if (!problem.empty()) {
-            refuse(host, AppTexts::SerialGroup, problem);
+            refuse(host, ProductionTexts::SerialCaption, problem);
             return CommandOutcome::Of(Kind::Declined);
         }
         image.showChanged();
@@ -107,7 +108,7 @@ CommandOutcome ProgramWithProduction(CommandHost& host, ProductionSettings& sett
 
     const auto start = std::chrono::system_clock::now();
     const auto started = std::chrono::steady_clock::now();
-    CommandOutcome outcome = program(host);
+    CommandOutcome outcome = ProgramCommand(host);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - started;
 
     // A number is used up only by a chip that holds it; a failed chip's number goes to the
@@ -133,7 +134,7 @@ CommandOutcome ProgramWithProduction(CommandHost& host, ProductionSettings& sett
         record.exitCode = ExitValue(ExitCodeFor(outcome, ExitCode::Usage));
         record.seconds = took.count();
         if (const std::string problem = log->append(record); !problem.empty())
-            refuse(host, AppTexts::LogGroup, problem);
+            refuse(host, ProductionTexts::LogCaption, problem);
     }
     return outcome;
 }

@@ -14,7 +14,5 @@ class CommandHost;
 // the step only after a chip that passed; with a log file set, every run adds a row. A serial
 // number or a log that cannot be used stops the run before anything is sent, with a message.
 //
-// `program` runs the programming itself (ProgramCommand). Returns its outcome, or Declined
-// when the run was refused before it.
-CommandOutcome ProgramWithProduction(CommandHost& host, ProductionSettings& settings,
-                                     CommandOutcome (*program)(CommandHost&));
+// Returns the outcome of ProgramCommand, or Declined when the run was refused before it.
+CommandOutcome ProgramWithProduction(CommandHost& host, ProductionSettings& settings);

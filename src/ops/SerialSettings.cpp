@@ -1,6 +1,5 @@
-#include "app/SerialSettings.h"
+#include "ops/SerialSettings.h"
 
-#include "app/AppTexts.h"
 #include "ops/ProductionTexts.h"
 
 #include <charconv>
@@ -15,7 +14,7 @@ std::string CheckSerialSettings(const ProductionSettings& settings) {
     if (!place.place)
         return place.error;
     if (settings.SerialStep == 0)
-        return AppTexts::SerialStepZero;
+        return ProductionTexts::SerialStepZero;
     // A number that would have no successor could be handed out twice.
     if (settings.SerialNext > UINT64_MAX - settings.SerialStep)
         return ProductionTexts::CounterExhausted;
