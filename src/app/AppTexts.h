@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ops/OpsTexts.h"
 #include "ops/ProductionTexts.h"
 
 // Texts the start-up, main window and small windows show to the user.
@@ -65,7 +66,7 @@ inline constexpr const char* MenuRead = "&Прочитать";
 inline constexpr const char* MenuErase = "&Очистить";
 inline constexpr const char* MenuCompare = "&Сравнить";
 inline constexpr const char* MenuIdentify = "Идентификация";
-inline constexpr const char* MenuBlankCheck = "Проверка на чистоту";
+inline constexpr const char* MenuBlankCheck = OpsTexts::BlankCheckCaption;
 inline constexpr const char* MenuSettings = "&Настройки";
 inline constexpr const char* MenuPort = "Порт";
 inline constexpr const char* MenuOption = "Разное";
