@@ -169,6 +169,9 @@ ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report,
     if ((options.chip && options.operation != CliOperation::Identify) || needsChipFirst(options)) {
         if (const CommandOutcome named = CheckChipInSocket(host); !named.done())
             return ended(named);
+        // Identified once for the run: the commands after it go on with that chip, as after -c,
+        // rather than reading the signature again.
+        host.automatic = false;
     }
 
     // The outcome first: why the command line declined is known once the command ran.
