@@ -57,7 +57,7 @@ void RecordChip(const JobReport& report, const std::string& port, const CliOptio
         result.crc32 = report.crc32;
         result.serial = report.serial;
         result.seconds = report.seconds;
-        if (report.outcome == "mismatch" || report.outcome == "not-blank")
+        if (report.mismatchCount > 0)
             result.mismatch = JsonResult::Mismatch{report.mismatchCount, report.mismatchAddress};
         console.event(JsonResultEvent(result));
     }

@@ -127,13 +127,16 @@ ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report,
 
     const auto ended = [&](const CommandOutcome& outcome) {
         describeChip(host, options, outcome, report);
-        if (report.outcome == "done")
-            report.outcome = OutcomeName(outcome);
-        if (outcome.kind == CommandOutcome::Kind::Mismatch) {
-            report.mismatchCount = outcome.mismatches;
-            report.mismatchAddress = outcome.address;
+        if (outcome.kind != CommandOutcome::Kind::Mismatch) {
+            if (report.outcome == "done")
+                report.outcome = OutcomeName(outcome);
+            return ExitCodeFor(outcome, prompts.outcome());
         }
-        return ExitCodeFor(outcome, prompts.outcome());
+        // Bytes that differ: what that means is the operation's (a compare, or a blank check).
+        report.mismatchCount = outcome.mismatches;
+        report.mismatchAddress = outcome.address;
+        report.outcome = OutcomeNameOf(row.mismatchCode);
+        return row.mismatchCode;
     };
 
     if (const ExitCode prepared = prepare(host, prompts, options); prepared != ExitCode::Success)
@@ -177,8 +180,6 @@ ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report,
     // The outcome first: why the command line declined is known once the command ran.
     const CommandOutcome outcome = row.run(context);
     ExitCode code = ended(outcome);
-    if (report.outcome == "not-blank")
-        code = ExitCode::NotBlank;
     if (setup.stop && setup.stop->load()) {
         const ExitCode stopped =
             RefuseLine(prompts, OpsTexts::MessageCaption, CliTexts::Stopped, ExitCode::ChipFailure);

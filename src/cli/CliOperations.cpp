@@ -188,14 +188,6 @@ CommandOutcome runReadBits(CliHost& host, JobOutput& output) {
     return outcome;
 }
 
-// blank-check: how many bytes are not erased is the command's own message.
-CommandOutcome runBlankCheck(CliHost& host, JobReport& report) {
-    CommandOutcome outcome = BlankCheckCommand(host);
-    if (outcome.kind == CommandOutcome::Kind::Mismatch)
-        report.outcome = "not-blank";
-    return outcome;
-}
-
 // checksum: of the file when one is given (over the chip's size), else of the chip.
 CommandOutcome runChecksum(CliHost& host, const CliOptions& options, JobOutput& output,
                            JobReport& report) {
@@ -213,33 +205,33 @@ CommandOutcome runChecksum(CliHost& host, const CliOptions& options, JobOutput& 
 
 // clang-format off
 const CliOperationRow Operations[] = {
-    {"identify", CliOperation::Identify, OperationArgs::None, false,
+    {"identify", CliOperation::Identify, OperationArgs::None, false, ExitCode::VerifyMismatch,
      [](JobContext& job) { return IdentifyCommand(job.host); }},
-    {"read", CliOperation::Read, OperationArgs::MemoryFile, false,
+    {"read", CliOperation::Read, OperationArgs::MemoryFile, false, ExitCode::VerifyMismatch,
      [](JobContext& job) { return runRead(job.host, job.prompts, job.setup.options); }},
-    {"write", CliOperation::Write, OperationArgs::MemoryFile, true,
+    {"write", CliOperation::Write, OperationArgs::MemoryFile, true, ExitCode::VerifyMismatch,
      [](JobContext& job) { return runWrite(job.host, job.prompts, job.setup, job.report); }},
-    {"verify", CliOperation::Verify, OperationArgs::MemoryFile, true,
+    {"verify", CliOperation::Verify, OperationArgs::MemoryFile, true, ExitCode::VerifyMismatch,
      [](JobContext& job) { return runVerify(job.host, job.prompts, job.setup.options); }},
-    {"erase", CliOperation::Erase, OperationArgs::None, false,
+    {"erase", CliOperation::Erase, OperationArgs::None, false, ExitCode::VerifyMismatch,
      [](JobContext& job) { return runErase(job.host, job.setup.options, job.setup.stop); }},
-    {"lock", CliOperation::Lock, OperationArgs::LockBits, false,
+    {"lock", CliOperation::Lock, OperationArgs::LockBits, false, ExitCode::VerifyMismatch,
      [](JobContext& job) {
          return ProgramBitsOverHeldCommand(job.host, BitsKind::Lock, job.setup.options.bits);
      }},
-    {"fuse", CliOperation::Fuse, OperationArgs::FuseBits, false,
+    {"fuse", CliOperation::Fuse, OperationArgs::FuseBits, false, ExitCode::VerifyMismatch,
      [](JobContext& job) {
          return ProgramBitsOverHeldCommand(job.host, BitsKind::Fuse, job.setup.options.bits);
      }},
-    {"read-bits", CliOperation::ReadBits, OperationArgs::None, false,
+    {"read-bits", CliOperation::ReadBits, OperationArgs::None, false, ExitCode::VerifyMismatch,
      [](JobContext& job) { return runReadBits(job.host, job.setup.output); }},
-    {"ports", CliOperation::Ports, OperationArgs::None, false, nullptr},
-    {"checksum", CliOperation::Checksum, OperationArgs::MemoryOptionalFile, true,
+    {"ports", CliOperation::Ports, OperationArgs::None, false, ExitCode::VerifyMismatch, nullptr},
+    {"checksum", CliOperation::Checksum, OperationArgs::MemoryOptionalFile, true, ExitCode::VerifyMismatch,
      [](JobContext& job) {
          return runChecksum(job.host, job.setup.options, job.setup.output, job.report);
      }},
-    {"blank-check", CliOperation::BlankCheck, OperationArgs::Memory, false,
-     [](JobContext& job) { return runBlankCheck(job.host, job.report); }},
+    {"blank-check", CliOperation::BlankCheck, OperationArgs::Memory, false, ExitCode::NotBlank,
+     [](JobContext& job) { return BlankCheckCommand(job.host); }},
 };
 // clang-format on
 

@@ -39,6 +39,8 @@ struct CliOperationRow {
     CliOperation operation;
     OperationArgs args;
     bool loadsFile; // the file given is read (and checked) before the port opens
+    // What bytes that differ mean here: a failed comparison, or a memory that is not blank.
+    ExitCode mismatchCode;
     // Runs it on the open port; null for the listing of the ports, made before any job.
     CommandOutcome (*run)(JobContext& job);
 };
