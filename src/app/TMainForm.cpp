@@ -412,7 +412,7 @@ void TMainForm::buildMenu() {
 }
 
 void TMainForm::FormCreate() {
-    m_warningForm = new TWarningForm(this);
+    // The exit reminder is built when it is first shown (FormClose).
 
     auto makeView = [this](const char* name, ImageBuffer& image) {
         auto* view = new THexDump(image, m_tabControl);
@@ -902,7 +902,7 @@ void TMainForm::FormClose() {
     m_closed = true;
     saveConfiguration();
     if (!m_state.NotEndMessage && !m_skipReminder)
-        m_services.runModal(*m_warningForm);
+        m_services.runModal(m_warningForm.get([this] { return new TWarningForm(this); }));
     m_recentMenu.free();
     m_cbChipName->setEnabled(true);
     m_cbChipName->setFocus();
@@ -943,9 +943,7 @@ void TMainForm::applyViewFonts(const WindowSettings& settings) {
 }
 
 TIdForm& TMainForm::idForm() {
-    if (!m_idForm)
-        m_idForm = new TIdForm(this);
-    return *m_idForm;
+    return m_idForm.get([this] { return new TIdForm(this); });
 }
 
 void TMainForm::FillIdReport(const IdBuffer& id, bool show) {
@@ -959,12 +957,13 @@ void TMainForm::saveConfiguration() {
 }
 
 bool TMainForm::transferRunning() const {
-    return (m_readForm && m_readForm->busy()) || (m_writeForm && m_writeForm->busy());
+    return (m_readForm.made() && m_readForm.made()->busy()) ||
+           (m_writeForm.made() && m_writeForm.made()->busy());
 }
 
 void TMainForm::stopTransfer() {
-    for (ProgressWindow* window : {static_cast<ProgressWindow*>(m_readForm.get()),
-                                   static_cast<ProgressWindow*>(m_writeForm.get())})
+    for (ProgressWindow* window : {static_cast<ProgressWindow*>(m_readForm.made()),
+                                   static_cast<ProgressWindow*>(m_writeForm.made())})
         if (window)
             window->requestStop();
 }
@@ -981,17 +980,15 @@ void TMainForm::mnExitClick() {
 }
 
 void TMainForm::mnOptionClick() {
-    if (!m_optionForm)
-        m_optionForm = new TfmOption(
+    m_services.runModal(m_optionForm.get([this] {
+        return new TfmOption(
             m_state, m_production, m_prompts, [this] { saveConfiguration(); }, this);
-    m_services.runModal(*m_optionForm);
+    }));
     applyByteLog();
 }
 
 void TMainForm::N14Click() {
-    if (!m_versionForm)
-        m_versionForm = new TfmVersion(this);
-    m_services.runModal(*m_versionForm);
+    m_services.runModal(m_versionForm.get([this] { return new TfmVersion(this); }));
 }
 
 void TMainForm::N17Click() {
@@ -1112,15 +1109,11 @@ void TMainForm::setCaptionFile(const std::string& fileName) {
 }
 
 TReadForm& TMainForm::readForm() {
-    if (!m_readForm)
-        m_readForm = std::make_unique<TReadForm>();
-    return *m_readForm;
+    return m_readForm.get([] { return new TReadForm(); });
 }
 
 TWriteForm& TMainForm::writeForm() {
-    if (!m_writeForm)
-        m_writeForm = std::make_unique<TWriteForm>();
-    return *m_writeForm;
+    return m_writeForm.get([] { return new TWriteForm(); });
 }
 
 TransferProgress& TMainForm::progress(Transfer kind) {

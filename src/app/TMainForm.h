@@ -2,6 +2,7 @@
 
 #include "app/FileRecentMenu.h"
 #include "app/FillIdReport.h"
+#include "app/FirstUse.h"
 #include "chip/ChipTable.h"
 #include "chip/ImageBuffer.h"
 #include "chip/ProgramState.h"
@@ -195,8 +196,8 @@ private:
     FileDialogs m_fileDialogs;
     FileRecentMenu m_recentMenu;
     ProductionSettings m_production;
-    std::unique_ptr<TReadForm> m_readForm;
-    std::unique_ptr<TWriteForm> m_writeForm;
+    FirstUse<TReadForm> m_readForm;
+    FirstUse<TWriteForm> m_writeForm;
     bool m_closed = false;
     bool m_skipReminder = false;
     int m_commandDepth = 0;
@@ -246,8 +247,9 @@ private:
     QLabel* m_crcPanel = nullptr;
     bool m_portLost = false; // the device went away; the next command tries it again
 
-    TWarningForm* m_warningForm = nullptr;
-    TfmOption* m_optionForm = nullptr;
-    TfmVersion* m_versionForm = nullptr;
-    TIdForm* m_idForm = nullptr;
+    // The other windows are built on first use (FirstUse): the start shows only this one.
+    FirstUse<TWarningForm> m_warningForm;
+    FirstUse<TfmOption> m_optionForm;
+    FirstUse<TfmVersion> m_versionForm;
+    FirstUse<TIdForm> m_idForm;
 };
