@@ -209,8 +209,7 @@ void THexDump::applyFont(const QFont& font) {
     m_layout.charWidth = std::max(metrics.horizontalAdvance(QLatin1Char('0')), 1);
     m_layout.charHeight = std::max(metrics.height(), 1);
     m_fontAscent = metrics.ascent();
-    m_hexGlyphs = QImage();
-    m_charGlyphs = QImage();
+    m_glyphs.fill(QImage());
 
     if (placed)
         m_cursor.moveTo(m_layout, m_maxAdres, column, row);
@@ -247,40 +246,32 @@ void THexDump::resizeEvent(QResizeEvent* event) {
     updateLayout();
 }
 
-void THexDump::rebuildGlyphs() {
-    // Each byte's hex cell and character cell, drawn and clipped once, in black (row 0) and
-    // red (row 1). Painting a line is then a row of image copies.
-    const int w = m_layout.charWidth;
-    const int h = m_layout.charHeight;
-    const qreal ratio = m_glyphRatio;
-    auto build = [&](int cellWidth, auto textOf) {
-        QImage image(QSize(256 * cellWidth, 2 * h) * ratio, QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::white);
-        QPainter painter(&image);
+const QImage& THexDump::glyph(bool character, int value, bool red) {
+    QImage& picture =
+        m_glyphs[static_cast<size_t>(((character ? 2 : 0) + (red ? 1 : 0)) * 256 + value)];
+    if (picture.isNull()) {
+        const int w = m_layout.charWidth;
+        picture = QImage(QSize(character ? w : 2 * w, m_layout.charHeight) * m_glyphRatio,
+                         QImage::Format_RGB32);
+        picture.setDevicePixelRatio(m_glyphRatio);
+        picture.fill(Qt::white);
+        QPainter painter(&picture);
         painter.setFont(m_font);
-        for (int colour = 0; colour < 2; ++colour) {
-            painter.setPen(colour == 0 ? QColor(Qt::black) : MarkRed);
-            for (int value = 0; value < 256; ++value) {
-                const QRect cell(value * cellWidth, colour * h, cellWidth, h);
-                painter.setClipRect(cell);
-                painter.drawText(QPoint(cell.left(), cell.top() + m_fontAscent), textOf(value));
-            }
-        }
-        return image;
-    };
-    m_hexGlyphs = build(2 * w, [](int value) { return hexText(value, 2); });
-    m_charGlyphs = build(w, [](int value) {
-        return value >= 0x20 && value <= 0x7F ? QString(QChar(value)) : QStringLiteral(".");
-    });
+        painter.setPen(red ? MarkRed : QColor(Qt::black));
+        const QString text = !character                       ? hexText(value, 2)
+                             : value >= 0x20 && value <= 0x7F ? QString(QChar(value))
+                                                              : QStringLiteral(".");
+        painter.drawText(QPoint(0, m_fontAscent), text);
+    }
+    return picture;
 }
 
 void THexDump::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal ratio = painter.device()->devicePixelRatioF();
-    if (m_hexGlyphs.isNull() || ratio != m_glyphRatio) {
+    if (ratio != m_glyphRatio) {
         m_glyphRatio = ratio;
-        rebuildGlyphs();
+        m_glyphs.fill(QImage());
     }
 
     const int W = width();
@@ -309,14 +300,13 @@ void THexDump::paintEvent(QPaintEvent* event) {
     painter.setFont(m_font);
     painter.setPen(Qt::black);
 
-    auto blit = [&](const QImage& glyphs, const CellSpan& cell, int glyphWidth, int value, bool red,
+    auto blit = [&](bool character, const CellSpan& cell, int glyphWidth, int value, bool red,
                     int top, int height) {
         if (cell.empty())
             return;
         const int width = std::min(glyphWidth, cell.right - cell.left);
-        const QRect source(QPoint(value * glyphWidth, red ? h : 0) * ratio,
-                           QSize(width, height) * ratio);
-        painter.drawImage(QRect(cell.left, top, width, height), glyphs, source);
+        painter.drawImage(QRect(cell.left, top, width, height), glyph(character, value, red),
+                          QRect(QPoint(0, 0), QSize(width, height) * ratio));
     };
 
     for (int row = 0; row < lines; ++row) {
@@ -340,13 +330,13 @@ void THexDump::paintEvent(QPaintEvent* event) {
 
         for (int i = 0; i < cells.hexCount; ++i) {
             const size_t index = static_cast<size_t>(addr) + static_cast<size_t>(i);
-            blit(m_hexGlyphs, cells.hex[static_cast<size_t>(i)], 2 * w, bytes[index],
-                 marks[index] == 0, top, height);
+            blit(false, cells.hex[static_cast<size_t>(i)], 2 * w, bytes[index], marks[index] == 0,
+                 top, height);
         }
         for (int i = 0; i < cells.charCount; ++i) {
             const size_t index = static_cast<size_t>(addr) + static_cast<size_t>(i);
-            blit(m_charGlyphs, cells.chars[static_cast<size_t>(i)], w, bytes[index],
-                 marks[index] == 0, top, height);
+            blit(true, cells.chars[static_cast<size_t>(i)], w, bytes[index], marks[index] == 0, top,
+                 height);
         }
     }
 

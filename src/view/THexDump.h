@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -118,7 +119,9 @@ private:
     void showTopLine(int topLine);
     void notifyCursor();
     bool isInView(const QWidget* widget) const;
-    void rebuildGlyphs();
+    // The picture of one cell: a byte's two hex digits or its character, black or red; drawn
+    // the first time it is shown, then copied.
+    const QImage& glyph(bool character, int value, bool red);
 
     ImageBuffer& m_image;
     int m_followKey = 0;
@@ -140,9 +143,8 @@ private:
     FontChooser m_fontChooser;
     AddressAsker m_addressAsker;
 
-    // Every cell pre-drawn once per font: two-digit hex and character cells, black and red.
-    QImage m_hexGlyphs;
-    QImage m_charGlyphs;
+    // The cells drawn so far for this font: hex then character cells, each black then red.
+    std::array<QImage, 4 * 256> m_glyphs;
     int m_fontAscent = 0;
     qreal m_glyphRatio = 1.0;
 };
