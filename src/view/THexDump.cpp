@@ -209,7 +209,7 @@ void THexDump::applyFont(const QFont& font) {
     m_layout.charWidth = std::max(metrics.horizontalAdvance(QLatin1Char('0')), 1);
     m_layout.charHeight = std::max(metrics.height(), 1);
     m_fontAscent = metrics.ascent();
-    m_glyphs.fill(QImage());
+    m_glyphs.clear();
 
     if (placed)
         m_cursor.moveTo(m_layout, m_maxAdres, column, row);
@@ -247,6 +247,8 @@ void THexDump::resizeEvent(QResizeEvent* event) {
 }
 
 const QImage& THexDump::glyph(bool character, int value, bool red) {
+    if (m_glyphs.empty())
+        m_glyphs.resize(4 * 256);
     QImage& picture =
         m_glyphs[static_cast<size_t>(((character ? 2 : 0) + (red ? 1 : 0)) * 256 + value)];
     if (picture.isNull()) {
@@ -271,7 +273,7 @@ void THexDump::paintEvent(QPaintEvent* event) {
     const qreal ratio = painter.device()->devicePixelRatioF();
     if (ratio != m_glyphRatio) {
         m_glyphRatio = ratio;
-        m_glyphs.fill(QImage());
+        m_glyphs.clear();
     }
 
     const int W = width();

@@ -8,10 +8,10 @@
 #include <QImage>
 #include <QWidget>
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLineEdit;
@@ -143,8 +143,9 @@ private:
     FontChooser m_fontChooser;
     AddressAsker m_addressAsker;
 
-    // The cells drawn so far for this font: hex then character cells, each black then red.
-    std::array<QImage, 4 * 256> m_glyphs;
+    // The cells drawn so far for this font: hex then character cells, each black then red;
+    // empty until the first paint.
+    std::vector<QImage> m_glyphs;
     int m_fontAscent = 0;
     qreal m_glyphRatio = 1.0;
 };

@@ -1,4 +1,5 @@
 #include "RecordingPrompts.h"
+#include "app/AppStyle.h"
 #include "app/AppTexts.h"
 #include "app/Pictures.h"
 #include "app/QtPrompts.h"
@@ -243,6 +244,19 @@ TEST(Pictures, ToolPicturesAndTheirDisabledLook) {
     EXPECT_EQ(Pictures::AboutPicture().size(), QSize(588, 230));
     EXPECT_EQ(Pictures::AboutButtonPicture().size(), QSize(79, 34));
     EXPECT_EQ(Pictures::IdPicture().size(), QSize(45, 46));
+}
+
+// The menu bar's overflow arrow is read only when drawn, and is then the style's own.
+TEST(AppStyle, MenuOverflowArrowIsTheStylesOwn) {
+    AppStyle style;
+    for (const auto picture :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon arrow = style.standardIcon(picture, nullptr, nullptr);
+        const QIcon own = style.baseStyle()->standardIcon(picture);
+        ASSERT_FALSE(own.pixmap(16).isNull());
+        for (const auto mode : {QIcon::Normal, QIcon::Disabled})
+            EXPECT_EQ(QIcon(arrow).pixmap(16, mode).toImage(), own.pixmap(16, mode).toImage());
+    }
 }
 
 QString helpText(const QString& page) {
