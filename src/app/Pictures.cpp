@@ -1,6 +1,7 @@
 #include "app/Pictures.h"
 
 #include "TarnixVersion.h"
+#include "app/DeferredIconEngine.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -203,12 +204,15 @@ QPixmap DisabledLook(const QPixmap& picture) {
 }
 
 QIcon ToolIcon(int index) {
-    const QPixmap picture = ToolPicture(index);
-    QIcon icon;
-    icon.addPixmap(picture, QIcon::Normal);
-    icon.addPixmap(picture, QIcon::Active);
-    icon.addPixmap(DisabledLook(picture), QIcon::Disabled);
-    return icon;
+    // Drawn for the first paint, once the window is on the screen.
+    return QIcon(new DeferredIconEngine([index] {
+        const QPixmap picture = ToolPicture(index);
+        QIcon icon;
+        icon.addPixmap(picture, QIcon::Normal);
+        icon.addPixmap(picture, QIcon::Active);
+        icon.addPixmap(DisabledLook(picture), QIcon::Disabled);
+        return icon;
+    }));
 }
 
 QPixmap IdPicture() {
