@@ -249,8 +249,8 @@ void THexDump::resizeEvent(QResizeEvent* event) {
 const QImage& THexDump::glyph(bool character, int value, bool red) {
     if (m_glyphs.empty())
         m_glyphs.resize(4 * 256);
-    QImage& picture =
-        m_glyphs[static_cast<size_t>(((character ? 2 : 0) + (red ? 1 : 0)) * 256 + value)];
+    const size_t row = (character ? 2u : 0u) + (red ? 1u : 0u);
+    QImage& picture = m_glyphs[row * 256 + static_cast<size_t>(value)];
     if (picture.isNull()) {
         const int w = m_layout.charWidth;
         picture = QImage(QSize(character ? w : 2 * w, m_layout.charHeight) * m_glyphRatio,
