@@ -456,6 +456,10 @@ for key, limit, unit, what in display_rows:
             note = "proportional (PSS) %.2f, private %.2f" % (pss["ratio"], uss["ratio"])
     else:
         note = "load average %s before, %s after" % (display.get("load_before", "?"), display.get("load_after", "?"))
+        cpu = display["figures"].get("cpu_ms")
+        if key == "idle_ms" and cpu:
+            note = "CPU time until idle %.2f (%s ms against %s ms); %s" % (
+                cpu["ratio"], fmt(cpu["tarnix"]), fmt(cpu["floor"]), note)
     at_most(what, "≤ %g" % limit, fig["ratio"], limit, shown, note)
 
 met = sum(1 for r in rows if r[3] == "met")

@@ -8,7 +8,8 @@
 # unmeasured start of each; each figure is the median of the pairs' ratios.
 #   scripts/start-check.sh [--pairs N] [--json FILE]   default 9 pairs
 # Goals: mapped <= 1.25, idle <= 1.3, resident memory <= 1.15 times the floor; the exit
-# status is 1 when one is missed. Builds what it needs (Release) in build-perf/ (or
+# status is 1 when one is missed. The CPU time the program used until idle is shown beside
+# them: on a loaded machine the times wander, the CPU time hardly. Builds what it needs (Release) in build-perf/ (or
 # $TARNIX_PERF_DIR). The machine should be quiet: the load average is printed with the figures.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -92,7 +93,7 @@ try:
     load_after = load()
 
     figures = {}
-    for key in ("mapped_ms", "idle_ms", "rss_kib", "pss_kib", "uss_kib"):
+    for key in ("mapped_ms", "idle_ms", "cpu_ms", "rss_kib", "pss_kib", "uss_kib"):
         ratios = sorted(t[key] / f[key] for t, f in zip(runs["tarnix"], runs["floor"]))
         figures[key] = {"ratio": statistics.median(ratios), "low": ratios[0], "high": ratios[-1],
                         "tarnix": statistics.median(r[key] for r in runs["tarnix"]),
@@ -106,7 +107,8 @@ try:
 
     goals = {"mapped_ms": 1.25, "idle_ms": 1.3, "rss_kib": 1.15}
     what = {"mapped_ms": "exec to window mapped", "idle_ms": "exec to idle after the first paint",
-            "rss_kib": "resident memory at idle", "pss_kib": "proportional memory (PSS) at idle",
+            "cpu_ms": "CPU time used until idle", "rss_kib": "resident memory at idle",
+            "pss_kib": "proportional memory (PSS) at idle",
             "uss_kib": "private memory at idle"}
     print("tarnix against a Qt hello-world main window of %sx%s, %d pairs, load average %s before, %s after"
           % (size[0], size[1], pairs, load_before, load_after))

@@ -11,6 +11,8 @@
 //   idle_ms     to the end of the last CPU use before --quiet ms (default 300) without any,
 //               once the window has been mapped and painted; the CPU time of every thread is
 //               read from /proc/PID/task/*/schedstat every millisecond
+//   cpu_ms      the CPU time all its threads had used by then: unlike the times above, it
+//               hardly changes with the load of the machine
 //   rss_kib, pss_kib, uss_kib   the memory at that moment (VmRSS; Pss and the private pages of
 //               /proc/PID/smaps_rollup)
 //   width, height               the mapped window's size
@@ -219,9 +221,10 @@ int main(int argc, char** argv) {
     }
     xcb_disconnect(x);
 
-    std::printf("{\"mapped_ms\": %.3f, \"painted_ms\": %.3f, \"idle_ms\": %.3f, \"rss_kib\": %ld, "
-                "\"pss_kib\": %ld, \"uss_kib\": %ld, \"width\": %d, \"height\": %d}\n",
-                *mapped - start, *painted - start, std::max(lastBusy, *painted) - start, rss, pss,
-                uss, ww, wh);
+    std::printf("{\"mapped_ms\": %.3f, \"painted_ms\": %.3f, \"idle_ms\": %.3f, \"cpu_ms\": %.3f, "
+                "\"rss_kib\": %ld, \"pss_kib\": %ld, \"uss_kib\": %ld, \"width\": %d, "
+                "\"height\": %d}\n",
+                *mapped - start, *painted - start, std::max(lastBusy, *painted) - start,
+                static_cast<double>(cpu) / 1e6, rss, pss, uss, ww, wh);
     return 0;
 }
