@@ -5,8 +5,8 @@
 // A window built the first time it is wanted, so that the start builds only what the first
 // screen shows:
 //
-//     TfmVersion& TMainForm::versionForm() {
-//         return m_versionForm.get([this] { return new TfmVersion(this); });
+//     TIdForm& TMainForm::idForm() {
+//         return m_idForm.get([this] { return new TIdForm(this); });
 //     }
 //
 // `make` runs once; later calls return the same window. A window with a parent belongs to it,
