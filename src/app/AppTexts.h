@@ -172,13 +172,14 @@ inline constexpr const char* AboutCaption = "О программе";
 // The edit menu's notes in the status bar. A text with %1, %2... takes its values through
 // QString::arg, so a translation may put them in another order.
 // The selection: first and last address, the count of bytes, their CRC-32 and 16-bit sum.
-inline constexpr const char* SelectionInfo = "Выделено %1–%2, байт: %3, CRC32: %4, сумма: %5";
+inline constexpr const char* SelectionInfo = "%1–%2, длина %3, CRC32 %4, сумма %5";
 // Bytes marked by the last compare (or verify) in the memory shown.
 inline constexpr const char* DifferencesInfo = "Отличий: %1";
 inline constexpr const char* DifferenceAt = "Отличие %1 из %2";
 inline constexpr const char* NoDifferences = "Отличий нет";
-inline constexpr const char* WrappedToStart = "Поиск дошёл до конца памяти и продолжен с начала";
-inline constexpr const char* WrappedToEnd = "Поиск дошёл до начала памяти и продолжен с конца";
+// Find went round the end of the memory (or its start, searching backward).
+inline constexpr const char* WrappedToStart = "Поиск продолжен с начала";
+inline constexpr const char* WrappedToEnd = "Поиск продолжен с конца";
 inline constexpr const char* NotFound = "не найдено";
 inline constexpr const char* ReplacedCount = "Заменено: %1";
 inline constexpr const char* Copied = "Скопировано в буфер обмена, байт: %1";

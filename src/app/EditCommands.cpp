@@ -361,14 +361,10 @@ void EditCommands::stepDifference(SearchDirection direction) {
         return;
     }
     view->moveCursorTo(hit->address);
-    QString note = text(AppTexts::DifferenceAt)
-                       .arg(CountDifferences(marks, hit->address + 1))
-                       .arg(CountDifferences(marks, size));
-    if (hit->wrapped)
-        note += QStringLiteral("; ") + text(direction == SearchDirection::Forward
-                                                ? AppTexts::WrappedToStart
-                                                : AppTexts::WrappedToEnd);
-    tell(note);
+    // Which one it is tells where the round began again.
+    tell(text(AppTexts::DifferenceAt)
+             .arg(CountDifferences(marks, hit->address + 1))
+             .arg(CountDifferences(marks, size)));
 }
 
 void EditCommands::nextDifference() {

@@ -471,6 +471,7 @@ void TMainForm::FormCreate() {
     m_statusPanel = new QLabel(AppTexts::Ready, m_statusBar);
     m_statusPanel->setObjectName("StatusPanel");
     m_statusBar->addWidget(m_statusPanel, 1);
+    m_statusPanel->setMinimumWidth(1); // a long hint gives way to the panels beside it
     m_statusBar->addPermanentWidget(m_editCommands->panel());
     m_crcPanel = new QLabel(m_statusBar);
     m_crcPanel->setObjectName("CrcPanel");

@@ -237,18 +237,18 @@ TEST_F(EditMenu, StatusBarShowsTheSelectionsChecksumsAsTheCommandLineComputesThe
     std::copy(digits.begin(), digits.end(), flashBytes().begin());
     form->image(mkFlash).showChanged();
     flashView().select({0, 8});
-    EXPECT_EQ(panel(), "Выделено 0000–0008, байт: 9, CRC32: CBF43926, сумма: 01DD");
+    EXPECT_EQ(panel(), "0000–0008, длина 9, CRC32 CBF43926, сумма 01DD");
 
     press(Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(flashView().selection(), (ByteRange{0, 0x7FF}));
-    EXPECT_TRUE(panel().startsWith("Выделено 0000–07FF, байт: 2048, CRC32: "));
+    EXPECT_TRUE(panel().startsWith("0000–07FF, длина 2048, CRC32 "));
 
     // Bytes changed under the selection change its checksums.
     flashView().select({0, 8});
     setClipboard("30");
     press(Qt::Key_V, Qt::ControlModifier);
     flashView().select({0, 8});
-    EXPECT_EQ(panel(), "Выделено 0000–0008, байт: 9, CRC32: DC8F2D65, сумма: 01DC");
+    EXPECT_EQ(panel(), "0000–0008, длина 9, CRC32 DC8F2D65, сумма 01DC");
 
     flashView().clearSelection();
     EXPECT_EQ(panel(), QString());
@@ -414,12 +414,10 @@ TEST_F(EditMenu, AfterACompareF6StepsThroughTheDifferences) {
     EXPECT_EQ(view.CursorAddr(), 0x7FF);
     press(Qt::Key_F6);
     EXPECT_EQ(view.CursorAddr(), 0x01);
-    EXPECT_EQ(status(),
-              text(AppTexts::DifferenceAt).arg(1).arg(3) + "; " + text(AppTexts::WrappedToStart));
+    EXPECT_EQ(status(), text(AppTexts::DifferenceAt).arg(1).arg(3));
     press(Qt::Key_F6, Qt::ShiftModifier);
     EXPECT_EQ(view.CursorAddr(), 0x7FF);
-    EXPECT_EQ(status(),
-              text(AppTexts::DifferenceAt).arg(3).arg(3) + "; " + text(AppTexts::WrappedToEnd));
+    EXPECT_EQ(status(), text(AppTexts::DifferenceAt).arg(3).arg(3));
 
     // A read of the chip clears the marks: nothing left to step to.
     find<QToolButton>("tbReadChip")->click();
