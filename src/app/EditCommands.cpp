@@ -9,7 +9,6 @@
 #include "ops/Tell.h"
 #include "platform/Prompts.h"
 #include "view/FillDialog.h"
-#include "view/FindDialog.h"
 #include "view/THexDump.h"
 
 #include <QAction>
@@ -226,8 +225,7 @@ void EditCommands::selectAll() {
 FindDialog& EditCommands::findDialog() {
     if (!m_findDialog) {
         m_findDialog = new FindDialog(m_window);
-        m_findDialog->setHandler(
-            [this](FindDialog::Action action) { findAction(static_cast<int>(action)); });
+        m_findDialog->setHandler([this](FindDialog::Action action) { findAction(action); });
     }
     return *m_findDialog;
 }
@@ -245,13 +243,13 @@ int EditCommands::after(const THexDump& view) {
     return view.cursorPlaced() && view.selection() ? cursor + 1 : cursor;
 }
 
-void EditCommands::findAction(int action) {
+void EditCommands::findAction(FindDialog::Action action) {
     THexDump* view = m_shown();
     if (!view)
         return;
     m_pattern = m_findDialog->pattern();
     m_replacement = m_findDialog->replacement();
-    switch (static_cast<FindDialog::Action>(action)) {
+    switch (action) {
     case FindDialog::Action::Find:
         findFrom(*view, after(*view), SearchDirection::Forward);
         break;

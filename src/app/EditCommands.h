@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chip/ByteSearch.h"
+#include "view/FindDialog.h"
 
 #include <QObject>
 
@@ -10,7 +11,6 @@
 
 class CommandHost;
 class FillDialog;
-class FindDialog;
 class MainFormServices;
 class QAction;
 class QLabel;
@@ -61,7 +61,7 @@ private:
                      void (EditCommands::*command)());
     FillDialog& fillDialog();
     FindDialog& findDialog();
-    void findAction(int action);
+    void findAction(FindDialog::Action action);
     // Selects the next match of the last pattern from `from`; false (and "не найдено") when
     // there is none.
     bool findFrom(THexDump& view, int from, SearchDirection direction);
