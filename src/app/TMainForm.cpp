@@ -2,6 +2,7 @@
 
 #include "app/AppTexts.h"
 #include "app/Bevel.h"
+#include "app/EditCommands.h"
 #include "app/HintText.h"
 #include "app/MainFormServices.h"
 #include "app/Pictures.h"
@@ -377,6 +378,16 @@ void TMainForm::buildMenu() {
     m_fileMenu->addSeparator()->setObjectName("N4");
     item(m_fileMenu, "mnExit", AppTexts::MenuExit, QKeySequence("Alt+F4"), &TMainForm::mnExitClick);
 
+    m_editCommands = std::make_unique<EditCommands>(
+        *this, m_services,
+        [this]() -> THexDump* {
+            if (eepromTabSelected())
+                return m_eepromAvailable ? m_eepromView : nullptr;
+            return m_flashView;
+        },
+        this);
+    bar->addMenu(m_editCommands->menu());
+
     QMenu* chip = menu("N6", AppTexts::MenuChip);
     item(chip, "N7", AppTexts::MenuWrite, QKeySequence("Ctrl+W"), &TMainForm::tbChipWriteClick);
     item(chip, "N8", AppTexts::MenuRead, QKeySequence("Ctrl+R"), &TMainForm::tbReadChipClick);
@@ -414,11 +425,12 @@ void TMainForm::buildMenu() {
 void TMainForm::FormCreate() {
     // The exit reminder is built when it is first shown (FormClose).
 
-    auto makeView = [this](const char* name, ImageBuffer& image) {
-        auto* view = new THexDump(image, m_tabControl);
+    auto makeView = [this](const char* name, ImageEditor& editor) {
+        auto* view = new THexDump(editor, m_tabControl);
         view->setObjectName(name);
         view->setScrollBars(THexDump::ScrollStyle::Vertical);
         connect(view, &THexDump::cursorMoved, this, &TMainForm::CursorMoved);
+        m_editCommands->attach(*view);
         // The font dialog is a question to the user like any other: it goes through the prompts.
         // It starts on the face actually drawn (the family asked for may not exist here) and
         // keeps the style the user picks.
@@ -441,8 +453,8 @@ void TMainForm::FormCreate() {
         view->setMaxAdres(ChipTable[0].FlashSize);
         return view;
     };
-    m_flashView = makeView("FlashView", m_flashImage);
-    m_eepromView = makeView("EepromView", m_eepromImage);
+    m_flashView = makeView("FlashView", m_flashEditor);
+    m_eepromView = makeView("EepromView", m_eepromEditor);
     // The status bar's CRC follows the images: whatever changes their bytes (a load, a read,
     // a key typed into the view, a serial number) tells it.
     m_flashCrcKey = m_flashImage.follow([this](ImageChange) { showChecksum(); });
@@ -459,6 +471,8 @@ void TMainForm::FormCreate() {
     m_statusPanel = new QLabel(AppTexts::Ready, m_statusBar);
     m_statusPanel->setObjectName("StatusPanel");
     m_statusBar->addWidget(m_statusPanel, 1);
+    m_statusPanel->setMinimumWidth(1); // a long hint gives way to the panels beside it
+    m_statusBar->addPermanentWidget(m_editCommands->panel());
     m_crcPanel = new QLabel(m_statusBar);
     m_crcPanel->setObjectName("CrcPanel");
     m_statusBar->addPermanentWidget(m_crcPanel);
@@ -702,6 +716,7 @@ void TMainForm::showChecksum() {
     const int chip = m_state.CurrentChip;
     const int size = chip >= 0 && chip < ChipCount ? MemorySize(chip, kind) : 0;
     m_crcPanel->setText(checksumText(image(kind).bytes(), size));
+    m_editCommands->refresh();
 }
 
 void TMainForm::cbChipNameChange() {
@@ -710,6 +725,11 @@ void TMainForm::cbChipNameChange() {
         return;
     const TChip& chip = ChipTable[static_cast<size_t>(row)];
     m_lbMemSize->setText(memSizeText(row));
+    if (row != m_editedChip) { // another chip: its images start a new history
+        m_editedChip = row;
+        m_flashEditor.newHistory();
+        m_eepromEditor.newHistory();
+    }
     ChooseChip(m_state, row);
     m_flashImage.setSizeLimit(chip.FlashSize);
 
@@ -1050,6 +1070,12 @@ ImageBuffer& TMainForm::image(MemoryKind memory) {
 
 MemoryKind TMainForm::shownMemory() const {
     return eepromTabSelected() ? mkEeprom : mkFlash;
+}
+
+bool TMainForm::writeImage(MemoryKind memory, int address, std::span<const uint8_t> bytes) {
+    ImageEditor& editor = memory == mkEeprom ? m_eepromEditor : m_flashEditor;
+    const EditResult result = editor.write(address, bytes);
+    return result == EditResult::Done || result == EditResult::Unchanged;
 }
 
 bool TMainForm::autoIdentify() const {

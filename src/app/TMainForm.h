@@ -5,6 +5,7 @@
 #include "app/FirstUse.h"
 #include "chip/ChipTable.h"
 #include "chip/ImageBuffer.h"
+#include "chip/ImageEditor.h"
 #include "chip/ProgramState.h"
 #include "config/Configuration.h"
 #include "ops/CommandHost.h"
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class EditCommands;
 class MainFormServices;
 class PortLink;
 class Prompts;
@@ -60,6 +62,7 @@ public:
     PortLink& link() override { return m_link; }
     ImageBuffer& image(MemoryKind memory) override;
     MemoryKind shownMemory() const override;
+    bool writeImage(MemoryKind memory, int address, std::span<const uint8_t> bytes) override;
     bool autoIdentify() const override;
     bool programBoth() const override;
     int selectedChip() const override;
@@ -227,6 +230,11 @@ private:
     // The images outlive their views, which the window deletes when it closes.
     ImageBuffer m_flashImage;
     ImageBuffer m_eepromImage;
+    ImageEditor m_flashEditor{m_flashImage};
+    ImageEditor m_eepromEditor{m_eepromImage};
+    int m_editedChip = 0; // the chip whose images the edit histories belong to
+    // The «Правка» menu; it goes before the editors it listens to.
+    std::unique_ptr<EditCommands> m_editCommands;
     int m_flashCrcKey = -1; // the status bar's CRC follows each image
     int m_eepromCrcKey = -1;
     THexDump* m_flashView = nullptr;

@@ -21,11 +21,14 @@ CommandOutcome OpenCommand(CommandHost& host, Prompts& prompts) {
     const bool loaded = host.fileDialogs().OpenFileDialog(prompts, state, memory, image.bytes());
     if (memory == mkFlash && loaded) {
         host.setCaptionFile(state.FlashFileName);
-        image.showChanged();
+        image.showReplaced();
         if (AddRecentFile(state.RecentFiles, state.FlashFileName) == RecentAddResult::Added)
             host.recentFilesChanged();
     } else if (memory == mkEeprom) {
-        image.showChanged();
+        if (loaded)
+            image.showReplaced();
+        else
+            image.showChanged();
     }
     // A failed load has been told by the dialog; for the outcome it is the same as no file.
     return loaded ? CommandOutcome::Ok() : CommandOutcome::Of(Kind::Declined);
@@ -78,6 +81,9 @@ CommandOutcome OpenRecentCommand(CommandHost& host, int entry) {
         ShowOpenWarning(host.prompts(), FileTexts::OpenByNameFailed(name),
                         FileTexts::FormatErrorDetail(result.problem));
     }
-    flash.showChanged();
+    if (result.ok())
+        flash.showReplaced();
+    else
+        flash.showChanged();
     return result.ok() ? CommandOutcome::Ok() : CommandOutcome::File(result.error);
 }

@@ -287,7 +287,11 @@ TEST(Help, ContentsCoverEveryCommand) {
         AppTexts::MenuContents, AppTexts::Program,     AppTexts::ReadBits,
         AppTexts::ProgramBoth, AppTexts::OptionEndMessage, AppTexts::OptionErase,
         AppTexts::OptionReadAfterErase, AppTexts::MenuBlankCheck, AppTexts::SerialGroup,
-        AppTexts::LogGroup};
+        AppTexts::LogGroup,    AppTexts::MenuEdit,     AppTexts::MenuUndo,
+        AppTexts::MenuRedo,    AppTexts::MenuCopy,     AppTexts::MenuPaste,
+        AppTexts::MenuFill,    AppTexts::MenuSelectAll, AppTexts::MenuFind,
+        AppTexts::MenuFindNext, AppTexts::MenuFindPrevious, AppTexts::MenuGoTo,
+        AppTexts::MenuNextDifference, AppTexts::MenuPreviousDifference};
     // clang-format on
     for (const char* command : commands) {
         const QString caption = QString::fromUtf8(command).remove('&').trimmed();
