@@ -264,11 +264,12 @@ const QImage& THexDump::glyph(bool character, int value, bool red, bool selected
                          QImage::Format_RGB32);
         picture.setDevicePixelRatio(m_glyphRatio);
         // A selected cell is drawn in the palette's selection colours; a red mark stays red.
-        const QColor back = selected ? palette().color(QPalette::Active, QPalette::Highlight)
-                                     : QColor(Qt::white);
-        const QColor text = red        ? MarkRed
-                            : selected ? palette().color(QPalette::Active, QPalette::HighlightedText)
-                                       : QColor(Qt::black);
+        const QColor back =
+            selected ? palette().color(QPalette::Active, QPalette::Highlight) : QColor(Qt::white);
+        const QColor text = red ? MarkRed
+                            : selected
+                                ? palette().color(QPalette::Active, QPalette::HighlightedText)
+                                : QColor(Qt::black);
         picture.fill(back);
         QPainter painter(&picture);
         painter.setFont(m_font);
