@@ -7,6 +7,8 @@
 
 #include "TarnixVersion.h"
 #include "chip/ChipTable.h"
+#include "i18n/LanguageChoice.h"
+#include "i18n/Translation.h"
 
 #include <csignal>
 #include <cstdio>
@@ -14,6 +16,8 @@
 #include <thread>
 
 int main(int argc, char** argv) {
+    // The simulator keeps no settings: the environment alone says the language.
+    SetLanguage(LanguageForThisRun("auto"));
     SimOptionsResult parsed = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {
         std::fprintf(stderr, "tarnix-sim: %s\nСправка: tarnix-sim --help\n", parsed.error.c_str());

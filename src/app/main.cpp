@@ -1,6 +1,11 @@
 #include "TarnixVersion.h"
 #include "app/ProgramAssembly.h"
 #include "app/TStartForm.h"
+#include "config/Configuration.h"
+#include "config/LanguageSetting.h"
+#include "i18n/LanguageChoice.h"
+#include "i18n/Translation.h"
+#include "platform/ExecutableDirectory.h"
 
 #include <QApplication>
 
@@ -29,6 +34,9 @@ constexpr const char* Usage =
 } // namespace
 
 int main(int argc, char** argv) {
+    // The language of every text, --help included: the environment's, unless Tarnix.ini names one.
+    const std::string programDir = ConfigDirectoryForThisRun(ExecutableDirectory(argv[0]));
+    SetLanguage(LanguageForThisRun(LanguageSetting(ConfigFilePath(programDir))));
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(Usage, stdout);

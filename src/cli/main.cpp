@@ -12,6 +12,9 @@
 #include "cli/JsonEvents.h"
 #include "cli/ProductionTally.h"
 #include "config/Configuration.h"
+#include "config/LanguageSetting.h"
+#include "i18n/LanguageChoice.h"
+#include "i18n/Translation.h"
 #include "ops/ProductionLog.h"
 #include "ops/SerialCounter.h"
 #include "platform/IniProfile.h"
@@ -96,6 +99,11 @@ int main(int argc, char** argv) {
     // The messages are UTF-8 Russian; the console shows them only when told so.
     SetConsoleOutputCP(CP_UTF8);
 #endif
+    // The same Tarnix.ini as the window: its language, its port, and the [Ports] devices
+    // behind COM1..COM4. The language is chosen before anything is said, --help included.
+    const std::string iniPath =
+        ConfigFilePath(ConfigDirectoryForThisRun(executableDirectory(argv[0])));
+    SetLanguage(LanguageForThisRun(LanguageSetting(iniPath)));
     const CliParse parsed = ParseCliArgs(arguments(argc, argv));
     if (!parsed.options) {
         std::fprintf(stderr, "tarnix-cli: %s\nСправка: tarnix-cli --help\n", parsed.error.c_str());
@@ -111,9 +119,6 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    // The same Tarnix.ini as the window: its port, and the [Ports] devices behind COM1..COM4.
-    const std::string iniPath =
-        ConfigFilePath(ConfigDirectoryForThisRun(executableDirectory(argv[0])));
     std::vector<std::string> ports = options.ports;
     bool comOneByDefault = false;
     if (ports.empty()) {
