@@ -205,7 +205,7 @@ def fill_russian(path):
     """msgstr = msgid for every untranslated entry without plural forms; the text is copied
     line for line, so the file keeps gettext's own wrapping."""
     with open(path, encoding='utf-8') as f:
-        blocks = f.read().split('\n\n')
+        blocks = f.read().rstrip('\n').split('\n\n')
     for i, block in enumerate(blocks):
         lines = block.split('\n')
         if 'msgid_plural' in block or not lines or lines[-1] != 'msgstr ""':
@@ -216,7 +216,7 @@ def fill_russian(path):
         literal = lines[start:-1]
         blocks[i] = '\n'.join(lines[:-1] + ['msgstr ' + literal[0][len('msgid '):]] + literal[1:])
     with open(path, 'w', encoding='utf-8') as f:
-        f.write('\n\n'.join(blocks))
+        f.write('\n\n'.join(blocks) + '\n')
     return 0
 
 
