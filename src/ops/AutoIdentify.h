@@ -1,6 +1,9 @@
 #pragma once
 
 #include "chip/ChipTable.h"
+#include "i18n/Text.h"
+
+#include <optional>
 
 class CommandHost;
 
@@ -9,8 +12,8 @@ class CommandHost;
 struct AutoIdRule {
     // True when the signature bytes read name a chip worth going on with.
     bool (*accepts)(const IdBuffer& id);
-    // Caption of the no-answer message; null when silence is treated as an unreadable answer.
-    const char* noAnswerCaption;
+    // Caption of the no-answer message; none when silence is treated as an unreadable answer.
+    std::optional<Text> noAnswerCaption;
     // Caption of the question whether to go on with the current settings.
     const char* questionCaption;
     // A chip that was read is selected as the identification rules say; otherwise the command

@@ -3,6 +3,7 @@
 #include "chip/ChipTable.h"
 #include "chip/MemoryText.h"
 #include "chip/VoltageRules.h"
+#include "i18n/Format.h"
 #include "link/LinkTexts.h"
 #include "link/PortLink.h"
 #include "link/Protocol.h"
@@ -97,8 +98,7 @@ ChipRead readChip(CommandHost& host) {
     const int chip = state.CurrentChip;
     if (eeprom && chip >= 0 && chip < ChipCount && MemorySize(chip, mkEeprom) == 0) {
         Tell(prompts, OpsTexts::ReadEepromCaption,
-             LinkTexts::NoMemoryPrefix + ChipName(state.CurrentChip) + LinkTexts::NoEepromSuffix,
-             MessageIcon::Warning);
+             Format(LinkTexts::NoEeprom, ChipName(state.CurrentChip)), MessageIcon::Warning);
         return {ReadEnd::Stopped, CommandOutcome::Of(Kind::NotApplicable)};
     }
 
@@ -415,8 +415,8 @@ CommandOutcome EraseCommand(CommandHost& host) {
     host.link().discardInput();
 
     // Silence is not told apart here: it reads as an unreadable signature.
-    static constexpr AutoIdRule rule{AdapterOrManufacturerRead, nullptr, OpsTexts::MessageCaption,
-                                     false};
+    static constexpr AutoIdRule rule{AdapterOrManufacturerRead, std::nullopt,
+                                     OpsTexts::MessageCaption, false};
     IdBuffer id{};
     bool identified = false;
     switch (AutoIdentify(host, rule, id)) {
