@@ -162,7 +162,7 @@ TEST_F(LargeImage, OpenRefusesDirectoriesDevicesAndPipes) {
         answerOpen(path, 1);
         open();
         ASSERT_EQ(prompts.messages.size(), 1u) << path;
-        EXPECT_EQ(prompts.messages[0].text, FileTexts::CannotRead + path + "\r\n" + reason);
+        EXPECT_EQ(prompts.messages[0].text, "Не удалось прочитать файл " + path + "\r\n" + reason);
         EXPECT_EQ(flash().bytes()[0], 0x77) << path;
     }
 }
