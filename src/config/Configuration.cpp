@@ -1,6 +1,7 @@
 #include "config/Configuration.h"
 
 #include "config/ConfigTexts.h"
+#include "i18n/Format.h"
 #include "platform/IniProfile.h"
 #include "platform/Utf8File.h"
 
@@ -311,10 +312,8 @@ std::optional<MessageRequest> ConfigFailureNotice::check(const ConfigResult& res
     MessageRequest message;
     message.caption = ConfigTexts::WriteFailedCaption;
     message.text =
-        std::string(result.readable ? ConfigTexts::WriteFailedText : ConfigTexts::ReadFailedText) +
-        result.fileName + "\r\n" + result.reason + "\r\n\r\n" +
-        (result.readable ? ConfigTexts::WriteFailedConsequence
-                         : ConfigTexts::ReadFailedConsequence);
+        Format(result.readable ? ConfigTexts::WriteFailedText : ConfigTexts::ReadFailedText,
+               result.fileName, result.reason);
     message.icon = MessageIcon::Warning;
     return message;
 }
