@@ -5,6 +5,7 @@
 #include "cli/CliHost.h"
 #include "cli/CliPrompts.h"
 #include "cli/CliTexts.h"
+#include "i18n/Format.h"
 #include "ops/BlankCheckCommand.h"
 #include "ops/ChipCommands.h"
 #include "ops/FileImageIo.h"
@@ -49,9 +50,10 @@ void reportDiffering(MemoryImage& image, int size, CliPrompts& prompts) {
             first += " " + HexAddress(i);
     }
     if (count > 0) {
-        prompts.print(WarningMessage(OpsTexts::VerifyCaptionPrefix + std::string("(") +
-                                         CliTexts::Differing + std::to_string(count) + ")",
-                                     CliTexts::FirstAddresses + first));
+        prompts.print(
+            WarningMessage(Format(OpsTexts::VerifyCaption, std::string("(") + CliTexts::Differing +
+                                                               std::to_string(count) + ")"),
+                           CliTexts::FirstAddresses + first));
     }
 }
 
@@ -154,8 +156,7 @@ CommandOutcome runVerify(CliHost& host, CliPrompts& prompts, const CliOptions& o
     if (outcome.kind == Kind::Mismatch)
         reportDiffering(host.image(options.memory), size, prompts);
     if (outcome.done())
-        host.showStatus(OpsTexts::VerifyPassedPrefix + std::string(MemoryName(options.memory)) +
-                        OpsTexts::VerifyPassedBytes + std::to_string(size));
+        host.showStatus(Format(OpsTexts::VerifyPassed, MemoryName(options.memory), size));
     return outcome;
 }
 

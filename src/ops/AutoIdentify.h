@@ -15,7 +15,7 @@ struct AutoIdRule {
     // Caption of the no-answer message; none when silence is treated as an unreadable answer.
     std::optional<Text> noAnswerCaption;
     // Caption of the question whether to go on with the current settings.
-    const char* questionCaption;
+    Text questionCaption;
     // A chip that was read is selected as the identification rules say; otherwise the command
     // takes what it needs from the bytes itself.
     bool selectChip;

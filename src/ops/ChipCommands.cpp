@@ -125,16 +125,16 @@ ChipRead readChip(CommandHost& host) {
             // pretend a read took place.
             Tell(prompts,
                  eeprom ? OpsTexts::ReadEepromCaption
-                        : OpsTexts::ReadChipCaptionPrefix + ChipName(state.CurrentChip),
+                        : Format(OpsTexts::ReadChipCaption, ChipName(state.CurrentChip)),
                  result.message, MessageIcon::Warning);
             return {ReadEnd::Stopped, CommandOutcome::Of(Kind::NotApplicable)};
         }
         if (result.outcome == ReadResult::Cancelled) {
-            TellTransferStopped(prompts,
-                                eeprom
-                                    ? OpsTexts::ReadEepromCaption
-                                    : OpsTexts::ReadChipCaptionPrefix + ChipName(state.CurrentChip),
-                                StoppedTransfer::Read, result.address);
+            TellTransferStopped(
+                prompts,
+                eeprom ? OpsTexts::ReadEepromCaption
+                       : Format(OpsTexts::ReadChipCaption, ChipName(state.CurrentChip)),
+                StoppedTransfer::Read, result.address);
             image.showChanged();
             return {ReadEnd::Cancelled, readFailure(result)};
         }
@@ -145,8 +145,7 @@ ChipRead readChip(CommandHost& host) {
                 eepromImage.showChanged();
             } else {
                 Tell(prompts, OpsTexts::ReadEepromCaption,
-                     OpsTexts::ReadEepromError + std::to_string(result.address),
-                     MessageIcon::Warning);
+                     Format(OpsTexts::ReadEepromError, result.address), MessageIcon::Warning);
             }
         } else if (!result.ok()) {
             abort = true;
@@ -154,7 +153,7 @@ ChipRead readChip(CommandHost& host) {
     }
 
     if (abort) {
-        Tell(prompts, OpsTexts::ReadChipCaptionPrefix + ChipName(state.CurrentChip),
+        Tell(prompts, Format(OpsTexts::ReadChipCaption, ChipName(state.CurrentChip)),
              OpsTexts::ReadChipError, MessageIcon::Warning);
         return {ReadEnd::Ran, outcome};
     }
@@ -176,12 +175,12 @@ CommandOutcome verifyProgrammed(CommandHost& host, MemoryImage& image, MemoryKin
     if (count <= 0)
         return CommandOutcome::Ok();
     ProgramState& state = host.state();
-    const std::string caption = OpsTexts::VerifyCaptionPrefix + std::string(MemoryName(kind));
+    const std::string caption = Format(OpsTexts::VerifyCaption, MemoryName(kind));
     std::vector<uint8_t> chip(static_cast<size_t>(ImageSize), 0xFF);
     const ReadResult result =
         ReadChipMemory(host.link().port(), state, chip, kind, host.progress(Transfer::Read));
     if (result.outcome == ReadResult::Cancelled) {
-        host.showStatus(OpsTexts::VerifyStopped + std::string(MemoryName(kind)));
+        host.showStatus(Format(OpsTexts::VerifyStopped, MemoryName(kind)));
         return readFailure(result);
     }
     if (!result.ok()) {
@@ -199,8 +198,7 @@ CommandOutcome verifyProgrammed(CommandHost& host, MemoryImage& image, MemoryKin
     }
     image.showChanged();
     if (difference.count == 0) {
-        host.showStatus(OpsTexts::VerifyPassedPrefix + std::string(MemoryName(kind)) +
-                        OpsTexts::VerifyPassedBytes + std::to_string(count));
+        host.showStatus(Format(OpsTexts::VerifyPassed, MemoryName(kind), count));
         CommandOutcome passed = CommandOutcome::Ok(count);
         passed.verified = count;
         return passed;
@@ -237,9 +235,8 @@ VerifyDifference CompareProgrammed(std::span<const uint8_t> image, std::span<con
 }
 
 std::string VerifyFailureText(MemoryKind kind, const VerifyDifference& difference) {
-    return OpsTexts::VerifyFailedPrefix + std::string(MemoryName(kind)) + " !\r\n" +
-           OpsTexts::VerifyDiffering + std::to_string(difference.count) + "\r\n" +
-           OpsTexts::VerifyFirstAddress + HexAddress(difference.firstAddress) + "h";
+    return Format(OpsTexts::VerifyFailed, MemoryName(kind), difference.count,
+                  HexAddress(difference.firstAddress));
 }
 
 CommandOutcome ReadCommand(CommandHost& host) {
@@ -375,8 +372,7 @@ CommandOutcome ProgramCommand(CommandHost& host) {
         add(writeFailure(written));
         if (!written)
             Tell(prompts, OpsTexts::ProgramEepromCaption,
-                 OpsTexts::ProgramEepromError + std::to_string(written.address),
-                 MessageIcon::Warning);
+                 Format(OpsTexts::ProgramEepromError, written.address), MessageIcon::Warning);
         else if (host.verifyAfterProgram())
             add(verifyProgrammed(host, eeprom, mkEeprom, written.address));
         // A run that broke off inside its bytes leaves the device somewhere in that run,
@@ -395,8 +391,7 @@ CommandOutcome ProgramCommand(CommandHost& host) {
         add(writeFailure(written));
         if (!written)
             Tell(prompts, OpsTexts::ProgramFlashCaption,
-                 OpsTexts::ProgramFlashError + std::to_string(written.address),
-                 MessageIcon::Warning);
+                 Format(OpsTexts::ProgramFlashError, written.address), MessageIcon::Warning);
         else if (host.verifyAfterProgram())
             add(verifyProgrammed(host, flash, mkFlash, written.address));
     }

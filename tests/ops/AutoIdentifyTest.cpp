@@ -50,8 +50,8 @@ TEST_F(AutoId, SilenceIsToldApartOnlyWhenTheRuleHasACaption) {
         shown(),
         (std::vector<std::string>{
             std::string(LinkTexts::CaptionProgramChip) + " | " + std::string(LinkTexts::NoAnswer),
-            std::string(OpsTexts::MessageCaption) + " | " + OpsTexts::CannotReadId,
-            std::string(OpsTexts::MessageCaption) + " | " + OpsTexts::CannotReadId}));
+            std::string(OpsTexts::MessageCaption) + " | " + std::string(OpsTexts::CannotReadId),
+            std::string(OpsTexts::MessageCaption) + " | " + std::string(OpsTexts::CannotReadId)}));
     EXPECT_TRUE(host->reports.empty());
 }
 
