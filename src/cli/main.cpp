@@ -14,6 +14,7 @@
 #include "config/Configuration.h"
 #include "config/LanguageSetting.h"
 #include "i18n/LanguageChoice.h"
+#include "i18n/Text.h"
 #include "i18n/Translation.h"
 #include "ops/ProductionLog.h"
 #include "ops/SerialCounter.h"
@@ -96,7 +97,7 @@ std::vector<std::string> arguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-    // The messages are UTF-8 Russian; the console shows them only when told so.
+    // The messages are UTF-8; the console shows them only when told so.
     SetConsoleOutputCP(CP_UTF8);
 #endif
     // The same Tarnix.ini as the window: its language, its port, and the [Ports] devices
@@ -106,7 +107,8 @@ int main(int argc, char** argv) {
     SetLanguage(LanguageForThisRun(LanguageSetting(iniPath)));
     const CliParse parsed = ParseCliArgs(arguments(argc, argv));
     if (!parsed.options) {
-        std::fprintf(stderr, "tarnix-cli: %s\nСправка: tarnix-cli --help\n", parsed.error.c_str());
+        std::fprintf(stderr, "tarnix-cli: %s\n%s\n", parsed.error.c_str(),
+                     Text("Справка: tarnix-cli --help").c_str());
         return ExitValue(ExitCode::Usage);
     }
     const CliOptions& options = *parsed.options;
