@@ -35,9 +35,10 @@ constexpr Text Usage =
 } // namespace
 
 int main(int argc, char** argv) {
-    // The language of every text, --help included: the environment's, unless Tarnix.ini names one.
-    const std::string programDir = ConfigDirectoryForThisRun(ExecutableDirectory(argv[0]));
-    SetLanguage(LanguageForThisRun(LanguageSetting(ConfigFilePath(programDir))));
+    // The language of every text, --help included: Language= of Tarnix.ini (nothing is created
+    // to look), else the environment's.
+    SetLanguage(LanguageForThisRun(
+        LanguageSetting(ConfigFilePath(FindConfigDirectory(ExecutableDirectory(argv[0]))))));
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(Usage.c_str(), stdout);

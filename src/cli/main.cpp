@@ -100,11 +100,10 @@ int main(int argc, char** argv) {
     // The messages are UTF-8; the console shows them only when told so.
     SetConsoleOutputCP(CP_UTF8);
 #endif
-    // The same Tarnix.ini as the window: its language, its port, and the [Ports] devices
-    // behind COM1..COM4. The language is chosen before anything is said, --help included.
-    const std::string iniPath =
-        ConfigFilePath(ConfigDirectoryForThisRun(executableDirectory(argv[0])));
-    SetLanguage(LanguageForThisRun(LanguageSetting(iniPath)));
+    // The language before anything is said, --help included: Language= of the window's
+    // Tarnix.ini (nothing is created to look), else the environment's.
+    SetLanguage(LanguageForThisRun(
+        LanguageSetting(ConfigFilePath(FindConfigDirectory(executableDirectory(argv[0]))))));
     const CliParse parsed = ParseCliArgs(arguments(argc, argv));
     if (!parsed.options) {
         std::fprintf(stderr, "tarnix-cli: %s\n%s\n", parsed.error.c_str(),
@@ -121,6 +120,9 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // The same Tarnix.ini as the window: its port, and the [Ports] devices behind COM1..COM4.
+    const std::string iniPath =
+        ConfigFilePath(ConfigDirectoryForThisRun(executableDirectory(argv[0])));
     std::vector<std::string> ports = options.ports;
     bool comOneByDefault = false;
     if (ports.empty()) {

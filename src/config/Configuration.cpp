@@ -188,7 +188,7 @@ std::string ConfigDirectory(const ConfigPlace& place,
     return ProgramDirectory(place.executableDir, nullptr);
 }
 
-std::string ConfigDirectoryForThisRun(const std::string& executableDir) {
+std::string FindConfigDirectory(const std::string& executableDir) {
     ConfigPlace place;
     place.executableDir = executableDir;
     place.configDirEnv = std::getenv("TARNIX_CONFIG_DIR");
@@ -202,6 +202,11 @@ std::string ConfigDirectoryForThisRun(const std::string& executableDir) {
         return ::access(d.empty() ? "." : d.c_str(), W_OK | X_OK) == 0;
     });
 #endif
+    return dir;
+}
+
+std::string ConfigDirectoryForThisRun(const std::string& executableDir) {
+    std::string dir = FindConfigDirectory(executableDir);
     std::error_code ignored;
     if (!dir.empty()) {
         std::filesystem::create_directories(PathFromUtf8(dir), ignored);
