@@ -11,11 +11,14 @@ string(TIMESTAMP TARNIX_RELEASE_DATE "%Y-%m-%d" UTC)
 
 install(TARGETS tarnix tarnix-sim tarnix-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The manual pages show the project's version in their title line.
+# The manual pages show the project's version in their title line: the English ones in man1,
+# what man shows in any locale but Russian, the Russian ones in ru/man1.
 set(TARNIX_MAN_PAGES tarnix tarnix-cli tarnix-sim)
 foreach(page IN LISTS TARNIX_MAN_PAGES)
   configure_file(${PROJECT_SOURCE_DIR}/docs/${page}.1 ${CMAKE_BINARY_DIR}/man/${page}.1 @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  configure_file(${PROJECT_SOURCE_DIR}/docs/ru/${page}.1 ${CMAKE_BINARY_DIR}/man/ru/${page}.1 @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/man/ru/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/ru/man1)
 endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/completion/tarnix-cli.bash

@@ -5,11 +5,10 @@
 # click on "Прервать" stops a read on a simulator paced at the real line speed.
 # Usage: bash scripts/check-install.sh [prefix]
 set -euo pipefail
-# The window titles are Russian: xdotool matches them only under a UTF-8 locale, so a machine
-# with none set (LANG and LC_ALL empty: the C locale) gets C.UTF-8, which every glibc has.
-if [ "$(locale charmap 2>/dev/null)" != UTF-8 ]; then
-  export LC_ALL=C.UTF-8
-fi
+# The window titles checked are the Russian ones, the language of no locale; C.UTF-8, which
+# every glibc has, gives them, and xdotool matches them only under a UTF-8 locale.
+unset LANGUAGE
+export LC_ALL=C.UTF-8
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNIX_BUILD_DIR:-$root/build}
 

@@ -6,7 +6,7 @@ import re
 import sys
 
 # Lower first; cli and view sit side by side and never include each other.
-RANK = {'platform': 0, 'chip': 1, 'link': 2, 'files': 3, 'config': 4, 'ops': 5,
+RANK = {'i18n': -1, 'platform': 0, 'chip': 1, 'link': 2, 'files': 3, 'config': 4, 'ops': 5,
         'cli': 6, 'view': 6, 'app': 7}
 root = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', 'src')
 include = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

@@ -36,7 +36,9 @@ tree=$work/tree
 dpkg-deb -x "$deb" "$tree"
 for f in usr/bin/tarnix usr/bin/tarnix-cli usr/bin/tarnix-sim \
   usr/share/man/man1/tarnix.1.gz usr/share/man/man1/tarnix-cli.1.gz \
-  usr/share/man/man1/tarnix-sim.1.gz usr/share/bash-completion/completions/tarnix-cli \
+  usr/share/man/man1/tarnix-sim.1.gz usr/share/man/ru/man1/tarnix.1.gz \
+  usr/share/man/ru/man1/tarnix-cli.1.gz usr/share/man/ru/man1/tarnix-sim.1.gz \
+  usr/share/bash-completion/completions/tarnix-cli \
   usr/share/applications/tarnix.desktop usr/share/icons/hicolor/scalable/apps/tarnix.svg \
   usr/share/doc/tarnix/guide.md usr/share/doc/tarnix/guide/main.png \
   usr/share/doc/tarnix/demo/blink.hex usr/share/doc/tarnix/copyright \
@@ -52,13 +54,19 @@ appstreamcli validate --no-net "$metainfo" >"$work/appstream" 2>&1 ||
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the metainfo names no release $version"
 echo "check-package: desktop entry and metainfo valid"
 
-for page in "$tree"/usr/share/man/man1/*.1.gz; do
-  LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$page" >"$work/page" 2>"$work/warnings" ||
-    fail "man cannot show $(basename "$page")"
-  [ -s "$work/warnings" ] && fail "$(basename "$page"): $(cat "$work/warnings")"
-  grep -q "Tarnix $version" "$work/page" || fail "$(basename "$page") does not show $version"
+# The English pages in any locale, C (ASCII) included; the Russian ones in a UTF-8 locale.
+for page in "$tree"/usr/share/man/man1/*.1.gz "$tree"/usr/share/man/ru/man1/*.1.gz; do
+  name=${page#"$tree"/usr/share/man/}
+  locales=(C.UTF-8)
+  [[ $name == man1/* ]] && locales+=(C)
+  for locale in "${locales[@]}"; do
+    env -u LANGUAGE -u LANG LC_ALL=$locale MANWIDTH=80 man --warnings -l "$page" >"$work/page" \
+      2>"$work/warnings" || fail "man cannot show $name under $locale"
+    [ -s "$work/warnings" ] && fail "$name under $locale: $(cat "$work/warnings")"
+    grep -q "Tarnix $version" "$work/page" || fail "$name does not show $version"
+  done
 done
-echo "check-package: the manual pages render without warnings"
+echo "check-package: the manual pages render without warnings, the English ones under C too"
 
 # The unpacked programs: nothing of the user's configuration, no display for the window.
 export TARNIX_CONFIG_DIR=$work/config
@@ -68,6 +76,13 @@ for program in tarnix tarnix-cli tarnix-sim; do
   said=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$bin/$program" --version) ||
     fail "$program --version failed"
   [ "$said" = "$program $version" ] || fail "$program --version says \"$said\""
+done
+# Both languages are inside the programs: no file beside them.
+for program in tarnix tarnix-cli tarnix-sim; do
+  english=$(env -u LANGUAGE LANG=en_US.UTF-8 "$bin/$program" --help | head -n 1)
+  russian=$(env -u LANGUAGE LANG=C.UTF-8 "$bin/$program" --help | head -n 1)
+  [[ $english == "Usage: $program "* && $russian == "Использование: $program "* ]] ||
+    fail "$program --help says \"$english\" in English and \"$russian\" in Russian"
 done
 "$bin/tarnix-sim" --chip AT89C2051 >"$work/sim.out" 2>/dev/null &
 sim_pid=$!

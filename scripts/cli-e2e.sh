@@ -31,6 +31,10 @@ trap cleanup EXIT
 export TARNIX_CONFIG_DIR=$work/config
 mkdir -p "$TARNIX_CONFIG_DIR"
 unset TARNIX_COM1 TARNIX_COM2 TARNIX_COM3 TARNIX_COM4
+# The messages checked below are the Russian ones, the language of no locale
+# (scripts/i18n-e2e.sh checks the others).
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 failures=0
 checks=0
 

@@ -7,12 +7,12 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${TARNIX_WIN_BUILD_DIR:-$root/build-mingw}
 
-if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+if ! command -v x86_64-w64-mingw32-g++-posix >/dev/null || ! command -v msgfmt >/dev/null; then
   sudo_cmd=()
   if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
   "${sudo_cmd[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends \
-    g++-mingw-w64-x86-64-posix cmake ninja-build
+    g++-mingw-w64-x86-64-posix cmake ninja-build gettext
 fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -50,7 +50,7 @@ tarnix ($version) unstable; urgency=medium
  -- $maintainer  $(LC_ALL=C date -u -R -d "@$epoch")
 CHANGES
 gzip -9n <"$work/changelog" >"$doc/changelog.gz"
-gzip -9n "$stage"/usr/share/man/man1/*.1
+gzip -9n "$stage"/usr/share/man/man1/*.1 "$stage"/usr/share/man/ru/man1/*.1
 
 # Owned by root (dpkg-deb --root-owner-group), readable by all, whatever the umask was.
 find "$stage" -type d -exec chmod 755 {} +

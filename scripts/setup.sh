@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fontconfig fonts-dejavu-core
   srecord binutils
+  gettext
   xvfb xauth imagemagick xdotool
 )
 if [ "${1:-}" = "--package" ]; then

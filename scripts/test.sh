@@ -19,6 +19,8 @@ else
 fi
 
 build=${TARNIX_BUILD_DIR:-$root/build}
+# The translation catalogues against the sources (it runs xgettext and msgfmt).
+python3 "$root/scripts/catalogues.py" check
 # Our Intel HEX files against an independent tool (it runs srec_cat, so it is no ctest test).
 bash "$root/scripts/check-hex-roundtrip.sh" "$build/tests/files/tarnix_hexconv"
 
@@ -26,3 +28,5 @@ export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build" --output-on-failure -j"$(nproc)"
 # tarnix-cli against tarnix-sim on pseudo-terminals (it starts programs, so it is no ctest test).
 bash "$root/scripts/cli-e2e.sh" "$build"
+# The programs in English, in Russian and as the locale and Tarnix.ini choose.
+bash "$root/scripts/i18n-e2e.sh" "$build"

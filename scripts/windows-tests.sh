@@ -6,7 +6,8 @@
 #      identification, a read and a programming run, and the bytes on the line compared with
 #      the same run through the POSIX port;
 #   3. tarnix-cli.exe from its zip (scripts/package-windows.sh) against tarnix-sim: write,
-#      verify and read back a HEX file, once the tree has the tarnix-cli target.
+#      verify and read back a HEX file, once the tree has the tarnix-cli target; and its
+#      --help in the language of Windows' interface.
 # Fails when any of them fails. The Wine prefix is private to the build folder and none of its
 # COM ports leads to a serial device of this machine. See docs/windows.md.
 set -euo pipefail
@@ -22,6 +23,7 @@ command -v wine >/dev/null || missing+=(wine wine64)
 [ -f /usr/src/googletest/CMakeLists.txt ] || missing+=(googletest)
 command -v cmake >/dev/null || missing+=(cmake)
 command -v ninja >/dev/null || missing+=(ninja-build)
+command -v msgfmt >/dev/null || missing+=(gettext)
 if [ ${#missing[@]} -gt 0 ]; then
   sudo_cmd=()
   if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
@@ -185,6 +187,19 @@ if written != read:
     sys.exit(f"windows-tests: the HEX file read back differs from the one written at {first:04X}")
 print("windows-tests: tarnix-cli.exe wrote, verified and read back demo/blink.hex")
 EOF
+  # The language of Windows' interface, which Wine takes from the locale it starts in.
+  for want in "ru_RU.UTF-8=Использование: tarnix-cli" "en_US.UTF-8=Usage: tarnix-cli" \
+    "de_DE.UTF-8=Usage: tarnix-cli"; do
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w
+    (cd "$cli_dir"/tarnix-cli && LANG=${want%%=*} LC_ALL=${want%%=*} WINEPATH= wine ./tarnix-cli.exe \
+      --help >"$work/help.txt" 2>&1) || true
+    [[ $(head -n 1 "$work/help.txt") == "${want#*=}"* ]] || {
+      echo "windows-tests: under ${want%%=*} tarnix-cli.exe --help says: $(head -n 1 "$work/help.txt")" >&2
+      exit 1
+    }
+  done
+  echo "windows-tests: tarnix-cli.exe speaks the language of the interface (Russian, English)"
 fi
 
 echo "windows-tests: build $((built - started)) s, core tests under Wine ${tests_time} s," \

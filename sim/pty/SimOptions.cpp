@@ -1,6 +1,7 @@
 #include "SimOptions.h"
 
 #include "chip/ChipTable.h"
+#include "i18n/Format.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -57,13 +58,13 @@ std::optional<std::vector<uint64_t>> parseFields(const std::string& text,
 std::optional<std::vector<uint8_t>> readImage(const std::string& path, std::string& error) {
     std::ifstream file(path, std::ios::binary);
     if (!file) {
-        error = "не удалось открыть " + path;
+        error = Format(Text("не удалось открыть %1"), path);
         return std::nullopt;
     }
     std::vector<uint8_t> image((std::istreambuf_iterator<char>(file)),
                                std::istreambuf_iterator<char>());
     if (file.bad()) {
-        error = "не удалось прочитать " + path;
+        error = Format(Text("не удалось прочитать %1"), path);
         return std::nullopt;
     }
     return image;
@@ -114,7 +115,7 @@ bool ParseFault(const std::string& description, DeviceFaults& faults, std::strin
             form = &candidate;
     }
     if (!form) {
-        error = "неизвестная неисправность «" + description + "»";
+        error = Format(Text("неизвестная неисправность «%1»"), description);
         return false;
     }
     std::optional<std::vector<uint64_t>> v = parseFields(rest, form->shape);
@@ -126,7 +127,7 @@ bool ParseFault(const std::string& description, DeviceFaults& faults, std::strin
                   (type == 'i' && value <= 0x7FFFFFFF);
     }
     if (!inRange) {
-        error = "неверные числа в неисправности «" + description + "» (см. --help)";
+        error = Format(Text("неверные числа в неисправности «%1» (см. --help)"), description);
         return false;
     }
     const std::vector<uint64_t>& n = *v;
@@ -186,9 +187,9 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
         for (const char* name : withValue)
             known = known || option == name;
         if (!known)
-            return fail("неизвестный параметр " + option);
+            return fail(Format(Text("неизвестный параметр %1"), option));
         if (i + 1 == args.size())
-            return fail("параметру " + option + " нужно значение");
+            return fail(Format(Text("параметру %1 нужно значение"), option));
         const std::string& value = args[++i];
         std::string error;
 
@@ -198,7 +199,7 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
                 std::string names;
                 for (const TChip& chip : ChipTable)
                     names += std::string(names.empty() ? "" : ", ") + std::string(chip.Name);
-                return fail("неизвестная микросхема " + value + "; известны: " + names);
+                return fail(Format(Text("неизвестная микросхема %1; известны: %2"), value, names));
             }
         } else if (option == "--flash" || option == "--eeprom") {
             std::optional<std::vector<uint8_t>> image = readImage(value, error);
@@ -209,13 +210,13 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
         } else if (option == "--adapter") {
             std::optional<uint64_t> adapter = parseNumber(value);
             if (!adapter || *adapter > 0xFF)
-                return fail("--adapter: нужен байт, 1 — адаптер установлен, 0 — нет");
+                return fail(Text("--adapter: нужен байт, 1 — адаптер установлен, 0 — нет"));
             options.device.adapter = static_cast<uint8_t>(*adapter);
         } else if (option == "--signature") {
             options.device.signature = parseSignature(value);
             if (!options.device.signature)
                 return fail(
-                    "--signature: нужны три шестнадцатеричных байта, например \"1E 21 00\"");
+                    Text("--signature: нужны три шестнадцатеричных байта, например \"1E 21 00\""));
         } else if (option == "--fault") {
             if (!ParseFault(value, options.device.faults, error))
                 return fail(error);
@@ -224,8 +225,8 @@ SimOptionsResult ParseSimOptions(const std::vector<std::string>& args) {
         } else if (option == "--latency") {
             std::optional<uint64_t> latency = parseNumber(value);
             if (!latency || *latency > MaxLatencyMs)
-                return fail("--latency: нужно число миллисекунд от 0 до " +
-                            std::to_string(MaxLatencyMs));
+                return fail(
+                    Format(Text("--latency: нужно число миллисекунд от 0 до %1"), MaxLatencyMs));
             options.server.latencyMs = static_cast<int>(*latency);
         }
     }
@@ -236,55 +237,56 @@ std::string SimUsage() {
     std::string chips;
     for (const TChip& chip : ChipTable)
         chips += std::string(chips.empty() ? "" : ", ") + std::string(chip.Name);
-    return "Использование: tarnix-sim [ПАРАМЕТР]...\n"
-           "Имитирует программатор с микросхемой в панельке на псевдотерминале. Первая строка\n"
-           "вывода — устройство, которое указывают как последовательный порт (например,\n"
-           "TARNIX_COM1=<путь>); затем имитатор работает, пока его не остановят (Ctrl+C или\n"
-           "SIGTERM).\n"
-           "\n"
-           "  --chip ИМЯ         микросхема в панельке (по умолчанию AT89C2051): " +
-           chips +
-           "\n"
-           "  --flash ФАЙЛ       двоичный образ начального содержимого Flash (по умолчанию\n"
-           "                     чистая, 0xFF)\n"
-           "  --eeprom ФАЙЛ      двоичный образ начального содержимого EEPROM\n"
-           "  --adapter 0|1      байт адаптера в ответе программатора (по умолчанию 1,\n"
-           "                     адаптер установлен)\n"
-           "  --signature \"1E 21 00\"  эти байты сигнатуры вместо сигнатуры микросхемы\n"
-           "  --pace             передавать байты с временем линии 19200 бод\n"
-           "  --latency МС       задерживать каждый ответ на МС миллисекунд, как таймер\n"
-           "                     задержки USB-адаптера (обычно 16, 1 — если порт просит малую\n"
-           "                     задержку); вместе с --pace — сверх времени линии\n"
-           "  --fault НЕИСПРАВНОСТЬ  неисправность; можно указать несколько раз (см. ниже)\n"
-           "  --trace ФАЙЛ       записывать по строке на байт: \"in XX\" от компьютера,\n"
-           "                     \"out XX\" к нему\n"
-           "  --help             показать эту справку\n"
-           "  --version          показать версию программы\n"
-           "\n"
-           "Неисправности. N — номер байта, принятого устройством от компьютера, с 1; блоки\n"
-           "считаются с 0 в каждом чтении, адреса — с 0 в каждом программировании. Числа\n"
-           "десятичные или шестнадцатеричные с 0x.\n"
-           "  silent-from:N          молчит начиная с принятого байта N (1: не отвечает вовсе)\n"
-           "  hangup-after:N         линия обрывается, когда приходит байт N\n"
-           "  late:N                 ответ на байт N приходит только после тайм-аута чтения\n"
-           "  wrong-echo:CMD=VALUE   на команду CMD эхо VALUE\n"
-           "  wrong-answer:N:I=VALUE байт I (с 0) ответа на байт N равен VALUE\n"
-           "  short-answer:N:LEN     только первые LEN байт ответа на байт N\n"
-           "  short-block:B:LEN      блок чтения B приходит только из LEN байт из 33\n"
-           "  bad-block:B=HEADER     блок чтения B начинается с HEADER вместо 0x04\n"
-           "  wrong-ready:A=VALUE    код готовности перед адресом A равен VALUE (A = объём:\n"
-           "                         заключительный код готовности)\n"
-           "  wrong-ack:A=VALUE      подтверждение адреса A равно VALUE\n"
-           "  stuck-cell:A           адрес A Flash остаётся 0xFF при записи (с подтверждением)\n"
-           "  and-cell:A=MASK        адрес A Flash хранит байт, логически умноженный на MASK\n"
-           "  stuck-eeprom-cell:A, and-eeprom-cell:A=MASK  то же в EEPROM\n"
-           "\n"
-           "Сигналы меняют микросхему в панельке, как это делают руками на рабочем месте:\n"
-           "  SIGUSR1  микросхему вынули: сигнатура читается как FF FF FF, память — 0xFF,\n"
-           "           программирование не подтверждается\n"
-           "  SIGUSR2  вставили новую чистую микросхему того же типа: Flash и EEPROM 0xFF,\n"
-           "           биты защиты сняты\n"
-           "Например: kill -USR1 <pid>; kill -USR2 <pid>.\n"
-           "\n"
-           "Пример: tarnix-sim --chip AT89C4051 --fault late:1 --trace /tmp/line.txt\n";
+    // One text a part, so a translation is made and checked part by part; %1 the chips.
+    const Text parts[] = {
+        Text("Использование: tarnix-sim [ПАРАМЕТР]...\n"
+             "Имитирует программатор с микросхемой в панельке на псевдотерминале. Первая строка\n"
+             "вывода — устройство, которое указывают как последовательный порт (например,\n"
+             "TARNIX_COM1=<путь>); затем имитатор работает, пока его не остановят (Ctrl+C или\n"
+             "SIGTERM).\n"),
+        Text("  --chip ИМЯ         микросхема в панельке (по умолчанию AT89C2051): %1\n"
+             "  --flash ФАЙЛ       двоичный образ начального содержимого Flash (по умолчанию\n"
+             "                     чистая, 0xFF)\n"
+             "  --eeprom ФАЙЛ      двоичный образ начального содержимого EEPROM\n"
+             "  --adapter 0|1      байт адаптера в ответе программатора (по умолчанию 1,\n"
+             "                     адаптер установлен)\n"
+             "  --signature \"1E 21 00\"  эти байты сигнатуры вместо сигнатуры микросхемы\n"
+             "  --pace             передавать байты с временем линии 19200 бод\n"
+             "  --latency МС       задерживать каждый ответ на МС миллисекунд, как таймер\n"
+             "                     задержки USB-адаптера (обычно 16, 1 — если порт просит малую\n"
+             "                     задержку); вместе с --pace — сверх времени линии\n"
+             "  --fault НЕИСПРАВНОСТЬ  неисправность; можно указать несколько раз (см. ниже)\n"
+             "  --trace ФАЙЛ       записывать по строке на байт: \"in XX\" от компьютера,\n"
+             "                     \"out XX\" к нему\n"
+             "  --help             показать эту справку\n"
+             "  --version          показать версию программы\n"),
+        Text("Неисправности. N — номер байта, принятого устройством от компьютера, с 1; блоки\n"
+             "считаются с 0 в каждом чтении, адреса — с 0 в каждом программировании. Числа\n"
+             "десятичные или шестнадцатеричные с 0x.\n"
+             "  silent-from:N          молчит начиная с принятого байта N (1: не отвечает вовсе)\n"
+             "  hangup-after:N         линия обрывается, когда приходит байт N\n"
+             "  late:N                 ответ на байт N приходит только после тайм-аута чтения\n"
+             "  wrong-echo:CMD=VALUE   на команду CMD эхо VALUE\n"
+             "  wrong-answer:N:I=VALUE байт I (с 0) ответа на байт N равен VALUE\n"
+             "  short-answer:N:LEN     только первые LEN байт ответа на байт N\n"
+             "  short-block:B:LEN      блок чтения B приходит только из LEN байт из 33\n"
+             "  bad-block:B=HEADER     блок чтения B начинается с HEADER вместо 0x04\n"
+             "  wrong-ready:A=VALUE    код готовности перед адресом A равен VALUE (A = объём:\n"
+             "                         заключительный код готовности)\n"
+             "  wrong-ack:A=VALUE      подтверждение адреса A равно VALUE\n"
+             "  stuck-cell:A           адрес A Flash остаётся 0xFF при записи (с подтверждением)\n"
+             "  and-cell:A=MASK        адрес A Flash хранит байт, логически умноженный на MASK\n"
+             "  stuck-eeprom-cell:A, and-eeprom-cell:A=MASK  то же в EEPROM\n"),
+        Text("Сигналы меняют микросхему в панельке, как это делают руками на рабочем месте:\n"
+             "  SIGUSR1  микросхему вынули: сигнатура читается как FF FF FF, память — 0xFF,\n"
+             "           программирование не подтверждается\n"
+             "  SIGUSR2  вставили новую чистую микросхему того же типа: Flash и EEPROM 0xFF,\n"
+             "           биты защиты сняты\n"
+             "Например: kill -USR1 <pid>; kill -USR2 <pid>.\n"),
+        Text("Пример: tarnix-sim --chip AT89C4051 --fault late:1 --trace /tmp/line.txt\n"),
+    };
+    std::string usage;
+    for (const Text& part : parts)
+        usage += (usage.empty() ? "" : "\n") + Format(part, chips);
+    return usage;
 }

@@ -7,6 +7,9 @@
 
 #include "TarnixVersion.h"
 #include "chip/ChipTable.h"
+#include "i18n/Format.h"
+#include "i18n/LanguageChoice.h"
+#include "i18n/Translation.h"
 
 #include <csignal>
 #include <cstdio>
@@ -14,9 +17,12 @@
 #include <thread>
 
 int main(int argc, char** argv) {
+    // The simulator keeps no settings: the environment alone says the language.
+    SetLanguage(LanguageForThisRun("auto"));
     SimOptionsResult parsed = ParseSimOptions(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.options) {
-        std::fprintf(stderr, "tarnix-sim: %s\nСправка: tarnix-sim --help\n", parsed.error.c_str());
+        std::fprintf(stderr, "tarnix-sim: %s\n%s\n", parsed.error.c_str(),
+                     Text("Справка: tarnix-sim --help").c_str());
         return 2;
     }
     const SimOptions& options = *parsed.options;
@@ -49,12 +55,12 @@ int main(int argc, char** argv) {
     }
     std::printf("%s\n", server.devicePath().c_str());
     std::fflush(stdout);
-    std::string line = options.server.pace ? ", темп линии 19200 бод" : "";
+    std::string line = Format(Text("%1 на %2"), ChipTable[device.chip()].Name, server.devicePath());
+    if (options.server.pace)
+        line += Text(", темп линии 19200 бод");
     if (options.server.latencyMs > 0)
-        line += ", задержка ответов " + std::to_string(options.server.latencyMs) + " мс";
-    std::fprintf(stderr, "tarnix-sim: %s на %s%s\n",
-                 std::string(ChipTable[device.chip()].Name).c_str(), server.devicePath().c_str(),
-                 line.c_str());
+        line += Format(Text(", задержка ответов %1 мс"), options.server.latencyMs);
+    std::fprintf(stderr, "tarnix-sim: %s\n", line.c_str());
 
     const std::string chipName(ChipTable[device.chip()].Name);
     std::thread waiter([&] {
@@ -64,11 +70,13 @@ int main(int argc, char** argv) {
                 continue;
             if (signal == SIGUSR1) {
                 socket.request(SocketChange::TakeOut);
-                std::fprintf(stderr, "tarnix-sim: микросхема вынута из панельки\n");
+                std::fprintf(stderr, "tarnix-sim: %s\n",
+                             Text("микросхема вынута из панельки").c_str());
             } else if (signal == SIGUSR2) {
                 socket.request(SocketChange::PutInBlank);
-                std::fprintf(stderr, "tarnix-sim: в панельку вставлена чистая микросхема %s\n",
-                             chipName.c_str());
+                std::fprintf(
+                    stderr, "tarnix-sim: %s\n",
+                    Format(Text("в панельку вставлена чистая микросхема %1"), chipName).c_str());
             } else {
                 server.stop();
                 return;

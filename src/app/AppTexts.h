@@ -66,7 +66,7 @@ inline constexpr const char* MenuRead = "&Прочитать";
 inline constexpr const char* MenuErase = "&Очистить";
 inline constexpr const char* MenuCompare = "&Сравнить";
 inline constexpr const char* MenuIdentify = "Идентификация";
-inline constexpr const char* MenuBlankCheck = OpsTexts::BlankCheckCaption;
+inline constexpr const char* MenuBlankCheck = OpsTexts::BlankCheckCaption.russian();
 inline constexpr const char* MenuSettings = "&Настройки";
 inline constexpr const char* MenuPort = "Порт";
 inline constexpr const char* MenuOption = "Разное";
@@ -134,7 +134,7 @@ inline constexpr const char* OptionCancel = "Отменить";
 inline constexpr const char* OptionOk = "OK";
 inline constexpr const char* OptionSave = "Сохранить";
 // The serial number written into each chip programmed, and the programming log
-inline constexpr const char* SerialGroup = ProductionTexts::SerialCaption;
+inline constexpr const char* SerialGroup = ProductionTexts::SerialCaption.russian();
 inline constexpr const char* SerialOn = "Записывать серийный номер при программировании";
 inline constexpr const char* SerialMemory = "Память:";
 inline constexpr const char* SerialAddress = "Адрес:";
@@ -151,7 +151,7 @@ inline constexpr const char* SerialNextNotNumber =
     "серийный номер: следующий номер должен быть десятичным числом";
 inline constexpr const char* SerialStepNotNumber =
     "серийный номер: шаг должен быть десятичным числом больше нуля";
-inline constexpr const char* LogGroup = ProductionTexts::LogCaption;
+inline constexpr const char* LogGroup = ProductionTexts::LogCaption.russian();
 inline constexpr const char* LogHint =
     "Файл CSV, в который добавляется строка о каждой запрограммированной микросхеме; пусто - "
     "журнал не ведётся.";

@@ -63,11 +63,11 @@ TIdForm::TIdForm(QWidget* parent) : QDialog(parent) {
         m_labels[static_cast<size_t>(i)] = label;
     }
     // Design texts until the first fill.
-    label(1)->setText(IdTexts::IdHeading);
-    label(4)->setText(IdTexts::IdMaker);
-    label(5)->setText(IdTexts::IdController);
-    label(6)->setText(IdTexts::IdVoltage);
-    label(11)->setText(IdTexts::Id5V);
+    label(1)->setText(QString::fromUtf8(IdTexts::IdHeading.c_str()));
+    label(4)->setText(QString::fromUtf8(IdTexts::IdMaker.c_str()));
+    label(5)->setText(QString::fromUtf8(IdTexts::IdController.c_str()));
+    label(6)->setText(QString::fromUtf8(IdTexts::IdVoltage.c_str()));
+    label(11)->setText(QString::fromUtf8(IdTexts::Id5V.c_str()));
 
     m_close = new QPushButton(AppTexts::IdClose, this);
     m_close->setObjectName("BitBtn1");

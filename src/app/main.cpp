@@ -1,6 +1,12 @@
 #include "TarnixVersion.h"
 #include "app/ProgramAssembly.h"
 #include "app/TStartForm.h"
+#include "config/Configuration.h"
+#include "config/LanguageSetting.h"
+#include "i18n/LanguageChoice.h"
+#include "i18n/Text.h"
+#include "i18n/Translation.h"
+#include "platform/ExecutableDirectory.h"
 
 #include <QApplication>
 
@@ -10,28 +16,32 @@
 namespace {
 
 // Answered before the QApplication exists, so they need no display.
-constexpr const char* Usage =
-    "Использование: tarnix [--help] [--version] [параметры Qt]\n"
-    "Окно программатора AT89C51/52/55, AT89C1051/2051/4051, AT90S1200(A), AT90S2313:\n"
-    "опознавание, чтение, сравнение, программирование и очистка Flash и EEPROM, биты защиты\n"
-    "и конфигурации, файлы HEX, BIN и EEP.\n"
-    "\n"
-    "  --help             показать эту справку\n"
-    "  --version          показать версию программы\n"
-    "\n"
-    "Переменные окружения:\n"
-    "  TARNIX_COM1..TARNIX_COM4  устройство порта COM1..COM4 (например, /dev/ttyUSB0)\n"
-    "  TARNIX_TRACE=ФАЙЛ         записывать обмен с программатором в ФАЙЛ\n"
-    "  TARNIX_CONFIG_DIR=КАТАЛОГ каталог файла настроек Tarnix.ini\n"
-    "\n"
-    "Без окна: tarnix-cli; имитатор программатора: tarnix-sim; подробно: man tarnix.\n";
+constexpr Text Usage =
+    Text("Использование: tarnix [--help] [--version] [параметры Qt]\n"
+         "Окно программатора AT89C51/52/55, AT89C1051/2051/4051, AT90S1200(A), AT90S2313:\n"
+         "опознавание, чтение, сравнение, программирование и очистка Flash и EEPROM, биты защиты\n"
+         "и конфигурации, файлы HEX, BIN и EEP.\n"
+         "\n"
+         "  --help             показать эту справку\n"
+         "  --version          показать версию программы\n"
+         "\n"
+         "Переменные окружения:\n"
+         "  TARNIX_COM1..TARNIX_COM4  устройство порта COM1..COM4 (например, /dev/ttyUSB0)\n"
+         "  TARNIX_TRACE=ФАЙЛ         записывать обмен с программатором в ФАЙЛ\n"
+         "  TARNIX_CONFIG_DIR=КАТАЛОГ каталог файла настроек Tarnix.ini\n"
+         "\n"
+         "Без окна: tarnix-cli; имитатор программатора: tarnix-sim; подробно: man tarnix.\n");
 
 } // namespace
 
 int main(int argc, char** argv) {
+    // The language of every text, --help included: Language= of Tarnix.ini (nothing is created
+    // to look), else the environment's.
+    SetLanguage(LanguageForThisRun(
+        LanguageSetting(ConfigFilePath(FindConfigDirectory(ExecutableDirectory(argv[0]))))));
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-            std::fputs(Usage, stdout);
+            std::fputs(Usage.c_str(), stdout);
             return 0;
         }
         if (std::strcmp(argv[i], "--version") == 0) {

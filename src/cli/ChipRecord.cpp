@@ -5,6 +5,7 @@
 #include "cli/ConsoleOutput.h"
 #include "cli/JobOutput.h"
 #include "cli/JsonEvents.h"
+#include "i18n/Format.h"
 #include "ops/ProductionLog.h"
 #include "ops/ProductionTexts.h"
 #include "ops/SerialCounter.h"
@@ -80,6 +81,6 @@ void RecordChip(const JobReport& report, const std::string& port, const CliOptio
 }
 
 std::string LoopLine(int chip, const JobReport& report, const ProductionTally::Counts& counts) {
-    return "микросхема " + std::to_string(chip) + ": " + report.outcome + " (прошли " +
-           std::to_string(counts.passed) + ", не прошли " + std::to_string(counts.failed) + ")";
+    return Format(Text("микросхема %1: %2 (прошли %3, не прошли %4)"), chip, report.outcome,
+                  counts.passed, counts.failed);
 }

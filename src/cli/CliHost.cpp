@@ -2,6 +2,7 @@
 
 #include "chip/VoltageRules.h"
 #include "cli/CliTexts.h"
+#include "i18n/Format.h"
 #include "ops/IdReport.h"
 
 #include <cstdio>
@@ -56,9 +57,9 @@ bool CliHost::namedChipAnswered(const IdBuffer& id) {
     const std::string bytes = SignatureText(id);
     m_prompts.print(WarningMessage(
         CliTexts::ChipCaption,
-        CliTexts::NamedChip + ChipName(selectedChip()) + CliTexts::ButSignature + bytes +
-            (report.selectRow ? CliTexts::NamesChip + ChipName(*report.selectRow)
-                              : std::string(CliTexts::NamesNoChip)),
+        report.selectRow ? Format(CliTexts::WrongChip, ChipName(selectedChip()), bytes,
+                                  ChipName(*report.selectRow))
+                         : Format(CliTexts::WrongChipUnknown, ChipName(selectedChip()), bytes),
         m_options.force ? CliTexts::WrongChipForced : CliTexts::WrongChipHint));
     if (m_options.force)
         return true;
@@ -69,8 +70,8 @@ bool CliHost::namedChipAnswered(const IdBuffer& id) {
 bool CliHost::memoryPresent() {
     if (m_options.memory != mkEeprom || MemorySize(selectedChip(), mkEeprom) > 0)
         return true;
-    m_prompts.print(
-        WarningMessage(CliTexts::ChipCaption, CliTexts::NoEeprom + ChipName(selectedChip())));
+    m_prompts.print(WarningMessage(CliTexts::ChipCaption,
+                                   Format(CliTexts::NoEeprom, ChipName(selectedChip()))));
     m_prompts.decline(ExitCode::Usage);
     return false;
 }
@@ -79,9 +80,8 @@ bool CliHost::imageFits() {
     const int size = MemorySize(selectedChip(), m_options.memory);
     if (m_extent <= size)
         return true;
-    m_prompts.print(WarningMessage(
-        CliTexts::FileCaption, CliTexts::FileTooLarge + std::to_string(m_extent) + " > " +
-                                   std::to_string(size) + " (" + ChipName(selectedChip()) + ")"));
+    m_prompts.print(WarningMessage(CliTexts::FileCaption, Format(CliTexts::FileTooLarge, m_extent,
+                                                                 size, ChipName(selectedChip()))));
     m_prompts.decline(ExitCode::FileError);
     return false;
 }

@@ -10,6 +10,7 @@
 #include "cli/JobPaths.h"
 #include "cli/TracingOpener.h"
 #include "files/FileTexts.h"
+#include "i18n/Format.h"
 #include "ops/ChipCommands.h"
 #include "ops/FileImageIo.h"
 #include "ops/OpsTexts.h"
@@ -38,18 +39,19 @@ int loadFile(const CliOptions& options, MemoryImage& image, CliPrompts& prompts,
     const FileResult result = ReadImage(*format, image.bytes(), options.file);
     if (!result.ok()) {
         const std::string where = FileTexts::FormatErrorDetail(result.problem);
-        code = RefuseLine(prompts, CliTexts::FileCaption,
-                          result.status == FileStatus::IoError
-                              ? CliTexts::FileReadFailed + options.file + ": " + result.error
-                              : CliTexts::FileFormatError + options.file +
-                                    (where.empty() ? "" : ", " + where),
-                          ExitCode::FileError);
+        code =
+            RefuseLine(prompts, CliTexts::FileCaption,
+                       result.status == FileStatus::IoError
+                           ? Format(CliTexts::FileReadFailed, options.file, result.error)
+                       : where.empty() ? Format(CliTexts::FileFormatError, options.file)
+                                       : Format(CliTexts::FileFormatErrorAt, options.file, where),
+                       ExitCode::FileError);
         return -1;
     }
     if (result.extent == 0) {
         // An empty file, a web page saved under the name, a HEX cut before its data: nothing
         // to program, and a verification of nothing would pass.
-        code = RefuseLine(prompts, CliTexts::FileCaption, CliTexts::NoData + options.file,
+        code = RefuseLine(prompts, CliTexts::FileCaption, Format(CliTexts::NoData, options.file),
                           ExitCode::FileError);
         return -1;
     }
@@ -112,8 +114,8 @@ ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report,
     // Opening the byte log replaces its file: never the file the job reads or writes.
     if (!setup.tracePath.empty() && !options.file.empty() &&
         SameFile(setup.tracePath, options.file)) {
-        return RefuseLine(prompts, CliTexts::FileCaption, CliTexts::TraceOverFile + setup.tracePath,
-                          ExitCode::Usage);
+        return RefuseLine(prompts, CliTexts::FileCaption,
+                          Format(CliTexts::TraceOverFile, setup.tracePath), ExitCode::Usage);
     }
 
     ByteLog log;
@@ -146,7 +148,7 @@ ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report,
         return ended(row.run(context));
     if (!setup.tracePath.empty() && !log.open(setup.tracePath)) {
         return RefuseLine(prompts, CliTexts::FileCaption,
-                          CliTexts::TraceFailed + setup.tracePath + ": " + log.error(),
+                          Format(CliTexts::TraceFailed, setup.tracePath, log.error()),
                           ExitCode::FileError);
     }
     if (const CommandOutcome opened = OpenPortCommand(host, setup.portName); !opened.done())

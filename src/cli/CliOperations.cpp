@@ -5,6 +5,7 @@
 #include "cli/CliHost.h"
 #include "cli/CliPrompts.h"
 #include "cli/CliTexts.h"
+#include "i18n/Format.h"
 #include "ops/BlankCheckCommand.h"
 #include "ops/ChipCommands.h"
 #include "ops/FileImageIo.h"
@@ -46,12 +47,11 @@ void reportDiffering(MemoryImage& image, int size, CliPrompts& prompts) {
         if (image.marks()[static_cast<size_t>(i)] != 0)
             continue;
         if (++count <= 8)
-            first += " " + HexAddress(i);
+            first += (first.empty() ? "" : " ") + HexAddress(i);
     }
     if (count > 0) {
-        prompts.print(WarningMessage(OpsTexts::VerifyCaptionPrefix + std::string("(") +
-                                         CliTexts::Differing + std::to_string(count) + ")",
-                                     CliTexts::FirstAddresses + first));
+        prompts.print(WarningMessage(Format(CliTexts::DifferingCaption, count),
+                                     Format(CliTexts::FirstAddresses, first)));
     }
 }
 
@@ -69,7 +69,7 @@ CommandOutcome runRead(CliHost& host, CliPrompts& prompts, const CliOptions& opt
         WriteImage(*format, host.image(options.memory).bytes(), options.file, size, size);
     if (!result.ok()) {
         RefuseLine(prompts, CliTexts::FileCaption,
-                   CliTexts::FileWriteFailed + options.file + ": " + result.error,
+                   Format(CliTexts::FileWriteFailed, options.file, result.error),
                    ExitCode::FileError);
         return CommandOutcome::File(result.error);
     }
@@ -96,11 +96,10 @@ CommandOutcome beforeWrite(CliHost& host, CliPrompts& prompts, const JobSetup& s
     if (options.expectCrc) {
         const MemoryChecksum sum = ChipMemoryChecksum(image.bytes(), size);
         if (sum.crc32 != *options.expectCrc) {
-            RefuseLine(prompts, CliTexts::FileCaption,
-                       CliTexts::CrcDiffers + options.file + ": " + Crc32Text(sum.crc32) +
-                           CliTexts::CrcExpected + Crc32Text(*options.expectCrc),
-                       ExitCode::FileError);
-            return CommandOutcome::File(CliTexts::CrcDiffers);
+            const std::string differs = Format(CliTexts::CrcDiffers, options.file,
+                                               Crc32Text(sum.crc32), Crc32Text(*options.expectCrc));
+            RefuseLine(prompts, CliTexts::FileCaption, differs, ExitCode::FileError);
+            return CommandOutcome::File(differs);
         }
     }
     if (options.serial && report.serial) {
@@ -109,7 +108,7 @@ CommandOutcome beforeWrite(CliHost& host, CliPrompts& prompts, const JobSetup& s
             RefuseLine(prompts, ProductionTexts::SerialCaption, error, ExitCode::Usage);
             return CommandOutcome::Of(CommandOutcome::Kind::NotApplicable);
         }
-        host.showStatus(CliTexts::SerialWritten + std::to_string(*report.serial));
+        host.showStatus(Format(CliTexts::SerialWritten, *report.serial));
     }
     if (options.ifDifferent) {
         CommandOutcome compared = CompareCommand(host);
@@ -154,8 +153,7 @@ CommandOutcome runVerify(CliHost& host, CliPrompts& prompts, const CliOptions& o
     if (outcome.kind == Kind::Mismatch)
         reportDiffering(host.image(options.memory), size, prompts);
     if (outcome.done())
-        host.showStatus(OpsTexts::VerifyPassedPrefix + std::string(MemoryName(options.memory)) +
-                        OpsTexts::VerifyPassedBytes + std::to_string(size));
+        host.showStatus(Format(OpsTexts::VerifyPassed, MemoryName(options.memory), size));
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 #include "cli/CliPorts.h"
 
 #include "cli/CliTexts.h"
+#include "i18n/Format.h"
 #include "ops/PortCommands.h"
 
 #include <cstdio>
@@ -47,7 +48,7 @@ std::string PortSurveyLine(const PortSurvey& survey) {
         line += "  driver " + survey.details.driver;
     line += "  ";
     if (!survey.opens) {
-        line += CliTexts::PortDoesNotOpen + survey.reason;
+        line += Format(CliTexts::PortDoesNotOpen, survey.reason);
         return line;
     }
     line += CliTexts::PortOpens;
@@ -59,8 +60,9 @@ std::string PortSurveyLine(const PortSurvey& survey) {
         return line;
     }
     const int row = MatchSignature(survey.id);
-    line += CliTexts::ProgrammerAnswers;
-    line += row >= 0 ? ChipName(row) : CliTexts::UnknownSignature + SignatureText(survey.id);
+    line += Format(CliTexts::ProgrammerAnswers,
+                   row >= 0 ? ChipName(row)
+                            : Format(CliTexts::UnknownSignature, SignatureText(survey.id)));
     return line;
 }
 
@@ -83,7 +85,7 @@ std::optional<std::string> FindProgrammerPort(PortOpener& opener,
             answering.push_back(survey.device.path);
     }
     if (answering.size() == 1) {
-        output.message(CliTexts::AutoFound + answering.front());
+        output.message(Format(CliTexts::AutoFound, answering.front()));
         return answering.front();
     }
     output.message(answering.empty() ? CliTexts::AutoNone : CliTexts::AutoSeveral);

@@ -1,5 +1,7 @@
 #include "cli/CliProgress.h"
 
+#include "i18n/Format.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -21,8 +23,8 @@ std::string ProgressLine(const std::string& label, int minimum, int maximum, int
     line += text;
     if (done > 0 && done < span) {
         const long long left = elapsed.count() * (span - done) / done / 1000;
-        std::snprintf(text, sizeof text, "  осталось %lld:%02lld", left / 60, left % 60);
-        line += text;
+        std::snprintf(text, sizeof text, "%lld:%02lld", left / 60, left % 60);
+        line += "  " + Format(Text("осталось %1"), text);
     }
     return line;
 }

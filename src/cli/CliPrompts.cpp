@@ -1,6 +1,7 @@
 #include "cli/CliPrompts.h"
 
 #include "cli/CliTexts.h"
+#include "i18n/Format.h"
 
 std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines(1);
@@ -52,15 +53,15 @@ MessageAnswer CliPrompts::showMessage(const MessageRequest& request) {
         break;
     }
     if (!erase && !m_options.chip) {
-        m_output.message(std::string("  ") + CliTexts::NoCurrentChip);
+        m_output.message("  " + std::string(CliTexts::NoCurrentChip));
         decline(ExitCode::ChipFailure);
         return MessageAnswer::No;
     }
     if (erase ? m_options.yes : m_options.force) {
-        m_output.message(std::string("  ") + CliTexts::AnsweredYes + (erase ? "--yes" : "--force"));
+        m_output.message("  " + Format(CliTexts::AnsweredYes, erase ? "--yes" : "--force"));
         return MessageAnswer::Yes;
     }
-    m_output.message(std::string("  ") + CliTexts::NotAnswered + (erase ? "--yes" : "--force"));
+    m_output.message("  " + Format(CliTexts::NotAnswered, erase ? "--yes" : "--force"));
     decline(ExitCode::Usage);
     return MessageAnswer::No;
 }

@@ -1,68 +1,85 @@
 #pragma once
 
+#include "i18n/Text.h"
+
 // Texts of the command line's own; the commands' messages come from the commands.
 namespace CliTexts {
 
-inline constexpr const char* AnsweredYes = "Ответ «Да»: "; // + option
-inline constexpr const char* NotAnswered = "Ответ «Нет»: чтобы ответить «Да», укажите ";
-inline constexpr const char* UnknownChipCaption = "Неизвестная микросхема";
-inline constexpr const char* FileCaption = "Файл";
-inline constexpr const char* NoFormat =
-    "Формат файла не понятен по расширению: укажите --format hex, bin, eep или srec";
-inline constexpr const char* EepOnlyEeprom = "Формат EEP только для EEPROM";
-inline constexpr const char* NoCurrentChip =
-    "Ответ «Нет»: текущих установок нет, укажите микросхему: -c ИМЯ";
-inline constexpr const char* FileTooLarge = "Файл больше памяти микросхемы: "; // + sizes
-inline constexpr const char* FileReadFailed = "Ошибка при чтении файла ";
-inline constexpr const char* FileFormatError = "Ошибка в формате файла ";
-inline constexpr const char* FileWriteFailed = "Ошибка при записи файла ";
-inline constexpr const char* TraceFailed = "Невозможно записать протокол линии ";
-inline constexpr const char* Differing = "Несовпадающих байт: "; // + count
-inline constexpr const char* FirstAddresses = "Первые адреса:";  // + hex addresses
-inline constexpr const char* Stopped = "Остановлено по сигналу.";
-inline constexpr const char* NoData = "В файле нет данных: "; // + file
-inline constexpr const char* WrittenTwice =
-    "Два задания записали бы один и тот же файл: "; // + both paths
-inline constexpr const char* TraceOverFile =
-    "Протокол линии не может писать в файл, который читает или записывает задание: "; // + path
-inline constexpr const char* ChipCaption = "Микросхема";
-inline constexpr const char* NamedChip = "Указана микросхема "; // + name
-inline constexpr const char* ButSignature = ", а сигнатура ";   // + bytes
-inline constexpr const char* NamesChip = " принадлежит ";       // + name
-inline constexpr const char* NamesNoChip = " не принадлежит ни одной известной микросхеме";
-inline constexpr const char* WrongChipForced =
-    "Ответ «Да»: --force, работа с указанной микросхемой";
-inline constexpr const char* WrongChipHint = "Проверьте микросхему в панели или укажите --force";
-inline constexpr const char* NoEeprom = "У микросхемы нет EEPROM: "; // + chip
-inline constexpr const char* ErasedFlashAndEeprom = "Микросхема очищена: стёрты FLASH и EEPROM";
-inline constexpr const char* ErasedFlash = "Микросхема очищена: стёрта FLASH (EEPROM у неё нет)";
-inline constexpr const char* ResultsLost =
-    "tarnix-cli: не удалось записать результаты в стандартный вывод";
-inline constexpr const char* Erased = "Микросхема очищена: очистка стирает FLASH и EEPROM";
+// %1 the option that answers: "--yes" or "--force"
+inline constexpr Text AnsweredYes = Text("Ответ «Да»: %1");
+inline constexpr Text NotAnswered = Text("Ответ «Нет»: чтобы ответить «Да», укажите %1");
+inline constexpr Text UnknownChipCaption = Text("Неизвестная микросхема");
+inline constexpr Text FileCaption = Text("Файл");
+inline constexpr Text NoFormat =
+    Text("Формат файла не понятен по расширению: укажите --format hex, bin, eep или srec");
+inline constexpr Text EepOnlyEeprom = Text("Формат EEP только для EEPROM");
+inline constexpr Text NoCurrentChip =
+    Text("Ответ «Нет»: текущих установок нет, укажите микросхему: -c ИМЯ");
+// %1 how far the file's data reach, %2 the chip's memory, %3 the chip
+inline constexpr Text FileTooLarge = Text("Файл больше памяти микросхемы: %1 > %2 (%3)");
+// %1 the file, %2 the reason
+inline constexpr Text FileReadFailed = Text("Ошибка при чтении файла %1: %2");
+inline constexpr Text FileFormatError = Text("Ошибка в формате файла %1");
+// %2 the line and what is wrong with it
+inline constexpr Text FileFormatErrorAt = Text("Ошибка в формате файла %1, %2");
+inline constexpr Text FileWriteFailed = Text("Ошибка при записи файла %1: %2");
+inline constexpr Text TraceFailed = Text("Невозможно записать протокол линии %1: %2");
+// %1 the count of differing bytes
+inline constexpr Text DifferingCaption = Text("Проверка (Несовпадающих байт: %1)");
+// %1 the first addresses, in hex
+inline constexpr Text FirstAddresses = Text("Первые адреса: %1");
+inline constexpr Text Stopped = Text("Остановлено по сигналу.");
+// %1 the file
+inline constexpr Text NoData = Text("В файле нет данных: %1");
+// %1 and %2 the two names of the file
+inline constexpr Text WrittenTwice = Text("Два задания записали бы один и тот же файл: %1, %2");
+// %1 the file
+inline constexpr Text TraceOverFile =
+    Text("Протокол линии не может писать в файл, который читает или записывает задание: %1");
+inline constexpr Text ChipCaption = Text("Микросхема");
+// %1 the chip named, %2 the signature read, %3 the chip it belongs to
+inline constexpr Text WrongChip = Text("Указана микросхема %1, а сигнатура %2 принадлежит %3");
+inline constexpr Text WrongChipUnknown =
+    Text("Указана микросхема %1, а сигнатура %2 не принадлежит ни одной известной микросхеме");
+inline constexpr Text WrongChipForced = Text("Ответ «Да»: --force, работа с указанной микросхемой");
+inline constexpr Text WrongChipHint = Text("Проверьте микросхему в панели или укажите --force");
+// %1 the chip
+inline constexpr Text NoEeprom = Text("У микросхемы нет EEPROM: %1");
+inline constexpr Text ErasedFlashAndEeprom = Text("Микросхема очищена: стёрты FLASH и EEPROM");
+inline constexpr Text ErasedFlash = Text("Микросхема очищена: стёрта FLASH (EEPROM у неё нет)");
+inline constexpr Text ResultsLost =
+    Text("tarnix-cli: не удалось записать результаты в стандартный вывод");
+inline constexpr Text Erased = Text("Микросхема очищена: очистка стирает FLASH и EEPROM");
 
 // Production runs
-inline constexpr const char* CrcDiffers = "CRC-32 файла не тот, что указан в --expect-crc: ";
-inline constexpr const char* CrcExpected = ", ожидался ";        // + the CRC given
-inline constexpr const char* SerialWritten = "Серийный номер: "; // + number
-inline constexpr const char* Unchanged =
-    "Микросхема уже совпадает с файлом: не очищалась и не программировалась";
-inline constexpr const char* WaitingForChip =
-    "Ждём смены микросхемы: выньте запрограммированную и вставьте следующую";
+// %1 the file, %2 its CRC-32, %3 the one --expect-crc gave
+inline constexpr Text CrcDiffers =
+    Text("CRC-32 файла не тот, что указан в --expect-crc: %1: %2, ожидался %3");
+// %1 the number
+inline constexpr Text SerialWritten = Text("Серийный номер: %1");
+inline constexpr Text Unchanged =
+    Text("Микросхема уже совпадает с файлом: не очищалась и не программировалась");
+inline constexpr Text WaitingForChip =
+    Text("Ждём смены микросхемы: выньте запрограммированную и вставьте следующую");
 
 // The serial devices: tarnix-cli ports, -P auto, the default port that does not open.
-inline constexpr const char* PortOpens = "открывается";
-inline constexpr const char* PortDoesNotOpen = "не открывается: ";           // + reason
-inline constexpr const char* ProgrammerAnswers = "программатор, в панели: "; // + chip
-inline constexpr const char* UnknownSignature = "неизвестная сигнатура ";    // + bytes
-inline constexpr const char* NoProgrammer = "программатор не отвечает";
-inline constexpr const char* NoSerialDevices = "Последовательные устройства не найдены.";
-inline constexpr const char* AutoNone = "-P auto: программатор не отвечает ни на одном порту.";
-inline constexpr const char* AutoSeveral =
-    "-P auto: программатор отвечает на нескольких портах; укажите один: -P ИМЯ.";
-inline constexpr const char* AutoFound = "-P auto: программатор на "; // + port
-inline constexpr const char* DevicesPresent = "Найдены последовательные устройства:";
-inline constexpr const char* NameOneWithP =
-    "Укажите порт: -P ИМЯ или -P auto (tarnix-cli ports --probe покажет, где программатор).";
-inline constexpr const char* ProbeOnlyForPorts = "--probe только с операцией ports";
+inline constexpr Text PortOpens = Text("открывается");
+// %1 the reason
+inline constexpr Text PortDoesNotOpen = Text("не открывается: %1");
+// %1 the chip, or UnknownSignature
+inline constexpr Text ProgrammerAnswers = Text("программатор, в панели: %1");
+// %1 the signature bytes
+inline constexpr Text UnknownSignature = Text("неизвестная сигнатура %1");
+inline constexpr Text NoProgrammer = Text("программатор не отвечает");
+inline constexpr Text NoSerialDevices = Text("Последовательные устройства не найдены.");
+inline constexpr Text AutoNone = Text("-P auto: программатор не отвечает ни на одном порту.");
+inline constexpr Text AutoSeveral =
+    Text("-P auto: программатор отвечает на нескольких портах; укажите один: -P ИМЯ.");
+// %1 the port
+inline constexpr Text AutoFound = Text("-P auto: программатор на %1");
+inline constexpr Text DevicesPresent = Text("Найдены последовательные устройства:");
+inline constexpr Text NameOneWithP =
+    Text("Укажите порт: -P ИМЯ или -P auto (tarnix-cli ports --probe покажет, где программатор).");
+inline constexpr Text ProbeOnlyForPorts = Text("--probe только с операцией ports");
 
 } // namespace CliTexts

@@ -1,6 +1,7 @@
 #include "cli/JobPaths.h"
 
 #include "cli/CliTexts.h"
+#include "i18n/Format.h"
 #include "platform/Utf8File.h"
 
 #include <filesystem>
@@ -71,7 +72,7 @@ JobPlan PlanJobFiles(const CliOptions& options, std::size_t portCount) {
     for (const JobFiles& job : plan.jobs) {
         for (const JobFiles& other : plan.jobs) {
             if (!job.trace.empty() && !other.file.empty() && SameFile(job.trace, other.file))
-                return refuse(CliTexts::TraceOverFile + job.trace);
+                return refuse(Format(CliTexts::TraceOverFile, job.trace));
         }
     }
     std::vector<std::string> written;
@@ -84,7 +85,7 @@ JobPlan PlanJobFiles(const CliOptions& options, std::size_t portCount) {
     for (std::size_t a = 0; a < written.size(); ++a) {
         for (std::size_t b = a + 1; b < written.size(); ++b) {
             if (SameFile(written[a], written[b]))
-                return refuse(CliTexts::WrittenTwice + written[a] + ", " + written[b]);
+                return refuse(Format(CliTexts::WrittenTwice, written[a], written[b]));
         }
     }
     return plan;

@@ -12,6 +12,10 @@
 #include "cli/JsonEvents.h"
 #include "cli/ProductionTally.h"
 #include "config/Configuration.h"
+#include "config/LanguageSetting.h"
+#include "i18n/LanguageChoice.h"
+#include "i18n/Text.h"
+#include "i18n/Translation.h"
 #include "ops/ProductionLog.h"
 #include "ops/SerialCounter.h"
 #include "platform/IniProfile.h"
@@ -93,12 +97,17 @@ std::vector<std::string> arguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
-    // The messages are UTF-8 Russian; the console shows them only when told so.
+    // The messages are UTF-8; the console shows them only when told so.
     SetConsoleOutputCP(CP_UTF8);
 #endif
+    // The language before anything is said, --help included: Language= of the window's
+    // Tarnix.ini (nothing is created to look), else the environment's.
+    SetLanguage(LanguageForThisRun(
+        LanguageSetting(ConfigFilePath(FindConfigDirectory(executableDirectory(argv[0]))))));
     const CliParse parsed = ParseCliArgs(arguments(argc, argv));
     if (!parsed.options) {
-        std::fprintf(stderr, "tarnix-cli: %s\nСправка: tarnix-cli --help\n", parsed.error.c_str());
+        std::fprintf(stderr, "tarnix-cli: %s\n%s\n", parsed.error.c_str(),
+                     Text("Справка: tarnix-cli --help").c_str());
         return ExitValue(ExitCode::Usage);
     }
     const CliOptions& options = *parsed.options;

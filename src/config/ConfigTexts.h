@@ -1,18 +1,18 @@
 #pragma once
 
+#include "i18n/Text.h"
+
 // Texts the configuration shows to the user.
 namespace ConfigTexts {
 
-inline constexpr const char* WriteFailedCaption = "Файл настроек";
-// + file name + "\r\n" + the system's reason + "\r\n\r\n" + WriteFailedConsequence
-inline constexpr const char* WriteFailedText = "Не удалось записать файл настроек ";
-inline constexpr const char* WriteFailedConsequence =
-    "Программа продолжит работу, но изменённые настройки не будут сохранены.";
-
-// + file name + "\r\n" + the system's reason + "\r\n\r\n" + ReadFailedConsequence
-inline constexpr const char* ReadFailedText = "Не удалось прочитать файл настроек ";
-inline constexpr const char* ReadFailedConsequence =
-    "Программа продолжит работу с настройками по умолчанию, но изменённые настройки не будут "
-    "сохранены.";
+inline constexpr Text WriteFailedCaption = Text("Файл настроек");
+// %1 the file's name, %2 the system's reason
+inline constexpr Text WriteFailedText =
+    Text("Не удалось записать файл настроек %1\r\n%2\r\n\r\n"
+         "Программа продолжит работу, но изменённые настройки не будут сохранены.");
+inline constexpr Text ReadFailedText =
+    Text("Не удалось прочитать файл настроек %1\r\n%2\r\n\r\n"
+         "Программа продолжит работу с настройками по умолчанию, но изменённые настройки не "
+         "будут сохранены.");
 
 } // namespace ConfigTexts

@@ -1,6 +1,7 @@
 #include "config/Configuration.h"
 
 #include "config/ConfigTexts.h"
+#include "i18n/Format.h"
 #include "platform/IniProfile.h"
 #include "platform/IniText.h"
 #include "platform/SystemReason.h"
@@ -195,7 +196,7 @@ std::string ConfigDirectory(const ConfigPlace& place,
     return ProgramDirectory(place.executableDir, nullptr);
 }
 
-std::string ConfigDirectoryForThisRun(const std::string& executableDir) {
+std::string FindConfigDirectory(const std::string& executableDir) {
     ConfigPlace place;
     place.executableDir = executableDir;
     place.configDirEnv = std::getenv("TARNIX_CONFIG_DIR");
@@ -209,6 +210,11 @@ std::string ConfigDirectoryForThisRun(const std::string& executableDir) {
         return ::access(d.empty() ? "." : d.c_str(), W_OK | X_OK) == 0;
     });
 #endif
+    return dir;
+}
+
+std::string ConfigDirectoryForThisRun(const std::string& executableDir) {
+    std::string dir = FindConfigDirectory(executableDir);
     std::error_code ignored;
     if (!dir.empty()) {
         std::filesystem::create_directories(PathFromUtf8(dir), ignored);
@@ -318,10 +324,8 @@ std::optional<MessageRequest> ConfigFailureNotice::check(const ConfigResult& res
     MessageRequest message;
     message.caption = ConfigTexts::WriteFailedCaption;
     message.text =
-        std::string(result.readable ? ConfigTexts::WriteFailedText : ConfigTexts::ReadFailedText) +
-        result.fileName + "\r\n" + result.reason + "\r\n\r\n" +
-        (result.readable ? ConfigTexts::WriteFailedConsequence
-                         : ConfigTexts::ReadFailedConsequence);
+        Format(result.readable ? ConfigTexts::WriteFailedText : ConfigTexts::ReadFailedText,
+               result.fileName, result.reason);
     message.icon = MessageIcon::Warning;
     return message;
 }

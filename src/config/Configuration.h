@@ -70,9 +70,12 @@ struct ConfigPlace {
 std::string ConfigDirectory(const ConfigPlace& place,
                             const std::function<bool(const std::string& dir)>& writable);
 
-// ConfigDirectory for this process: reads the environment, probes the executable's directory
-// for writing and creates the chosen directory when it is missing (a failure shows later, as
-// a configuration file that cannot be written).
+// ConfigDirectory for this process: reads the environment and probes the executable's
+// directory for writing. Creates nothing.
+std::string FindConfigDirectory(const std::string& executableDir);
+
+// FindConfigDirectory, and creates the directory when it is missing (a failure shows later,
+// as a configuration file that cannot be written).
 std::string ConfigDirectoryForThisRun(const std::string& executableDir);
 
 // ProgramDir + "Tarnix.ini".

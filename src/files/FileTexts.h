@@ -2,6 +2,8 @@
 
 #include "chip/MemoryText.h"
 #include "files/FileResult.h"
+#include "i18n/Format.h"
+#include "i18n/Text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -10,79 +12,82 @@
 // Texts the file commands show to the user.
 namespace FileTexts {
 
-inline constexpr const char* OpenCaption = "Открытие файла";
-inline constexpr const char* HexFormatError = "Ошибка в формате Hex - файла!";
-inline constexpr const char* EepFormatError = "Ошибка в формате EEP - файла!";
-inline constexpr const char* SrecFormatError = "Ошибка в формате S-record - файла!";
-inline constexpr const char* OpenByNameError = "Ошибка при открытии файла "; // + file name
+inline constexpr Text OpenCaption = Text("Открытие файла");
+inline constexpr Text HexFormatError = Text("Ошибка в формате Hex - файла!");
+inline constexpr Text EepFormatError = Text("Ошибка в формате EEP - файла!");
+inline constexpr Text SrecFormatError = Text("Ошибка в формате S-record - файла!");
+// %1 the file's name
+inline constexpr Text OpenByNameError = Text("Ошибка при открытии файла %1");
 // File dialog filters: description and pattern pairs.
-inline constexpr const char* FilterBinHex = "Двоичные файлы *.bin|*.bin|HEX - файлы *.hex|*.hex";
-inline constexpr const char* FilterEep = "|Файлы EEPROM *.eep|*.eep";
-inline constexpr const char* FilterSrec =
-    "|Motorola S-record (*.s19;*.srec;*.mot)|*.s19;*.srec;*.mot";
+inline constexpr Text FilterBinHex = Text("Двоичные файлы *.bin|*.bin|HEX - файлы *.hex|*.hex");
+inline constexpr Text FilterEep = Text("|Файлы EEPROM *.eep|*.eep");
+inline constexpr Text FilterSrec =
+    Text("|Motorola S-record (*.s19;*.srec;*.mot)|*.s19;*.srec;*.mot");
 #ifdef _WIN32
-inline constexpr const char* FilterAll = "|Все файлы *.*|*.*";
+inline constexpr Text FilterAll = Text("|Все файлы *.*|*.*");
 #else
 // Names without a dot are files too.
-inline constexpr const char* FilterAll = "|Все файлы *.*|*";
+inline constexpr Text FilterAll = Text("|Все файлы *.*|*");
 #endif
 
-inline constexpr const char* SaveCaption = "Сохранение файла";
-// + file name + "\r\n" + the system's reason
-inline constexpr const char* CannotRead = "Не удалось прочитать файл ";
-inline constexpr const char* CannotWrite = "Не удалось записать файл ";
+inline constexpr Text SaveCaption = Text("Сохранение файла");
+// %1 the file's name, %2 the system's reason
+inline constexpr Text CannotRead = Text("Не удалось прочитать файл %1\r\n%2");
+inline constexpr Text CannotWrite = Text("Не удалось записать файл %1\r\n%2");
 
 // The name says EEP, the Flash is shown.
-inline constexpr const char* EepNotForFlash =
-    "Файл EEP содержит данные EEPROM.\r\nОткройте его на вкладке EEPROM.";
-inline constexpr const char* FlashNotAsEep =
-    "В формате EEP сохраняется только EEPROM.\r\nДля FLASH выберите имя *.bin или *.hex.";
+inline constexpr Text EepNotForFlash =
+    Text("Файл EEP содержит данные EEPROM.\r\nОткройте его на вкладке EEPROM.");
+inline constexpr Text FlashNotAsEep =
+    Text("В формате EEP сохраняется только EEPROM.\r\nДля FLASH выберите имя *.bin или *.hex.");
 
 // "FLASH" or "EEPROM", as the messages name the memories.
 inline const char* MemoryName(bool eeprom) {
     return ::MemoryName(eeprom ? mkEeprom : mkFlash);
 }
 
-// A file larger than the chip's memory was loaded.
+// A file larger than the chip's memory was loaded: it takes `extent` bytes, more than the
+// chip's `chipSize`.
 inline std::string LargerThanChip(bool eeprom, const std::string& chip, uint64_t extent,
                                   int32_t chipSize, std::size_t bufferSize) {
-    const std::string size = std::to_string(chipSize);
-    std::string text = "Данные файла занимают " + std::to_string(extent) + " байт, а память " +
-                       MemoryName(eeprom) + " микросхемы " + chip + " - " + size + " байт.\r\n";
     if (extent > bufferSize) {
-        text += "Загружены первые " + std::to_string(bufferSize) + " байт, но в микросхему";
-    } else {
-        text += "Данные загружены полностью, но в микросхему";
+        return Format(Text("Данные файла занимают %1 байт, а память %2 микросхемы %3 - %4 байт."
+                           "\r\nЗагружены первые %5 байт, но в микросхему будут записаны только "
+                           "первые %4 байт."),
+                      extent, MemoryName(eeprom), chip, chipSize, bufferSize);
     }
-    return text + " будут записаны только первые " + size + " байт.";
+    return Format(Text("Данные файла занимают %1 байт, а память %2 микросхемы %3 - %4 байт.\r\n"
+                       "Данные загружены полностью, но в микросхему будут записаны только первые "
+                       "%4 байт."),
+                  extent, MemoryName(eeprom), chip, chipSize);
 }
 
-// Save would write fewer bytes than the file gave at its load. Yes writes them all.
+// Save would write fewer bytes than the file gave at its load (`loaded`, more than the chip's
+// `chipSize`). Yes writes them all.
 inline std::string SaveWouldShrink(const std::string& fileName, int32_t loaded, int32_t chipSize) {
-    return "В файле " + fileName + " было " + std::to_string(loaded) +
-           " байт образа, а в памяти FLASH микросхемы - " + std::to_string(chipSize) +
-           " байт.\r\nСохранить все " + std::to_string(loaded) +
-           " байт?\r\n(\"Нет\" - файл не сохраняется.)";
+    return Format(Text("В файле %1 было %2 байт образа, а в памяти FLASH микросхемы - %3 байт.\r\n"
+                       "Сохранить все %2 байт?\r\n(\"Нет\" - файл не сохраняется.)"),
+                  fileName, loaded, chipSize);
 }
 
-inline const char* FormatFaultText(FormatFault fault) {
+inline std::string FormatFaultText(FormatFault fault) {
     switch (fault) {
     case FormatFault::BadChecksum:
-        return "неверная контрольная сумма";
+        return Text("неверная контрольная сумма");
     case FormatFault::CutShort:
-        return "запись оборвана";
+        return Text("запись оборвана");
     case FormatFault::NotHexDigit:
-        return "не шестнадцатеричная цифра";
+        return Text("не шестнадцатеричная цифра");
     case FormatFault::UnknownType:
-        return "неизвестный тип записи";
+        return Text("неизвестный тип записи");
     case FormatFault::BadLength:
-        return "неверная длина записи";
+        return Text("неверная длина записи");
     case FormatFault::AddressBeyond:
-        return "адрес за пределами памяти";
+        return Text("адрес за пределами памяти");
     case FormatFault::NoSeparator:
-        return "нет \":\" после адреса";
+        return Text("нет \":\" после адреса");
     case FormatFault::BadCount:
-        return "число записей не совпадает";
+        return Text("число записей не совпадает");
     case FormatFault::None:
         break;
     }
@@ -93,16 +98,17 @@ inline const char* FormatFaultText(FormatFault fault) {
 inline std::string FormatErrorDetail(const FormatProblem& problem) {
     if (problem.line == 0 || problem.fault == FormatFault::None)
         return {};
-    return "строка " + std::to_string(problem.line) + ": " + FormatFaultText(problem.fault);
+    return Format(Text("строка %1: %2"), problem.line, FormatFaultText(problem.fault));
 }
 
 inline std::string OpenByNameFailed(const std::string& fileName) {
-    return OpenByNameError + fileName;
+    return Format(OpenByNameError, fileName);
 }
 
-inline std::string IoFailed(const char* what, const std::string& fileName,
+// `what` is CannotRead or CannotWrite.
+inline std::string IoFailed(const Text& what, const std::string& fileName,
                             const std::string& reason) {
-    return what + fileName + "\r\n" + reason;
+    return Format(what, fileName, reason);
 }
 
 } // namespace FileTexts

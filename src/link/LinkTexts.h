@@ -1,37 +1,40 @@
 #pragma once
 
+#include "i18n/Text.h"
+
 // Texts the programmer link shows to the user.
 namespace LinkTexts {
 
-inline constexpr const char* NoAnswer = "Компьютер не получает отклика от программатора.\r\n\r\n"
-                                        "Возможные причины:\r\n\r\n"
-                                        "1. Программатор выключен.\r\n"
-                                        "2. Программатор не подключен к компьютеру.\r\n"
-                                        "3. Неправильно выбран порт компьютера.\r\n"
-                                        "4. Неисправен программатор или порт компьтера.";
+inline constexpr Text NoAnswer = Text("Компьютер не получает отклика от программатора.\r\n\r\n"
+                                      "Возможные причины:\r\n\r\n"
+                                      "1. Программатор выключен.\r\n"
+                                      "2. Программатор не подключен к компьютеру.\r\n"
+                                      "3. Неправильно выбран порт компьютера.\r\n"
+                                      "4. Неисправен программатор или порт компьтера.");
 
-inline constexpr const char* OpenPortCaption = "Открытие порта";
-inline constexpr const char* OpenPortError = "Ошибка при открытии порта "; // + name + "."
+inline constexpr Text OpenPortCaption = Text("Открытие порта");
+// %1 the port
+inline constexpr Text OpenPortError = Text("Ошибка при открытии порта %1.");
 
 // Captions of the no-answer message, naming the step that got no answer.
-inline constexpr const char* CaptionReadSignature = "Чтение сигнатурных байт";
-inline constexpr const char* CaptionSetChipType = "Установка типа микросхемы";
-inline constexpr const char* CaptionProgramChip = "Программирование микросхемы";
-inline constexpr const char* CaptionProgramConfig = "Программирование битов конфигурации";
-inline constexpr const char* CaptionProgramLock = "Программирование битов защиты";
-inline constexpr const char* CaptionReadLockFuse = "Чтение битов защиты и конфигурации";
+inline constexpr Text CaptionReadSignature = Text("Чтение сигнатурных байт");
+inline constexpr Text CaptionSetChipType = Text("Установка типа микросхемы");
+inline constexpr Text CaptionProgramChip = Text("Программирование микросхемы");
+inline constexpr Text CaptionProgramConfig = Text("Программирование битов конфигурации");
+inline constexpr Text CaptionProgramLock = Text("Программирование битов защиты");
+inline constexpr Text CaptionReadLockFuse = Text("Чтение битов защиты и конфигурации");
 
 // Labels of the progress windows.
-inline constexpr const char* ReadingEeprom = "Выполняется чтение EEPROM";
-inline constexpr const char* ReadingFlash = "Выполняется чтение FLASH";
-inline constexpr const char* ProgrammingEeprom = "Программирование EEPROM";
-inline constexpr const char* ProgrammingFlash = "Программирование FLASH";
+inline constexpr Text ReadingEeprom = Text("Выполняется чтение EEPROM");
+inline constexpr Text ReadingFlash = Text("Выполняется чтение FLASH");
+inline constexpr Text ProgrammingEeprom = Text("Программирование EEPROM");
+inline constexpr Text ProgrammingFlash = Text("Программирование FLASH");
 
 // Why a read did not start: the chip has no memory of that kind (an AT89C has no EEPROM).
-inline constexpr const char* NoMemoryPrefix = "У микросхемы "; // + chip name
-inline constexpr const char* NoEepromSuffix = " нет памяти EEPROM: читать нечего.";
-inline constexpr const char* NoFlashSuffix = " нет памяти FLASH: читать нечего.";
-inline constexpr const char* NoChipSelected = "Не выбран тип микросхемы.";
-inline constexpr const char* BufferTooSmall = "Память микросхемы не помещается в буфер.";
+// %1 the chip
+inline constexpr Text NoEeprom = Text("У микросхемы %1 нет памяти EEPROM: читать нечего.");
+inline constexpr Text NoFlash = Text("У микросхемы %1 нет памяти FLASH: читать нечего.");
+inline constexpr Text NoChipSelected = Text("Не выбран тип микросхемы.");
+inline constexpr Text BufferTooSmall = Text("Память микросхемы не помещается в буфер.");
 
 } // namespace LinkTexts

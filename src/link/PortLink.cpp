@@ -1,5 +1,6 @@
 #include "link/PortLink.h"
 
+#include "i18n/Format.h"
 #include "link/LinkTexts.h"
 #include "link/WatchedPort.h"
 #include "platform/TracingPort.h"
@@ -74,9 +75,8 @@ bool PortLink::ExchangePort(const std::string& portName) {
     const std::string previous = m_state.PortName;
     close();
     if (!open(portName)) {
-        m_prompts.showMessage(WarningMessage(LinkTexts::OpenPortCaption,
-                                             std::string(LinkTexts::OpenPortError) + portName + ".",
-                                             m_lastFailure));
+        m_prompts.showMessage(WarningMessage(
+            LinkTexts::OpenPortCaption, Format(LinkTexts::OpenPortError, portName), m_lastFailure));
         open(previous);
         return false;
     }

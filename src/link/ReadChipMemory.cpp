@@ -1,6 +1,7 @@
 #include "link/ReadChipMemory.h"
 
 #include "chip/ChipTable.h"
+#include "i18n/Format.h"
 #include "link/LinkTexts.h"
 #include "link/PortIo.h"
 #include "link/Protocol.h"
@@ -17,8 +18,8 @@ constexpr int BlockSize = 32;
 std::string nothingToRead(int chip, MemoryKind kind) {
     if (chip < 0 || chip >= ChipCount)
         return LinkTexts::NoChipSelected;
-    return std::string(LinkTexts::NoMemoryPrefix) + std::string(ChipTable[chip].Name) +
-           (kind == mkEeprom ? LinkTexts::NoEepromSuffix : LinkTexts::NoFlashSuffix);
+    return Format(kind == mkEeprom ? LinkTexts::NoEeprom : LinkTexts::NoFlash,
+                  ChipTable[chip].Name);
 }
 } // namespace
 

@@ -26,7 +26,7 @@ AutoIdResult AutoIdentify(CommandHost& host, const AutoIdRule& rule, IdBuffer& i
         return AutoIdResult::Identified;
     }
     if (rule.noAnswerCaption && read.noAnswer()) {
-        ShowNoAnswer(host.prompts(), rule.noAnswerCaption);
+        ShowNoAnswer(host.prompts(), *rule.noAnswerCaption);
         return AutoIdResult::NoAnswer;
     }
     return AskYes(host.prompts(), Question::GoOnUnidentified, rule.questionCaption,

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "chip/ChipTable.h"
+#include "i18n/Text.h"
+
+#include <optional>
 
 class CommandHost;
 
@@ -9,10 +12,10 @@ class CommandHost;
 struct AutoIdRule {
     // True when the signature bytes read name a chip worth going on with.
     bool (*accepts)(const IdBuffer& id);
-    // Caption of the no-answer message; null when silence is treated as an unreadable answer.
-    const char* noAnswerCaption;
+    // Caption of the no-answer message; none when silence is treated as an unreadable answer.
+    std::optional<Text> noAnswerCaption;
     // Caption of the question whether to go on with the current settings.
-    const char* questionCaption;
+    Text questionCaption;
     // A chip that was read is selected as the identification rules say; otherwise the command
     // takes what it needs from the bytes itself.
     bool selectChip;

@@ -4,6 +4,7 @@
 #include "chip/ChipTable.h"
 #include "chip/MemoryImage.h"
 #include "chip/MemoryText.h"
+#include "i18n/Format.h"
 #include "link/LinkTexts.h"
 #include "link/PortLink.h"
 #include "link/Protocol.h"
@@ -46,9 +47,7 @@ CommandOutcome BlankCheckCommand(CommandHost& host) {
     // An AT89C has no EEPROM: say so before anything goes to the device.
     const int chip = state.CurrentChip;
     if (kind == mkEeprom && chip >= 0 && chip < ChipCount && MemorySize(chip, mkEeprom) == 0) {
-        Tell(prompts, caption,
-             LinkTexts::NoMemoryPrefix + ChipName(chip) + LinkTexts::NoEepromSuffix,
-             MessageIcon::Warning);
+        Tell(prompts, caption, Format(LinkTexts::NoEeprom, ChipName(chip)), MessageIcon::Warning);
         return CommandOutcome::Of(Kind::NotApplicable);
     }
 

@@ -3,6 +3,7 @@
 #include "chip/ChipTable.h"
 #include "chip/MemoryText.h"
 #include "chip/VoltageRules.h"
+#include "i18n/Format.h"
 #include "link/LinkTexts.h"
 #include "link/PortLink.h"
 #include "link/Protocol.h"
@@ -98,8 +99,7 @@ ChipRead readChip(CommandHost& host) {
     const int chip = state.CurrentChip;
     if (eeprom && chip >= 0 && chip < ChipCount && MemorySize(chip, mkEeprom) == 0) {
         Tell(prompts, OpsTexts::ReadEepromCaption,
-             LinkTexts::NoMemoryPrefix + ChipName(state.CurrentChip) + LinkTexts::NoEepromSuffix,
-             MessageIcon::Warning);
+             Format(LinkTexts::NoEeprom, ChipName(state.CurrentChip)), MessageIcon::Warning);
         return {ReadEnd::Stopped, CommandOutcome::Of(Kind::NotApplicable)};
     }
 
@@ -127,17 +127,17 @@ ChipRead readChip(CommandHost& host) {
             // pretend a read took place.
             Tell(prompts,
                  eeprom ? OpsTexts::ReadEepromCaption
-                        : OpsTexts::ReadChipCaptionPrefix + ChipName(state.CurrentChip),
+                        : Format(OpsTexts::ReadChipCaption, ChipName(state.CurrentChip)),
                  result.message, MessageIcon::Warning);
             return {ReadEnd::Stopped, CommandOutcome::Of(Kind::NotApplicable)};
         }
         transferred = true;
         if (result.outcome == ReadResult::Cancelled) {
-            TellTransferStopped(prompts,
-                                eeprom
-                                    ? OpsTexts::ReadEepromCaption
-                                    : OpsTexts::ReadChipCaptionPrefix + ChipName(state.CurrentChip),
-                                StoppedTransfer::Read, result.address);
+            TellTransferStopped(
+                prompts,
+                eeprom ? OpsTexts::ReadEepromCaption
+                       : Format(OpsTexts::ReadChipCaption, ChipName(state.CurrentChip)),
+                StoppedTransfer::Read, result.address);
             image.showChanged();
             return {ReadEnd::Cancelled, readFailure(result), true};
         }
@@ -148,8 +148,7 @@ ChipRead readChip(CommandHost& host) {
                 eepromImage.showChanged();
             } else {
                 Tell(prompts, OpsTexts::ReadEepromCaption,
-                     OpsTexts::ReadEepromError + std::to_string(result.address),
-                     MessageIcon::Warning);
+                     Format(OpsTexts::ReadEepromError, result.address), MessageIcon::Warning);
             }
         } else if (!result.ok()) {
             abort = true;
@@ -157,7 +156,7 @@ ChipRead readChip(CommandHost& host) {
     }
 
     if (abort) {
-        Tell(prompts, OpsTexts::ReadChipCaptionPrefix + ChipName(state.CurrentChip),
+        Tell(prompts, Format(OpsTexts::ReadChipCaption, ChipName(state.CurrentChip)),
              OpsTexts::ReadChipError, MessageIcon::Warning);
         return {ReadEnd::Ran, outcome, transferred};
     }
@@ -179,12 +178,12 @@ CommandOutcome verifyProgrammed(CommandHost& host, MemoryImage& image, MemoryKin
     if (count <= 0)
         return CommandOutcome::Ok();
     ProgramState& state = host.state();
-    const std::string caption = OpsTexts::VerifyCaptionPrefix + std::string(MemoryName(kind));
+    const std::string caption = Format(OpsTexts::VerifyCaption, MemoryName(kind));
     std::vector<uint8_t> chip(static_cast<size_t>(ImageSize), 0xFF);
     const ReadResult result =
         ReadChipMemory(host.link().port(), state, chip, kind, host.progress(Transfer::Read));
     if (result.outcome == ReadResult::Cancelled) {
-        host.showStatus(OpsTexts::VerifyStopped + std::string(MemoryName(kind)));
+        host.showStatus(Format(OpsTexts::VerifyStopped, MemoryName(kind)));
         return readFailure(result);
     }
     if (!result.ok()) {
@@ -202,8 +201,7 @@ CommandOutcome verifyProgrammed(CommandHost& host, MemoryImage& image, MemoryKin
     }
     image.showChanged();
     if (difference.count == 0) {
-        host.showStatus(OpsTexts::VerifyPassedPrefix + std::string(MemoryName(kind)) +
-                        OpsTexts::VerifyPassedBytes + std::to_string(count));
+        host.showStatus(Format(OpsTexts::VerifyPassed, MemoryName(kind), count));
         CommandOutcome passed = CommandOutcome::Ok(count);
         passed.verified = count;
         return passed;
@@ -243,9 +241,8 @@ VerifyDifference CompareProgrammed(std::span<const uint8_t> image, std::span<con
 }
 
 std::string VerifyFailureText(MemoryKind kind, const VerifyDifference& difference) {
-    return OpsTexts::VerifyFailedPrefix + std::string(MemoryName(kind)) + " !\r\n" +
-           OpsTexts::VerifyDiffering + std::to_string(difference.count) + "\r\n" +
-           OpsTexts::VerifyFirstAddress + HexAddress(difference.firstAddress) + "h";
+    return Format(OpsTexts::VerifyFailed, MemoryName(kind), difference.count,
+                  HexAddress(difference.firstAddress));
 }
 
 CommandOutcome ReadCommand(CommandHost& host) {
@@ -381,8 +378,7 @@ CommandOutcome ProgramCommand(CommandHost& host) {
         add(writeFailure(written));
         if (!written)
             Tell(prompts, OpsTexts::ProgramEepromCaption,
-                 OpsTexts::ProgramEepromError + std::to_string(written.address),
-                 MessageIcon::Warning);
+                 Format(OpsTexts::ProgramEepromError, written.address), MessageIcon::Warning);
         else if (host.verifyAfterProgram())
             add(verifyProgrammed(host, eeprom, mkEeprom, written.address));
         // A run that broke off inside its bytes leaves the device somewhere in that run,
@@ -401,8 +397,7 @@ CommandOutcome ProgramCommand(CommandHost& host) {
         add(writeFailure(written));
         if (!written)
             Tell(prompts, OpsTexts::ProgramFlashCaption,
-                 OpsTexts::ProgramFlashError + std::to_string(written.address),
-                 MessageIcon::Warning);
+                 Format(OpsTexts::ProgramFlashError, written.address), MessageIcon::Warning);
         else if (host.verifyAfterProgram())
             add(verifyProgrammed(host, flash, mkFlash, written.address));
     }
@@ -421,8 +416,8 @@ CommandOutcome EraseCommand(CommandHost& host) {
     host.link().discardInput();
 
     // Silence is not told apart here: it reads as an unreadable signature.
-    static constexpr AutoIdRule rule{AdapterOrManufacturerRead, nullptr, OpsTexts::MessageCaption,
-                                     false};
+    static constexpr AutoIdRule rule{AdapterOrManufacturerRead, std::nullopt,
+                                     OpsTexts::MessageCaption, false};
     IdBuffer id{};
     bool identified = false;
     switch (AutoIdentify(host, rule, id)) {

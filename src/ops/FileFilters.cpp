@@ -9,7 +9,8 @@ std::string OpenFilter(MemoryKind memory) {
     if (memory == mkEeprom) {
         filter += FileTexts::FilterEep;
     }
-    return filter + FileTexts::FilterAll + FileTexts::FilterSrec;
+    filter += FileTexts::FilterAll;
+    return filter + std::string(FileTexts::FilterSrec);
 }
 
 std::string SaveFilter(MemoryKind memory) {
@@ -17,7 +18,7 @@ std::string SaveFilter(MemoryKind memory) {
     if (memory == mkEeprom) {
         filter += FileTexts::FilterEep;
     }
-    return filter + FileTexts::FilterSrec;
+    return filter + std::string(FileTexts::FilterSrec);
 }
 
 int FilterCount(std::string_view filter) {

@@ -68,7 +68,7 @@ std::optional<int32_t> FlashSaveLength(Prompts& prompts, const ProgramState& sta
 
 namespace {
 
-void ShowIoFailure(Prompts& prompts, const char* caption, const char* what,
+void ShowIoFailure(Prompts& prompts, const Text& caption, const Text& what,
                    const std::string& fileName, const std::string& reason) {
     prompts.showMessage(WarningMessage(caption, FileTexts::IoFailed(what, fileName, reason), {},
                                        MessageIcon::Error));

@@ -1,5 +1,6 @@
 #include "ops/IdReport.h"
 
+#include "i18n/Format.h"
 #include "ops/IdTexts.h"
 
 #include <cstdio>
@@ -30,8 +31,8 @@ IdReport MakeIdReport(const IdBuffer& id, bool autoMode, uint8_t voltageInForce)
     const uint8_t maker = id[1];
     const uint8_t device = id[2];
     const uint8_t variant = id[3];
-    report.heading = std::string(IdTexts::IdHeading) + hexByte(maker) + " " + hexByte(device) +
-                     " " + hexByte(variant);
+    report.heading = Format(IdTexts::IdHeadingBytes,
+                            hexByte(maker) + " " + hexByte(device) + " " + hexByte(variant));
     report.adapter = id[0] == 1 ? IdTexts::IdAdapter : IdTexts::IdNoAdapter;
     // Until something better is known the voltage line names the voltage in force, so an
     // unmatched signature never shows a previous chip's value.

@@ -1,22 +1,26 @@
 #pragma once
 
+#include "i18n/Text.h"
+
 // Texts of the identification report.
 namespace IdTexts {
 
-inline constexpr const char* IdHeading = "Прочитаны сигнатурные байты: ";
-inline constexpr const char* IdMayMean = "Это может говорить о следующем:";
-inline constexpr const char* IdCause1 = "1. Микросхема не установлена в программатор.";
-inline constexpr const char* IdCause2 = "2. Микросхема неисправна.";
-inline constexpr const char* IdCause3 = "3. Неисправен программатор.";
-inline constexpr const char* IdMeans = "Это говорит о следующем:";
-inline constexpr const char* IdMaker = "Производитель:";
-inline constexpr const char* IdController = "Контроллер:";
-inline constexpr const char* IdVoltage = "Напряжение программирования:";
-inline constexpr const char* IdAtmel = "Atmel";
-inline constexpr const char* IdUnknown = "неизвестен";
-inline constexpr const char* Id12V = "12 вольт";
-inline constexpr const char* Id5V = "5 вольт";
-inline constexpr const char* IdAdapter = "Адаптер установлен.";
-inline constexpr const char* IdNoAdapter = "Адаптер не установлен.";
+inline constexpr Text IdHeading = Text("Прочитаны сигнатурные байты: ");
+// %1 the three signature bytes in hex ("1E 21 00")
+inline constexpr Text IdHeadingBytes = Text("Прочитаны сигнатурные байты: %1");
+inline constexpr Text IdMayMean = Text("Это может говорить о следующем:");
+inline constexpr Text IdCause1 = Text("1. Микросхема не установлена в программатор.");
+inline constexpr Text IdCause2 = Text("2. Микросхема неисправна.");
+inline constexpr Text IdCause3 = Text("3. Неисправен программатор.");
+inline constexpr Text IdMeans = Text("Это говорит о следующем:");
+inline constexpr Text IdMaker = Text("Производитель:");
+inline constexpr Text IdController = Text("Контроллер:");
+inline constexpr Text IdVoltage = Text("Напряжение программирования:");
+inline constexpr Text IdAtmel = Text("Atmel");
+inline constexpr Text IdUnknown = Text("неизвестен");
+inline constexpr Text Id12V = Text("12 вольт");
+inline constexpr Text Id5V = Text("5 вольт");
+inline constexpr Text IdAdapter = Text("Адаптер установлен.");
+inline constexpr Text IdNoAdapter = Text("Адаптер не установлен.");
 
 } // namespace IdTexts

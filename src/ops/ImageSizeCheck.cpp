@@ -34,5 +34,5 @@ bool ProgramImageFitsOrGoOn(CommandHost& host) {
     if (text.empty())
         return true;
     return AskYes(host.prompts(), Question::ProgramWhatFits, OpsTexts::ProgramChipCaption,
-                  text + OpsTexts::ProgramWhatFits, MessageIcon::Warning);
+                  text + std::string(OpsTexts::ProgramWhatFits), MessageIcon::Warning);
 }

@@ -98,9 +98,7 @@ CommandOutcome ReadBits(CommandHost& host) {
 
     if (cannot || !CurrentIsAt90s(state)) {
         Tell(prompts, OpsTexts::MessageCaption,
-             OpsTexts::CannotReadBits1 + ChipName(state.CurrentChip) + OpsTexts::CannotReadBits2 +
-                 "\r\n" + OpsTexts::CannotReadBits3,
-             MessageIcon::None);
+             Format(OpsTexts::CannotReadBits, ChipName(state.CurrentChip)), MessageIcon::None);
         return CommandOutcome::Of(cannot ? Kind::Declined : Kind::NotApplicable);
     }
 
@@ -138,8 +136,9 @@ CommandOutcome ProgramBitsOverHeldCommand(CommandHost& host, BitsKind kind,
     ProgramState& state = host.state();
     const bool at90s = CurrentIsAt90s(state);
     if (!lock && !at90s) {
-        prompts.showMessage(WarningMessage(OpsTexts::ConfigBitsCaption,
-                                           OpsTexts::NoFuseBits + ChipName(state.CurrentChip)));
+        prompts.showMessage(
+            WarningMessage(OpsTexts::ConfigBitsCaption,
+                           Format(OpsTexts::NoFuseBits, ChipName(state.CurrentChip))));
         return CommandOutcome::Of(Kind::NotApplicable);
     }
     LockFuseBits bits;

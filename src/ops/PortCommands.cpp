@@ -1,5 +1,6 @@
 #include "ops/PortCommands.h"
 
+#include "i18n/Format.h"
 #include "link/LinkTexts.h"
 #include "link/PortLink.h"
 #include "link/Protocol.h"
@@ -10,7 +11,7 @@ CommandOutcome OpenPortCommand(CommandHost& host, const std::string& portName) {
     PortLink& link = host.link();
     if (!link.open(portName)) {
         host.prompts().showMessage(WarningMessage(LinkTexts::OpenPortCaption,
-                                                  LinkTexts::OpenPortError + portName + ".",
+                                                  Format(LinkTexts::OpenPortError, portName),
                                                   link.lastOpenFailure()));
         return CommandOutcome::Of(CommandOutcome::Kind::PortError);
     }

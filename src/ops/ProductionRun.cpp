@@ -75,9 +75,7 @@ CommandOutcome ProgramWithProduction(CommandHost& host, ProductionSettings& sett
         place = SerialPlaceOf(settings).place;
         if (!programmed.has(place->memory)) {
             refuse(host, ProductionTexts::SerialCaption,
-                   ProductionTexts::SerialMemoryNotProgrammed +
-                       std::string(MemoryName(place->memory)) +
-                       ProductionTexts::SerialMemoryNotProgrammedTail);
+                   Format(ProductionTexts::SerialMemoryNotProgrammed, MemoryName(place->memory)));
             return CommandOutcome::Of(Kind::Declined);
         }
         const std::string outside = CheckSerialPlace(*place, memorySize(host, place->memory));

@@ -37,7 +37,7 @@ std::optional<uint64_t> ParseCounterText(const std::string& text) {
 
 SerialCounterOpen SerialCounter::open(const std::string& path, uint64_t start, uint64_t step) {
     if (step == 0)
-        return {std::nullopt, "шаг серийных номеров должен быть не меньше 1"};
+        return {std::nullopt, ProductionTexts::CounterStepZero};
     if (path.empty())
         return {SerialCounter(path, start, step), {}};
     const FileReadResult read = ReadWholeFile(path, CounterFileLimit);

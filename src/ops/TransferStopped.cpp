@@ -6,9 +6,7 @@
 
 std::string TransferStoppedText(StoppedTransfer what, int address) {
     const bool read = what == StoppedTransfer::Read;
-    return std::string(read ? OpsTexts::ReadStopped : OpsTexts::ProgramStopped) + "\r\n" +
-           OpsTexts::StoppedAtAddress + HexAddress(address) + "h.\r\n" +
-           (read ? OpsTexts::ReadStoppedImage : OpsTexts::ProgramStoppedChip);
+    return Format(read ? OpsTexts::ReadStoppedAt : OpsTexts::ProgramStoppedAt, HexAddress(address));
 }
 
 void TellTransferStopped(Prompts& prompts, const std::string& caption, StoppedTransfer what,

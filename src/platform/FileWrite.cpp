@@ -1,5 +1,6 @@
 #include "platform/FileWrite.h"
 
+#include "i18n/Format.h"
 #include "platform/SystemReason.h"
 #include "platform/Utf8File.h"
 
@@ -315,12 +316,8 @@ FileReadResult ReadRegular(const std::string& path, std::size_t limit, bool whol
     }
     result.fileSize = static_cast<std::uint64_t>(st.st_size);
     auto tooLarge = [&] {
-        return FileReadResult{false,
-                              false,
-                              {},
-                              FileRefusal::TooLargePrefix + std::to_string(limit) +
-                                  FileRefusal::TooLargeSuffix,
-                              result.fileSize};
+        return FileReadResult{
+            false, false, {}, Format(FileRefusal::TooLarge(limit), limit), result.fileSize};
     };
     if (wholeOrNothing && result.fileSize > limit) {
         CloseFd(fd);

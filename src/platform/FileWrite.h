@@ -1,5 +1,8 @@
 #pragma once
 
+#include "i18n/PluralText.h"
+#include "i18n/Text.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,8 +53,8 @@ FileReadResult ReadFileStart(const std::string& path, std::size_t limit);
 
 // Reasons of the refusals above.
 namespace FileRefusal {
-inline constexpr const char* NotRegular = "Это не обычный файл, а устройство или канал";
-// + the limit in bytes + TooLargeSuffix
-inline constexpr const char* TooLargePrefix = "Файл слишком велик: больше ";
-inline constexpr const char* TooLargeSuffix = " байт";
+inline constexpr Text NotRegular = Text("Это не обычный файл, а устройство или канал");
+// %1 the limit in bytes
+inline constexpr PluralText TooLarge =
+    PluralText("Файл слишком велик: больше %1 байт", "Файл слишком велик: больше %1 байт");
 } // namespace FileRefusal

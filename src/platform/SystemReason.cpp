@@ -1,5 +1,7 @@
 #include "platform/SystemReason.h"
 
+#include "i18n/Format.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -12,29 +14,28 @@
 
 namespace {
 
-constexpr const char* NotFound = "Нет такого файла или папки";
-constexpr const char* AccessDenied = "Доступ запрещён";
-constexpr const char* Busy = "Устройство занято";
-constexpr const char* ReadOnlyFs = "Файловая система доступна только для чтения";
-constexpr const char* DiskFull = "Нет места на диске";
-constexpr const char* IsDirectory = "Это папка, а не файл";
-constexpr const char* NotDirectory = "Часть пути не является папкой";
-constexpr const char* NameTooLong = "Слишком длинное имя файла";
-constexpr const char* NoDevice = "Нет такого устройства";
+constexpr Text NotFound = Text("Нет такого файла или папки");
+constexpr Text AccessDenied = Text("Доступ запрещён");
+constexpr Text Busy = Text("Устройство занято");
+constexpr Text ReadOnlyFs = Text("Файловая система доступна только для чтения");
+constexpr Text DiskFull = Text("Нет места на диске");
+constexpr Text IsDirectory = Text("Это папка, а не файл");
+constexpr Text NotDirectory = Text("Часть пути не является папкой");
+constexpr Text NameTooLong = Text("Слишком длинное имя файла");
+constexpr Text NoDevice = Text("Нет такого устройства");
 
-constexpr const char* PortNotFound = "Нет такого устройства";
-constexpr const char* PortAccessDenied =
-    "Доступ запрещён. Чтобы открывать порты, пользователь должен входить в группу dialout: "
-    "sudo usermod -aG dialout $USER, затем войти в систему заново";
-constexpr const char* PortBusy = "Порт занят другой программой";
+constexpr Text PortNotFound = Text("Нет такого устройства");
+constexpr Text PortAccessDenied =
+    Text("Доступ запрещён. Чтобы открывать порты, пользователь должен входить в группу dialout: "
+         "sudo usermod -aG dialout $USER, затем войти в систему заново");
+constexpr Text PortBusy = Text("Порт занят другой программой");
 
-constexpr const char* NotSerialPort = "Это устройство не последовательный порт";
+constexpr Text NotSerialPort = Text("Это устройство не последовательный порт");
 
 std::string Numbered(long long code, const std::string& systemText) {
-    std::string reason = "Системная ошибка " + std::to_string(code);
-    if (!systemText.empty())
-        reason += ": " + systemText;
-    return reason;
+    if (systemText.empty())
+        return Format(Text("Системная ошибка %1"), code);
+    return Format(Text("Системная ошибка %1: %2"), code, systemText);
 }
 
 #ifndef _WIN32
@@ -72,37 +73,37 @@ std::string SystemReason(int code) {
         return Busy;
 #ifdef ETXTBSY
     case ETXTBSY:
-        return "Файл занят: это запущенная программа";
+        return Text("Файл занят: это запущенная программа");
 #endif
     case EAGAIN:
 #if defined(EWOULDBLOCK) && EWOULDBLOCK != EAGAIN
     case EWOULDBLOCK:
 #endif
-        return "Ресурс временно недоступен, попробуйте ещё раз";
+        return Text("Ресурс временно недоступен, попробуйте ещё раз");
     case ENOTTY:
         return NotSerialPort;
     case EINTR:
-        return "Операция прервана сигналом";
+        return Text("Операция прервана сигналом");
     case ENOMEM:
-        return "Недостаточно памяти";
+        return Text("Недостаточно памяти");
 #ifdef EOVERFLOW
     case EOVERFLOW:
-        return "Файл слишком велик для этой системы";
+        return Text("Файл слишком велик для этой системы");
 #endif
 #ifdef ENOLCK
     case ENOLCK:
-        return "Система не может заблокировать файл";
+        return Text("Система не может заблокировать файл");
 #endif
 #ifdef EOPNOTSUPP
     case EOPNOTSUPP:
 #if defined(ENOTSUP) && ENOTSUP != EOPNOTSUPP
     case ENOTSUP:
 #endif
-        return "Операция не поддерживается";
+        return Text("Операция не поддерживается");
 #endif
 #ifdef ESTALE
     case ESTALE:
-        return "Файл на сетевом диске больше недоступен";
+        return Text("Файл на сетевом диске больше недоступен");
 #endif
     case EROFS:
         return ReadOnlyFs;
@@ -110,10 +111,10 @@ std::string SystemReason(int code) {
         return DiskFull;
 #ifdef EDQUOT
     case EDQUOT:
-        return "Превышена дисковая квота";
+        return Text("Превышена дисковая квота");
 #endif
     case EFBIG:
-        return "Файл слишком велик";
+        return Text("Файл слишком велик");
     case EISDIR:
         return IsDirectory;
     case ENOTDIR:
@@ -121,21 +122,21 @@ std::string SystemReason(int code) {
     case ENAMETOOLONG:
         return NameTooLong;
     case EEXIST:
-        return "Файл уже существует";
+        return Text("Файл уже существует");
     case EIO:
-        return "Ошибка ввода-вывода";
+        return Text("Ошибка ввода-вывода");
     case ENXIO:
     case ENODEV:
         return NoDevice;
 #ifdef ELOOP
     case ELOOP:
-        return "Слишком много символических ссылок в пути";
+        return Text("Слишком много символических ссылок в пути");
 #endif
     case EMFILE:
     case ENFILE:
-        return "Открыто слишком много файлов";
+        return Text("Открыто слишком много файлов");
     case EINVAL:
-        return "Недопустимое значение";
+        return Text("Недопустимое значение");
     default:
         break;
     }
@@ -154,9 +155,9 @@ std::string PortReason(int code) {
     case EBUSY:
         return PortBusy;
     case EIO:
-        return "Ошибка ввода-вывода: устройство не отвечает или отключено";
+        return Text("Ошибка ввода-вывода: устройство не отвечает или отключено");
     case EINVAL:
-        return "Устройство не принимает настройки последовательного порта";
+        return Text("Устройство не принимает настройки последовательного порта");
     default:
         break;
     }
@@ -197,30 +198,30 @@ std::string SystemReasonWin32(unsigned long code) {
     case ERROR_FILE_NOT_FOUND:
         return NotFound;
     case ERROR_PATH_NOT_FOUND:
-        return "Путь не найден";
+        return Text("Путь не найден");
     case ERROR_ACCESS_DENIED:
         return AccessDenied;
     case ERROR_SHARING_VIOLATION:
     case ERROR_LOCK_VIOLATION:
-        return "Файл занят другой программой";
+        return Text("Файл занят другой программой");
     case ERROR_WRITE_PROTECT:
-        return "Диск защищён от записи";
+        return Text("Диск защищён от записи");
     case ERROR_DISK_FULL:
     case ERROR_HANDLE_DISK_FULL:
         return DiskFull;
     case ERROR_FILENAME_EXCED_RANGE:
         return NameTooLong;
     case ERROR_INVALID_NAME:
-        return "Недопустимое имя файла";
+        return Text("Недопустимое имя файла");
     case ERROR_DIRECTORY:
         return NotDirectory;
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
-        return "Файл уже существует";
+        return Text("Файл уже существует");
     case ERROR_NOT_READY:
-        return "Устройство не готово";
+        return Text("Устройство не готово");
     case ERROR_GEN_FAILURE:
-        return "Устройство не работает";
+        return Text("Устройство не работает");
     default:
         break;
     }

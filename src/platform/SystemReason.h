@@ -2,7 +2,7 @@
 
 #include <string>
 
-// The system's reason for a failed file or port call, in the program's Russian. Every code the
+// The system's reason for a failed file or port call, in the program's language. Every code the
 // file and port calls can meet has its own words; any other gives "Системная ошибка N: " and
 // the system's own text. Safe to call from several threads at once.
 

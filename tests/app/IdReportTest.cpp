@@ -17,15 +17,15 @@ struct FillCase {
     IdBuffer id;
     bool autoMode;
     const char* heading;
-    const char* lead;  // Label2
-    const char* line1; // Label4
-    const char* line2; // Label5
-    const char* line3; // Label6
+    std::string lead;  // Label2
+    std::string line1; // Label4
+    std::string line2; // Label5
+    std::string line3; // Label6
     bool valuesVisible;
-    const char* maker;      // Label9 (when visible)
-    const char* controller; // Label10
-    const char* voltage;    // Label11
-    const char* adapter;    // Label8
+    std::string maker;      // Label9 (when visible)
+    std::string controller; // Label10
+    std::string voltage;    // Label11
+    std::string adapter;    // Label8
     int selectedRow;
     uint8_t progVoltage;
     int uppIndex;

@@ -127,7 +127,7 @@ TEST_F(PortMenu, ADeviceThatCannotBeOpenedIsSaidAndTheOldPortStays) {
     deviceItem(0)->trigger();
 
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, std::string(LinkTexts::OpenPortError) + adapter + ".");
+    EXPECT_EQ(prompts.messages[0].text, "Ошибка при открытии порта " + adapter + ".");
     EXPECT_NE(prompts.messages[0].detail.find("No such file or directory"), std::string::npos);
     EXPECT_EQ(state.PortName, "COM1");
     EXPECT_TRUE(opener.isOpen("COM1"));

@@ -116,7 +116,7 @@ TEST_F(CliPorts, AutoTakesTheOneDeviceWhereTheProgrammerAnswers) {
     opener.fail(byId, "Device or resource busy");
 
     EXPECT_EQ(FindProgrammerPort(opener, devices(), root, output), acm);
-    EXPECT_EQ(output.messages, std::vector<std::string>{CliTexts::AutoFound + acm});
+    EXPECT_EQ(output.messages, std::vector<std::string>{"-P auto: программатор на " + acm});
     EXPECT_FALSE(opener.isOpen(acm)); // the job opens it itself
 }
 
@@ -146,8 +146,8 @@ TEST_P(CliPortsAuto, NoneOrSeveralIsAnErrorThatListsTheDevices) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CliPortsAuto,
-                         testing::Values(AutoCase{"None", 0, CliTexts::AutoNone},
-                                         AutoCase{"Two", 2, CliTexts::AutoSeveral}),
+                         testing::Values(AutoCase{"None", 0, CliTexts::AutoNone.russian()},
+                                         AutoCase{"Two", 2, CliTexts::AutoSeveral.russian()}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CliPorts, TheNoteOnAMissingDefaultPortNamesTheDevicesAndTheOption) {

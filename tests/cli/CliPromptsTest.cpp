@@ -61,13 +61,13 @@ const char* const otherText = "Продолжить?";
 
 // clang-format off
 const QuestionCase questionCases[] = {
-    {"EraseWithYes", Question::EraseChip, OpsTexts::EraseConfirm, false, true, false,
+    {"EraseWithYes", Question::EraseChip, OpsTexts::EraseConfirm.russian(), false, true, false,
      MessageAnswer::Yes, ExitCode::Success},
     {"EraseReworded", Question::EraseChip, otherText, false, true, false,
      MessageAnswer::Yes, ExitCode::Success},
-    {"EraseWithoutYes", Question::EraseChip, OpsTexts::EraseConfirm, true, false, true,
+    {"EraseWithoutYes", Question::EraseChip, OpsTexts::EraseConfirm.russian(), true, false, true,
      MessageAnswer::No, ExitCode::Usage},
-    {"EraseWordingOnAnotherQuestion", Question::GoOnUnidentified, OpsTexts::EraseConfirm, true,
+    {"EraseWordingOnAnotherQuestion", Question::GoOnUnidentified, OpsTexts::EraseConfirm.russian(), true,
      true, false, MessageAnswer::No, ExitCode::Usage},
     {"UnidentifiedWithChipAndForce", Question::GoOnUnidentified, otherText, true, false, true,
      MessageAnswer::Yes, ExitCode::Success},

@@ -97,7 +97,11 @@ TEST_F(JobFilesPlan, ByteLogOverAFileOfTheRunIsRefused) {
     for (const Case& c : cases) {
         const JobPlan plan = PlanJobFiles(c.options, c.ports);
         EXPECT_TRUE(plan.jobs.empty()) << c.what;
-        EXPECT_NE(plan.error.find(CliTexts::TraceOverFile), std::string::npos) << c.what;
+        EXPECT_NE(
+            plan.error.find(
+                "Протокол линии не может писать в файл, который читает или записывает задание: "),
+            std::string::npos)
+            << c.what;
     }
     EXPECT_EQ(TempDir::read(fw), ":00000001FF\r\n") << "nothing truncated";
 }
@@ -111,7 +115,8 @@ TEST_F(JobFilesPlan, TwoJobsWritingOneFileAreRefused) {
         GTEST_SKIP() << "no symbolic links here: " << linked.message();
     const JobPlan plan = PlanJobFiles(options(CliOperation::Read, dir.file("out.bin"), ""), 2);
     EXPECT_TRUE(plan.jobs.empty());
-    EXPECT_NE(plan.error.find(CliTexts::WrittenTwice), std::string::npos) << plan.error;
+    EXPECT_NE(plan.error.find("Два задания записали бы один и тот же файл: "), std::string::npos)
+        << plan.error;
 }
 
 } // namespace

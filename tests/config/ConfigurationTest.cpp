@@ -293,7 +293,7 @@ TEST_F(Config, UnwritableDirectoryKeepsTheSettingsInMemoryAndTellsOnce) {
     EXPECT_EQ(message->icon, MessageIcon::Warning);
     EXPECT_NE(message->text.find(loaded.fileName), std::string::npos);
     EXPECT_NE(message->text.find(NotADirectoryReason), std::string::npos);
-    EXPECT_NE(message->text.find(ConfigTexts::WriteFailedText), std::string::npos);
+    EXPECT_EQ(message->text.find("Не удалось записать файл настроек "), 0u);
 
     state.PortName = "COM1";
     ConfigResult saved = SaveConfiguration(state, windows);
@@ -354,8 +354,10 @@ TEST_F(Config, UnreadableFileIsToldAsUnreadableAndKeptAsItIs) {
         ConfigFailureNotice notice;
         std::optional<MessageRequest> message = notice.check(loaded);
         ASSERT_TRUE(message) << c.name;
-        EXPECT_EQ(message->text, ConfigTexts::ReadFailedText + iniPath() + "\r\n" + c.reason +
-                                     "\r\n\r\n" + ConfigTexts::ReadFailedConsequence);
+        EXPECT_EQ(message->text, "Не удалось прочитать файл настроек " + iniPath() + "\r\n" +
+                                     c.reason +
+                                     "\r\n\r\nПрограмма продолжит работу с настройками по "
+                                     "умолчанию, но изменённые настройки не будут сохранены.");
         state.PortName = "COM1";
         EXPECT_FALSE(notice.check(SaveConfiguration(state, windows)));
         EXPECT_EQ(std::filesystem::last_write_time(iniPath()), before) << c.name;

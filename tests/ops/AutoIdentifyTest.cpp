@@ -38,7 +38,7 @@ TEST_F(AutoId, SilenceIsToldApartOnlyWhenTheRuleHasACaption) {
     create(config, AT89C51);
     const AutoIdRule told{SignatureRead, LinkTexts::CaptionProgramChip, OpsTexts::MessageCaption,
                           true};
-    const AutoIdRule asked{SignatureRead, nullptr, OpsTexts::MessageCaption, true};
+    const AutoIdRule asked{SignatureRead, std::nullopt, OpsTexts::MessageCaption, true};
     IdBuffer id{};
 
     EXPECT_EQ(AutoIdentify(*host, told, id), AutoIdResult::NoAnswer);
@@ -46,11 +46,12 @@ TEST_F(AutoId, SilenceIsToldApartOnlyWhenTheRuleHasACaption) {
     EXPECT_EQ(AutoIdentify(*host, asked, id), AutoIdResult::GoOn);
     EXPECT_EQ(AutoIdentify(*host, asked, id), AutoIdResult::Declined);
 
-    EXPECT_EQ(shown(),
-              (std::vector<std::string>{
-                  std::string(LinkTexts::CaptionProgramChip) + " | " + LinkTexts::NoAnswer,
-                  std::string(OpsTexts::MessageCaption) + " | " + OpsTexts::CannotReadId,
-                  std::string(OpsTexts::MessageCaption) + " | " + OpsTexts::CannotReadId}));
+    EXPECT_EQ(
+        shown(),
+        (std::vector<std::string>{
+            std::string(LinkTexts::CaptionProgramChip) + " | " + std::string(LinkTexts::NoAnswer),
+            std::string(OpsTexts::MessageCaption) + " | " + std::string(OpsTexts::CannotReadId),
+            std::string(OpsTexts::MessageCaption) + " | " + std::string(OpsTexts::CannotReadId)}));
     EXPECT_TRUE(host->reports.empty());
 }
 
@@ -60,11 +61,11 @@ TEST_F(AutoId, AcceptedChipIsSelectedOnlyWhenTheRuleSaysSo) {
     create(config, AT89C51);
     IdBuffer id{};
 
-    const AutoIdRule quiet{SignatureRead, nullptr, OpsTexts::MessageCaption, false};
+    const AutoIdRule quiet{SignatureRead, std::nullopt, OpsTexts::MessageCaption, false};
     EXPECT_EQ(AutoIdentify(*host, quiet, id), AutoIdResult::Identified);
     EXPECT_EQ(host->selectedChip(), AT89C51);
 
-    const AutoIdRule selecting{SignatureRead, nullptr, OpsTexts::MessageCaption, true};
+    const AutoIdRule selecting{SignatureRead, std::nullopt, OpsTexts::MessageCaption, true};
     EXPECT_EQ(AutoIdentify(*host, selecting, id), AutoIdResult::Identified);
     EXPECT_EQ(host->selectedChip(), AT89C2051);
     EXPECT_EQ(state.CurrentChip, AT89C2051);

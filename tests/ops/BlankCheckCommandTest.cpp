@@ -91,8 +91,7 @@ TEST_F(BlankCheck, AChipWithoutEepromSendsNothing) {
     EXPECT_EQ(outcome.kind, Kind::NotApplicable);
     EXPECT_TRUE(sent().empty());
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text,
-              LinkTexts::NoMemoryPrefix + std::string("AT89C2051") + LinkTexts::NoEepromSuffix);
+    EXPECT_EQ(prompts.messages[0].text, "У микросхемы AT89C2051 нет памяти EEPROM: читать нечего.");
 }
 
 TEST_F(BlankCheck, ASilentDeviceIsNoAnswer) {

@@ -342,7 +342,7 @@ TEST_F(FailedOpen, FormatErrorAfterGoodRecordsLeavesBufferAndScreenAndNamesTheLi
         const char* name;
         std::string text;
         int index;
-        const char* message;
+        std::string message;
         const char* detail;
     };
     const Case cases[] = {
@@ -391,7 +391,7 @@ TEST_F(FailedOpen, MissingFileReportsTheSystemsReasonAndLeavesBufferAndScreen) {
         open();
         ASSERT_EQ(prompts.messages.size(), 1u) << index;
         EXPECT_EQ(prompts.messages[0].caption, FileTexts::OpenCaption);
-        EXPECT_EQ(prompts.messages[0].text, std::string(FileTexts::CannotRead) +
+        EXPECT_EQ(prompts.messages[0].text, std::string("Не удалось прочитать файл ") +
                                                 dir.file("gone.hex") +
                                                 "\r\nНет такого файла или папки");
         EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
@@ -428,7 +428,7 @@ protected:
         ASSERT_EQ(prompts.messages.size(), 1u);
         EXPECT_EQ(prompts.messages[0].caption, FileTexts::SaveCaption);
         EXPECT_EQ(prompts.messages[0].text,
-                  std::string(FileTexts::CannotWrite) + target + "\r\n" + reason);
+                  std::string("Не удалось записать файл ") + target + "\r\n" + reason);
         EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Error);
         EXPECT_EQ(TempDir::read(target), old);
         std::vector<std::string> names;
@@ -480,7 +480,7 @@ TEST_F(FileCommands, SaveIntoAMissingDirectoryReportsAndTheProgramGoesOn) {
     answerSave(dir.file("no/such/dir/a.bin"), 1);
     saveAs();
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].text, std::string(FileTexts::CannotWrite) +
+    EXPECT_EQ(prompts.messages[0].text, std::string("Не удалось записать файл ") +
                                             dir.file("no/such/dir/a.bin") +
                                             "\r\nНет такого файла или папки");
     EXPECT_EQ(state.FlashFileName, "noname");

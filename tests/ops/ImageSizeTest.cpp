@@ -162,7 +162,7 @@ TEST_F(LargeImage, OpenRefusesDirectoriesDevicesAndPipes) {
         answerOpen(path, 1);
         open();
         ASSERT_EQ(prompts.messages.size(), 1u) << path;
-        EXPECT_EQ(prompts.messages[0].text, FileTexts::CannotRead + path + "\r\n" + reason);
+        EXPECT_EQ(prompts.messages[0].text, "Не удалось прочитать файл " + path + "\r\n" + reason);
         EXPECT_EQ(flash().bytes()[0], 0x77) << path;
     }
 }
@@ -195,8 +195,8 @@ TEST_F(ProgramSize, ImageBeyondTheChipIsAskedAboutBeforeAnythingIsSent) {
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::YesNo);
     EXPECT_EQ(prompts.messages[0].text,
-              OpsTexts::ImageLargerThanChip(false, 4096, "AT89C2051", 2048) +
-                  OpsTexts::ProgramWhatFits);
+              "Образ FLASH занимает 4096 байт, а память микросхемы AT89C2051 - 2048 байт.\r\n"
+              "Будет записано только то, что помещается в микросхему. Продолжить?");
     EXPECT_EQ(prompts.messages[0].question, Question::ProgramWhatFits);
     EXPECT_EQ(line().text(), "");
     EXPECT_EQ(device->flash()[0], 0xFF);

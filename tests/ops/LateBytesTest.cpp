@@ -65,9 +65,10 @@ TEST_P(LateBytes, DoNotReachTheNextCommand) {
     EXPECT_EQ(state.CurrentChip, AT90S2313);
 }
 
-const std::string EraseError = std::string(OpsTexts::MessageCaption) + " | " + OpsTexts::EraseError;
-const std::string FlashError =
-    std::string(OpsTexts::ProgramFlashCaption) + " | " + OpsTexts::ProgramFlashError + "2";
+const std::string EraseError =
+    std::string(OpsTexts::MessageCaption) + " | " + std::string(OpsTexts::EraseError);
+const std::string FlashError = std::string(OpsTexts::ProgramFlashCaption) +
+                               " | Ошибка при программировании FLASH !\r\nАдрес 2";
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, LateBytes,
@@ -83,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                  IdentifyCommand,
                  {},
                  std::string(OpsTexts::ReadSignatureCaption) + " | " +
-                     OpsTexts::ReadSignatureError}),
+                     std::string(OpsTexts::ReadSignatureError)}),
     CaseName<LateCase>);
 
 // A late signature was what the next identification read first: it failed, and so did every
@@ -157,8 +158,9 @@ TEST_F(LateBytes, FailedEepromRunStopsBeforeTheFlash) {
 
     ProgramCommand(*host);
 
-    EXPECT_EQ(shown(), (std::vector<std::string>{std::string(OpsTexts::ProgramEepromCaption) +
-                                                 " | " + OpsTexts::ProgramEepromError + "1"}));
+    EXPECT_EQ(shown(),
+              (std::vector<std::string>{std::string(OpsTexts::ProgramEepromCaption) +
+                                        " | Ошибка при программировании EEPROM !\r\nАдрес 1"}));
     const std::vector<uint8_t> sentBytes = sent();
     EXPECT_EQ(std::count(sentBytes.begin(), sentBytes.end(), uint8_t{0x07}), 0);
     EXPECT_EQ(device->flash()[0], 0xFF);

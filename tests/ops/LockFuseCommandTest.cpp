@@ -125,8 +125,8 @@ TEST_F(LockFuse, ReadWithIdentificationPicksTheChipFirst) {
 struct ReadFailCase {
     const char* name;
     DeviceFaults faults;
-    const char* caption;
-    const char* text;
+    std::string caption;
+    std::string text;
 };
 
 class LockFuseReadFails : public LockFuse, public testing::WithParamInterface<ReadFailCase> {};

@@ -93,8 +93,8 @@ TEST_P(FailingRecentEntry, ReportsAndLeavesBufferTitleAndList) {
     const MessageRequest& message = prompts.messages[0];
     EXPECT_EQ(message.caption, FileTexts::OpenCaption);
     if (entry.ioFailure) {
-        EXPECT_EQ(message.text,
-                  std::string(FileTexts::CannotRead) + path + "\r\nНет такого файла или папки");
+        EXPECT_EQ(message.text, std::string("Не удалось прочитать файл ") + path +
+                                    "\r\nНет такого файла или папки");
         EXPECT_EQ(message.icon, MessageIcon::Error);
     } else {
         EXPECT_EQ(message.text, "Ошибка при открытии файла " + path);

@@ -591,8 +591,9 @@ TEST_F(Program, FailedProgrammingIsNotVerified) {
 
     ProgramCommand(*host);
 
-    EXPECT_EQ(shown(), std::vector<std::string>{"Программирование FLASH | " +
-                                                std::string(OpsTexts::ProgramFlashError) + "1"});
+    EXPECT_EQ(shown(),
+              std::vector<std::string>{
+                  "Программирование FLASH | Ошибка при программировании FLASH !\r\nАдрес 1"});
     EXPECT_TRUE(host->readProgress.shown.empty());
 }
 

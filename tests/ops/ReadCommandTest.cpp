@@ -102,7 +102,7 @@ TEST_F(Read, UnreadableSignatureYesReadsWithTheListedChip) {
 struct SilentCase {
     const char* name;
     bool automatic;
-    const char* caption;
+    std::string caption;
 };
 
 class ReadSilent : public CommandFixture, public testing::WithParamInterface<SilentCase> {};

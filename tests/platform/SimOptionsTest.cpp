@@ -1,4 +1,5 @@
 #include "SimOptions.h"
+#include "LanguageScope.h"
 #include "TempPath.h"
 
 #include "chip/ChipTable.h"
@@ -61,15 +62,22 @@ TEST(SimOptions, VersionAndHelpAreAskedForByTheirOptions) {
     EXPECT_FALSE(plain.options->help);
 }
 
-// The help is Russian like the other programs', with the option and fault names as typed.
-TEST(SimOptions, UsageIsRussianWithTheNamesAsTyped) {
-    const std::string usage = SimUsage();
-    EXPECT_EQ(usage.rfind("Использование: tarnix-sim", 0), 0u) << usage;
-    for (const char* name : {"--chip", "--flash", "--eeprom", "--adapter", "--signature", "--pace",
-                             "--latency", "--fault", "--trace", "--help", "--version",
-                             "silent-from:N", "wrong-ack:A=VALUE", "and-eeprom-cell:A=MASK"})
-        EXPECT_NE(usage.find(name), std::string::npos) << name;
-    EXPECT_EQ(usage.find("Usage"), std::string::npos);
+// The help is Russian like the other programs', or English, with the option and fault names
+// as typed and the chips named.
+TEST(SimOptions, UsageIsRussianOrEnglishWithTheNamesAsTyped) {
+    for (const char* language : {"ru", "en"}) {
+        const LanguageScope scope(language);
+        const std::string usage = SimUsage();
+        const bool russian = language == std::string("ru");
+        EXPECT_EQ(usage.rfind(russian ? "Использование: tarnix-sim" : "Usage: tarnix-sim", 0), 0u)
+            << usage;
+        for (const char* name :
+             {"--chip", "--flash", "--eeprom", "--adapter", "--signature", "--pace", "--latency",
+              "--fault", "--trace", "--help", "--version", "silent-from:N", "wrong-ack:A=VALUE",
+              "and-eeprom-cell:A=MASK", "AT89C4051, AT90S1200(A), AT90S2313"})
+            EXPECT_NE(usage.find(name), std::string::npos) << name << " (" << language << ")";
+        EXPECT_EQ(usage.find(russian ? "Usage" : "Использование"), std::string::npos);
+    }
 }
 
 struct BadCommandLine {

@@ -4,6 +4,8 @@
 
 #include "chip/ChipTable.h"
 #include "chip/ProgramState.h"
+#include "i18n/LanguageChoice.h"
+#include "i18n/Translation.h"
 #include "link/Protocol.h"
 #include "platform/SystemPortOpener.h"
 
@@ -11,6 +13,8 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    // The system's reasons for a port that does not open follow the user's language.
+    SetLanguage(LanguageForThisRun("auto"));
     if (argc > 2 ||
         (argc == 2 && (std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h"))) {
         std::fprintf(stderr, "Usage: tarnix-identify [COM1..COM4 | device path]\n"

@@ -1,0 +1,13 @@
+#include "config/LanguageSetting.h"
+
+#include "platform/IniProfile.h"
+
+#include <algorithm>
+#include <cctype>
+
+std::string LanguageSetting(const std::string& iniPath) {
+    std::string value = IniProfile(iniPath).find("Options", "Language").value_or("");
+    std::transform(value.begin(), value.end(), value.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return value.empty() ? "auto" : value;
+}
