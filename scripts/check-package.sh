@@ -79,8 +79,11 @@ for program in tarnix tarnix-cli tarnix-sim; do
 done
 # Both languages are inside the programs: no file beside them.
 for program in tarnix tarnix-cli tarnix-sim; do
-  english=$(env -u LANGUAGE LANG=en_US.UTF-8 "$bin/$program" --help | head -n 1)
-  russian=$(env -u LANGUAGE LANG=C.UTF-8 "$bin/$program" --help | head -n 1)
+  # Taken whole, then cut: head leaving early would end the program with SIGPIPE.
+  english=$(env -u LANGUAGE LANG=en_US.UTF-8 "$bin/$program" --help) || fail "$program --help failed"
+  russian=$(env -u LANGUAGE LANG=C.UTF-8 "$bin/$program" --help) || fail "$program --help failed"
+  english=${english%%$'\n'*}
+  russian=${russian%%$'\n'*}
   [[ $english == "Usage: $program "* && $russian == "Использование: $program "* ]] ||
     fail "$program --help says \"$english\" in English and \"$russian\" in Russian"
 done
