@@ -377,6 +377,86 @@ else
 fi
 unset TARNIX_DEVICE_ROOT
 
+# Benches sharing one counter file: four tarnix-cli at once, five rounds, and two gangs of two
+# at once; every chip gets a number of its own and the counter ends past all of them.
+for n in 1 2 3 4; do start_sim "bench$n" --chip AT89C2051; done
+head -c 300 /dev/urandom >"$work/bench.bin"
+rm -f "$work/shared.txt" "$work"/bench*.csv
+bench_runs() { # <round>: the four runs started together
+  local pids_now=() n
+  for n in 1 2 3 4; do
+    local dev_var=bench$n
+    "$cli" -P "${!dev_var}" -q --serial flash:0x7F0:2 --serial-start 100 --serial-file "$work/shared.txt" \
+      --log "$work/bench$n.csv" write flash "$work/bench.bin" >/dev/null 2>>"$work/bench.err" </dev/null &
+    pids_now+=($!)
+  done
+  local failed=0
+  for pid in "${pids_now[@]}"; do wait "$pid" || failed=1; done
+  return $failed
+}
+bench_ok=1
+for round in 1 2 3 4 5; do bench_runs "$round" || bench_ok=0; done
+check "four benches at once on one counter: every run exit 0" test "$bench_ok" = 1
+"$cli" -P "$bench1" -P "$bench2" -q --serial flash:0x7F0:2 --serial-file "$work/shared.txt" \
+  --log "$work/bench1.csv" write flash "$work/bench.bin" >/dev/null 2>>"$work/bench.err" </dev/null &
+gang_one=$!
+"$cli" -P "$bench3" -P "$bench4" -q --serial flash:0x7F0:2 --serial-file "$work/shared.txt" \
+  --log "$work/bench3.csv" write flash "$work/bench.bin" >/dev/null 2>>"$work/bench.err" </dev/null
+gang_two=$?
+wait "$gang_one"
+check "two gangs of two at once on the same counter" test "$?$gang_two" = 00
+check "24 chips, 24 distinct numbers 100-123, the counter at 124" python3 - "$work/shared.txt" "$work"/bench[1-4].csv <<'PY'
+import csv, sys
+numbers = [int(r['serial']) for name in sys.argv[2:] for r in csv.DictReader(open(name, newline=''))]
+assert sorted(numbers) == list(range(100, 124)), sorted(numbers)
+assert open(sys.argv[1]).read() == '124\n'
+PY
+[ -s "$work/bench.err" ] && sed 's/^/    /' "$work/bench.err"
+
+# A counter behind a link whose file is missing (a share not mounted) is refused and left as it
+# is; a new counter only in a folder that exists.
+ln -s "$work/unmounted/serial.txt" "$work/dangling.txt"
+expect "a counter link whose file is missing" 4 "ссылка на $work/unmounted/serial.txt" -- -P "$bench1" \
+  --serial flash:0x7F0:2 --serial-file "$work/dangling.txt" write flash "$work/bench.bin"
+check "the link is left as it was" test "$(readlink "$work/dangling.txt")" = "$work/unmounted/serial.txt"
+check "and nothing was made behind it" test ! -e "$work/unmounted"
+expect "a new counter in a folder that does not exist" 4 "нет папки $work/nofolder" -- -P "$bench1" \
+  --serial flash:0x7F0:2 --serial-file "$work/nofolder/serial.txt" write flash "$work/bench.bin"
+
+# One file for two roles, however it is named: refused before anything is made or sent.
+start_sim roles --chip AT89C2051 --trace "$work/roles.trace"
+cp "$work/bench.bin" "$work/a.bin"
+expect "--log over the image written" 2 "--log и файл операции" -- -P "$roles" --log "$work/a.bin" write flash "$work/a.bin"
+same "the image is left whole" "$work/bench.bin" "$work/a.bin"
+expect "--log and --trace on one file" 2 "--log и --trace" -- -P "$roles" --log "$work/t.txt" --trace "$work/./t.txt" identify
+check "neither was made" test ! -e "$work/t.txt"
+expect "--log over the counter" 2 "--log и --serial-file" -- -P "$roles" --log "$work/c" \
+  --serial flash:0x7F0:2 --serial-file "$work/c" write flash "$work/a.bin"
+check "no empty counter left to block later runs" test ! -e "$work/c"
+ln -s a.bin "$work/a-link.bin"
+expect "--log over the image by a link" 2 "--log и файл операции" -- -P "$roles" --log "$work/a-link.bin" verify flash "$work/a.bin"
+check "nothing sent for any of them" test -z "$(sent "$work/roles.trace")"
+
+# Logs, traces and counters are regular files: a pipe, a device or a folder is refused at once,
+# never waited on.
+mkfifo "$work/fifo"
+for role in --log --trace; do
+  checks=$((checks + 1))
+  timeout 10 "$cli" -P "$roles" "$role" "$work/fifo" identify >"$work/out" 2>"$work/err" </dev/null
+  got=$?
+  if [ "$got" = 2 ] && grep -qF "не обычный файл" "$work/err"; then
+    echo "ok   a pipe as $role: exit 2 at once"
+  else
+    echo "FAIL a pipe as $role: exit $got"; sed 's/^/    /' "$work/out" "$work/err"; failures=$((failures + 1))
+  fi
+done
+expect "a pipe as the counter" 2 "не обычный файл" -- -P "$roles" --serial flash:0x7F0:2 \
+  --serial-file "$work/fifo" write flash "$work/a.bin"
+expect "/dev/full as the log" 2 "/dev/full, указанный в --log" -- -P "$roles" --log /dev/full identify
+expect "/dev/null as the log" 2 "/dev/null, указанный в --log" -- -P "$roles" --log /dev/null identify
+expect "a folder as the trace" 2 "не обычный файл" -- -P "$roles" --trace "$work" identify
+check "still nothing sent" test -z "$(sent "$work/roles.trace")"
+
 # A line left with flow control on and CLOCAL off by another program: the run sets it right.
 start_sim flow --chip AT89C2051
 stty -F "$flow" crtscts -clocal ixon ixoff

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/TextFormat.h"
+
+#include <string>
+
 // Texts of the command line's own; the commands' messages come from the commands.
 namespace CliTexts {
 
@@ -25,6 +29,18 @@ inline constexpr const char* WrittenTwice =
     "Два задания записали бы один и тот же файл: "; // + both paths
 inline constexpr const char* TraceOverFile =
     "Протокол линии не может писать в файл, который читает или записывает задание: "; // + path
+// The files of a run, each for one role.
+inline constexpr const char* OperationFileRole = "файл операции";
+inline std::string NotRegularFile(const std::string& option, const std::string& path) {
+    return FormatText("%2, указанный в %1, — не обычный файл, а устройство, канал или папка: "
+                      "укажите обычный файл.",
+                      {option, path});
+}
+inline std::string SameFileTwice(const std::string& role, const std::string& otherRole,
+                                 const std::string& path) {
+    return FormatText("%1 и %2 указывают на один и тот же файл %3: укажите разные файлы.",
+                      {role, otherRole, path});
+}
 inline constexpr const char* ChipCaption = "Микросхема";
 inline constexpr const char* NamedChip = "Указана микросхема "; // + name
 inline constexpr const char* ButSignature = ", а сигнатура ";   // + bytes
