@@ -118,6 +118,13 @@ expect "write S19" 0 "Проверка пройдена: FLASH, байт: 1500" 
 expect "read flash --format srec" 0 "" -- -P "$c2051" --format srec read flash "$work/back.dat"
 srec_cat "$work/back.dat" -motorola -fill 0xFF 0 1500 -crop 0 1500 -o "$work/backsrec.bin" -binary
 same "S-record read-back equals the image" "$work/fw.bin" "$work/backsrec.bin"
+# Named by habit, not by format: srec_cat's default S-records called .hex, Intel HEX called .s19.
+srec_cat "$work/fw.bin" -binary -o "$work/srec_cat.hex"
+expect "write S-records named .hex" 0 "Проверка пройдена: FLASH, байт: 1500" -- -P "$c2051" write flash "$work/srec_cat.hex"
+expect "verify them" 0 "" -- -P "$c2051" verify flash "$work/srec_cat.hex"
+expect "checksum of them" 0 "size=2048" -- -c AT89C2051 checksum flash "$work/srec_cat.hex"
+cp "$work/fw.hex" "$work/intel.s19"
+expect "verify Intel HEX named .s19" 0 "Проверка пройдена: FLASH" -- -P "$c2051" verify flash "$work/intel.s19"
 python3 - "$work/fw.hex" "$work/badsum.hex" <<'PY'
 import sys
 lines = open(sys.argv[1], newline='').read().split('\r\n')

@@ -2,6 +2,7 @@
 
 #include "chip/MemoryText.h"
 #include "files/FileResult.h"
+#include "platform/TextFormat.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +27,11 @@ inline constexpr const char* FilterAll = "|Все файлы *.*|*.*";
 // Names without a dot are files too.
 inline constexpr const char* FilterAll = "|Все файлы *.*|*";
 #endif
+
+// An image that held no data loads as the blank buffer; the status bar says so.
+inline std::string NoData(const std::string& fileName) {
+    return FormatText("В файле %1 нет данных: буфер заполнен байтами FFh.", {fileName});
+}
 
 inline constexpr const char* SaveCaption = "Сохранение файла";
 // + file name + "\r\n" + the system's reason
