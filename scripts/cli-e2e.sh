@@ -137,6 +137,9 @@ expect "bad checksum names the line" 4 "строка 3: неверная кон�
 TARNIX_COM2=$c2051 expect "COM2 maps through TARNIX_COM2" 0 "chip: AT89C2051" -- -P COM2 identify
 printf '[Options]\r\nPort=COM3\r\n[Ports]\r\nCOM3=%s\r\n' "$c2051" >"$TARNIX_CONFIG_DIR/Tarnix.ini"
 expect "no -P: the port of Tarnix.ini" 0 "chip: AT89C2051" -- identify
+# "x" is the window's own word for no port: COM1, as without the key.
+printf '[Options]\r\nPort=x\r\n' >"$TARNIX_CONFIG_DIR/Tarnix.ini"
+TARNIX_COM1=$c2051 expect "Port=x in Tarnix.ini: no port, so COM1" 0 "chip: AT89C2051" -- identify
 rm -f "$TARNIX_CONFIG_DIR/Tarnix.ini"
 
 # Erase, then the chip reads blank.
@@ -382,6 +385,9 @@ if grep -qF "  $byid  $usb1" "$work/err" && grep -qF -- "-P ИМЯ или -P aut
 else
   echo "FAIL no device or no -P in the message"; sed 's/^/    /' "$work/err"; failures=$((failures + 1))
 fi
+printf '[Options]\r\nPort=x\r\n' >"$TARNIX_CONFIG_DIR/Tarnix.ini"
+TARNIX_COM1=$work/no-com1 expect "Port=x and no COM1 names the devices present" 5 "  $byid  $usb1" -- identify
+rm -f "$TARNIX_CONFIG_DIR/Tarnix.ini"
 unset TARNIX_DEVICE_ROOT
 
 # Benches sharing one counter file: four tarnix-cli at once, five rounds, and two gangs of two

@@ -8,6 +8,7 @@
 #include "cli/CliPorts.h"
 #include "cli/CliTexts.h"
 #include "cli/ConsoleOutput.h"
+#include "cli/DefaultPort.h"
 #include "cli/JobPaths.h"
 #include "cli/JsonEvents.h"
 #include "cli/ProductionTally.h"
@@ -117,10 +118,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> ports = options.ports;
     bool comOneByDefault = false;
     if (ports.empty()) {
-        // COM1..COM4 or a device chosen in the window's Port menu.
-        const std::optional<std::string> saved = IniProfile(iniPath).find("Options", "Port");
-        comOneByDefault = !saved || saved->empty();
-        ports.push_back(comOneByDefault ? "COM1" : *saved);
+        const DefaultPort port = PortWhenNoneNamed(iniPath);
+        comOneByDefault = !port.saved;
+        ports.push_back(port.name);
     }
     // The serial devices: listed, or searched for the programmer for -P auto.
     const std::string deviceRoot = SerialDeviceRoot();
