@@ -350,9 +350,11 @@ mkdir -p "$machine/dev/serial/by-id" "$machine/sys/class/tty/ttyUSB0" \
 echo 0403 >"$machine/sys/devices/usb1/1-2/idVendor"
 echo 6001 >"$machine/sys/devices/usb1/1-2/idProduct"
 echo A1 >"$machine/sys/devices/usb1/1-2/serial"
+echo Maker >"$machine/sys/devices/usb1/1-2/manufacturer"
+echo "Prog USB" >"$machine/sys/devices/usb1/1-2/product"
 ln -s ../../../../bus/usb-serial/drivers/ftdi_sio "$machine/sys/devices/usb1/1-2/1-2:1.0/ttyUSB0/driver"
 ln -s ../../../devices/usb1/1-2/1-2:1.0/ttyUSB0 "$machine/sys/class/tty/ttyUSB0/device"
-start_sim usb1 --chip AT89C2051
+start_sim usb1 --chip AT89C2051 --trace "$work/usb1.trace"
 ln -s "$usb1" "$machine/dev/ttyUSB0"
 byid=$machine/dev/serial/by-id/usb-Maker_Prog_A1-if00-port0
 ln -s ../../ttyUSB0 "$byid"
@@ -388,6 +390,26 @@ fi
 printf '[Options]\r\nPort=x\r\n' >"$TARNIX_CONFIG_DIR/Tarnix.ini"
 TARNIX_COM1=$work/no-com1 expect "Port=x and no COM1 names the devices present" 5 "  $byid  $usb1" -- identify
 rm -f "$TARNIX_CONFIG_DIR/Tarnix.ini"
+# A silent on-board UART as COM1 beside the adapter: "no answer" names the adapter, with its
+# USB name, and how to choose it; not a byte goes to it.
+start_sim uart --fault silent-from:1
+mkdir -p "$machine/sys/class/tty/ttyS0"
+echo 4 >"$machine/sys/class/tty/ttyS0/type"
+ln -s "$uart" "$machine/dev/ttyS0"
+before=$(sent "$work/usb1.trace" | wc -l)
+TARNIX_COM1=$machine/dev/ttyS0 expect "no answer on COM1 names the other devices" 1 \
+  "Программатор не отвечает на порту COM1; другие последовательные устройства:" -- identify
+checks=$((checks + 1))
+if grep -qxF "  $byid (ttyUSB0, Maker Prog USB)" "$work/err" && grep -qF -- "-P ИМЯ или -P auto" "$work/err" \
+   && ! grep -qF "  $machine/dev/ttyS0" "$work/err"; then
+  echo "ok   the adapter with its USB name, not the port in use, and -P"
+else
+  echo "FAIL the devices after no answer"; sed 's/^/    /' "$work/err"; failures=$((failures + 1))
+fi
+check "not a byte sent to the adapter" test "$(sent "$work/usb1.trace" | wc -l)" = "$before"
+TARNIX_COM1=$machine/dev/ttyS0 expect "-P of the silent port names the adapter too" 1 "  $byid (ttyUSB0" -- \
+  -P "$machine/dev/ttyS0" identify
+rm "$machine/dev/ttyS0"
 unset TARNIX_DEVICE_ROOT
 
 # Benches sharing one counter file: four tarnix-cli at once, five rounds, and two gangs of two

@@ -2,6 +2,9 @@
 
 #include "ops/OpsTexts.h"
 #include "ops/ProductionTexts.h"
+#include "platform/TextFormat.h"
+
+#include <string>
 
 // Texts the start-up, main window and small windows show to the user.
 namespace AppTexts {
@@ -144,6 +147,15 @@ inline constexpr const char* LogHint =
 inline constexpr const char* LogBrowse = "Обзор...";
 inline constexpr const char* LogDialogTitle = "Журнал программирования";
 inline constexpr const char* LogDialogFilter = "Файлы CSV *.csv|*.csv|Все файлы *.*|*";
+
+// After no answer: the other serial devices present, one per line in %2, each line ending in
+// "\r\n".
+inline std::string OtherDevices(const std::string& port, const std::string& devices) {
+    return FormatText("Программатор не отвечает на порту %1. Кроме него есть последовательные "
+                      "устройства:\r\n\r\n%2\r\nЕсли программатор подключён к одному из них, "
+                      "выберите его в меню «Настройки» → «Порт».",
+                      {port, devices});
+}
 
 // Exit reminder
 inline constexpr const char* WarningCaption = "Завершение работы";

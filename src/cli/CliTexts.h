@@ -77,6 +77,10 @@ inline constexpr const char* AutoSeveral =
     "-P auto: программатор отвечает на нескольких портах; укажите один: -P ИМЯ.";
 inline constexpr const char* AutoFound = "-P auto: программатор на "; // + port
 inline constexpr const char* DevicesPresent = "Найдены последовательные устройства:";
+inline std::string OtherDevices(const std::string& port) {
+    return FormatText("Программатор не отвечает на порту %1; другие последовательные устройства:",
+                      {port});
+}
 inline constexpr const char* NameOneWithP =
     "Укажите порт: -P ИМЯ или -P auto (tarnix-cli ports --probe покажет, где программатор).";
 inline constexpr const char* ProbeOnlyForPorts = "--probe только с операцией ports";

@@ -11,6 +11,7 @@
 #include "cli/DefaultPort.h"
 #include "cli/JobPaths.h"
 #include "cli/JsonEvents.h"
+#include "cli/NoAnswerHint.h"
 #include "cli/ProductionTally.h"
 #include "config/Configuration.h"
 #include "ops/ProductionLog.h"
@@ -258,6 +259,11 @@ int main(int argc, char** argv) {
                 chip == 0 || codes[index] == ExitCode::Success ? report.code : codes[index];
             RecordChip(report, ports[index], jobOptions[index], log ? &*log : nullptr, output,
                        console);
+            if (chip == 0 && !several && report.outcome == "no-answer") {
+                const std::string device = PortDevicePath(ports[index], PortsLookup(iniPath));
+                for (const std::string& line : NoAnswerHint(ports[index], device, deviceRoot))
+                    output.message(line);
+            }
             const ProductionTally::Counts counts =
                 tally.add(report.outcome, report.code == ExitCode::Success);
             if (options.loop)
