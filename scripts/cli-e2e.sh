@@ -337,8 +337,39 @@ says "tarnix-sim --version" "tarnix-sim $version" "" -- "$sim" --version
 says "tarnix-sim --help in Russian" "Использование: tarnix-sim [ПАРАМЕТР]..." "--fault" -- "$sim" --help
 if [ -x "$app" ]; then
   says "tarnix --version without a display" "tarnix $version" "" -- "$app" --version
-  says "tarnix --help without a display" "Использование: tarnix [--help] [--version] [параметры Qt]" \
+  says "tarnix --help without a display" "Использование: tarnix [--help] [--version] [--demo] [ФАЙЛ] [параметры Qt]" \
     "TARNIX_TRACE" -- "$app" --help
+  # tarnix --demo from the build tree: the simulator built beside it with the demo image copied
+  # into the tree, settings of its own; SIGTERM ends the window and the simulator with it.
+  checks=$((checks + 1))
+  QT_QPA_PLATFORM=offscreen "$app" --demo >"$work/demo.out" 2>&1 </dev/null &
+  demo_app=$!
+  demo_sim=
+  for _ in $(seq 100); do
+    demo_sim=$(pgrep -P "$demo_app" -f tarnix-sim) && grep -qF "tarnix-sim: AT89C2051 на" "$work/demo.out" && break
+    sleep 0.1
+  done
+  demo_line=$( [ -n "$demo_sim" ] && tr '\0' ' ' <"/proc/$demo_sim/cmdline")
+  kill -TERM "$demo_app"
+  wait "$demo_app"
+  demo_exit=$?
+  sleep 0.5
+  if [ -n "$demo_sim" ] && [ "$demo_exit" = 0 ] && ! kill -0 "$demo_sim" 2>/dev/null \
+     && [[ "$demo_line" == "$(realpath "$sim") --chip AT89C2051 --flash $(realpath "$build")/share/tarnix/demo/blink.bin " ]] \
+     && [ ! -e "$TARNIX_CONFIG_DIR/Tarnix.ini" ]; then
+    echo "ok   tarnix --demo from the build tree runs the built simulator with the demo image"
+  else
+    echo "FAIL tarnix --demo: exit $demo_exit, simulator \"$demo_line\""; sed 's/^/    /' "$work/demo.out"
+    failures=$((failures + 1))
+  fi
+  checks=$((checks + 1))
+  QT_QPA_PLATFORM=offscreen "$app" --dmeo >"$work/out" 2>"$work/err" </dev/null
+  got=$?
+  if [ "$got" = 2 ] && grep -qF "неизвестный параметр --dmeo" "$work/err"; then
+    echo "ok   tarnix with an unknown option: exit 2 and says which"
+  else
+    echo "FAIL tarnix --dmeo: exit $got"; sed 's/^/    /' "$work/out" "$work/err"; failures=$((failures + 1))
+  fi
 fi
 
 # Serial devices found without naming them: a machine of its own in TARNIX_DEVICE_ROOT (never

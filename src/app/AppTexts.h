@@ -157,6 +157,22 @@ inline std::string OtherDevices(const std::string& port, const std::string& devi
                       {port, devices});
 }
 
+// The command line: tarnix [--demo] [ФАЙЛ]
+inline std::string UnknownArgument(const std::string& argument) {
+    return FormatText("неизвестный параметр %1", {argument});
+}
+inline constexpr const char* OneFileOnly = "открыть можно только один файл";
+inline constexpr const char* DemoCaption = "Демонстрация";
+inline std::string DemoMissing(const std::string& part, const std::string& programDir) {
+    return FormatText("Для демонстрации не найден %1 рядом с программой (%2): он устанавливается "
+                      "вместе с ней.",
+                      {part, programDir});
+}
+inline constexpr const char* DemoNoDevice = "он не назвал своё устройство";
+inline std::string DemoFailed(const std::string& reason) {
+    return FormatText("Имитатор программатора для демонстрации не запустился: %1.", {reason});
+}
+
 // Exit reminder
 inline constexpr const char* WarningCaption = "Завершение работы";
 inline constexpr const char* Warning1 = "НЕ ЗАБУДЬТЕ";

@@ -33,6 +33,13 @@ inline std::string NoData(const std::string& fileName) {
     return FormatText("В файле %1 нет данных: буфер заполнен байтами FFh.", {fileName});
 }
 
+// A file named at the start whose name tells no format the shown memory takes.
+inline std::string FormatNotByName(const std::string& fileName) {
+    return FormatText("По имени файла %1 не понять его формат.\r\nОткройте его командой «Файл» → "
+                      "«Открыть» и выберите тип файла.",
+                      {fileName});
+}
+
 inline constexpr const char* SaveCaption = "Сохранение файла";
 // + file name + "\r\n" + the system's reason
 inline constexpr const char* CannotRead = "Не удалось прочитать файл ";
