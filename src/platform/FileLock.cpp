@@ -69,9 +69,14 @@ std::string SyncFolderOf(const std::string&) {
 FileLockResult FileLock::acquire(const std::string& path) {
     // Non-blocking open: a pipe put where the lock file belongs must not hold the program.
     int fd = OpenFileDescriptor(path, O_RDWR | O_CREAT | O_NONBLOCK);
-    // Another user's lock file may be read-only to us; flock() works on any descriptor.
-    if (fd < 0 && (errno == EACCES || errno == EROFS))
+    // Another user's lock file may be read-only to us; flock() works on any descriptor. When
+    // there is none to open, the first refusal is the reason.
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        const int refused = errno;
         fd = OpenFileDescriptor(path, O_RDONLY | O_NONBLOCK);
+        if (fd < 0 && errno == ENOENT)
+            errno = refused;
+    }
     if (fd < 0)
         return {std::nullopt, SystemReason(errno)};
     struct stat st {};
