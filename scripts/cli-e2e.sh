@@ -363,13 +363,14 @@ if [ -x "$app" ]; then
     failures=$((failures + 1))
   fi
   checks=$((checks + 1))
-  QT_QPA_PLATFORM=offscreen "$app" --dmeo >"$work/out" 2>"$work/err" </dev/null
+  QT_QPA_PLATFORM=offscreen timeout -k 2 20 "$app" --dmeo >"$work/out" 2>"$work/err" </dev/null
   got=$?
   if [ "$got" = 2 ] && grep -qF "неизвестный параметр --dmeo" "$work/err"; then
     echo "ok   tarnix with an unknown option: exit 2 and says which"
   else
     echo "FAIL tarnix --dmeo: exit $got"; sed 's/^/    /' "$work/out" "$work/err"; failures=$((failures + 1))
   fi
+  rm -f "$TARNIX_CONFIG_DIR/Tarnix.ini" # a window that wrote one must not move the later checks' port
 fi
 
 # Serial devices found without naming them: a machine of its own in TARNIX_DEVICE_ROOT (never
@@ -508,7 +509,7 @@ check "nothing sent for any of them" test -z "$(sent "$work/roles.trace")"
 mkfifo "$work/fifo"
 for role in --log --trace; do
   checks=$((checks + 1))
-  timeout 10 "$cli" -P "$roles" "$role" "$work/fifo" identify >"$work/out" 2>"$work/err" </dev/null
+  timeout -k 2 10 "$cli" -P "$roles" "$role" "$work/fifo" identify >"$work/out" 2>"$work/err" </dev/null
   got=$?
   if [ "$got" = 2 ] && grep -qF "не обычный файл" "$work/err"; then
     echo "ok   a pipe as $role: exit 2 at once"

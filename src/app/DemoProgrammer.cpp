@@ -21,7 +21,7 @@ constexpr int StartMs = 10000;
 std::string firstFound(const std::string& programDir, std::initializer_list<const char*> places,
                        const std::function<bool(const std::string&)>& isFile) {
     for (const char* place : places) {
-        const std::string path =
+        std::string path =
             QDir::cleanPath(QString::fromStdString(programDir + "/" + place)).toStdString();
         if (isFile(path))
             return path;
