@@ -12,6 +12,8 @@
 
 namespace {
 
+#ifdef __linux__ // Windows lists its COM ports from the registry: no device folders to lay out
+
 namespace fs = std::filesystem;
 
 using Lines = std::vector<std::string>;
@@ -49,5 +51,7 @@ TEST_F(NoAnswerHintTest, NamesTheOtherDevicesAndHowToChooseOne) {
 TEST_F(NoAnswerHintTest, NothingWhenThePortInUseIsTheOnlyDevice) {
     EXPECT_EQ(NoAnswerHint("COM1", dev("ttyS0"), root.string()), Lines{});
 }
+
+#endif
 
 } // namespace
