@@ -104,14 +104,30 @@ settle
 keys ctrl+r
 shot_window read.png
 
-open_menu 90
+# A selection of the demo program, 0030h-005Fh, and its checksum in the status bar.
+keys ctrl+g
+xdotool type --delay 20 "30"
+xdotool key Return
+settle
+keys shift+Down shift+Down shift+End
+shot_window selection.png
+keys Right
+
+open_menu 76
+xdotool key Down
+settle 0.3
+shot_menu menu-edit.png 330
+xdotool key Escape
+settle
+
+open_menu 147
 xdotool key Down
 settle 0.3
 shot_menu menu-chip.png 200
 xdotool key Escape
 settle
 
-open_menu 172
+open_menu 228
 xdotool key Down Right
 settle
 shot_menu menu-port.png 140
@@ -136,7 +152,7 @@ keys ctrl+w
 keys ctrl+c
 shot_window programmed.png
 
-open_menu 172
+open_menu 228
 xdotool key Down Down Return
 settle
 shot_window options.png "$(focused)"

@@ -15,7 +15,7 @@ if [ "${1:-}" != "--no-run" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DTARNIX_BENCH=ON -DTARNIX_TESTS=OFF >/dev/null
   targets=(bench_link bench_view bench_engines bench_transfers bench_files bench_app bench_cli
-    bench_latency bench_fileconv bench_qt_floor tarnix tarnix-sim)
+    bench_latency bench_fileconv bench_qt_floor tarnix_start_watch tarnix tarnix-sim)
   # Some benchmarks need parts that may not be built here (the pty server, the GUI).
   present=()
   for t in "${targets[@]}"; do
@@ -105,79 +105,11 @@ with open(os.environ["OUT"], "w") as f:
 print(json.dumps(result, indent=1))
 shutil.rmtree(work)
 CONVERT
-  # The real program on a display (Xvfb) against a minimal Qt Widgets program: time until the
-  # main window is mapped, and peak memory then. COM1 is tarnix-sim on a pseudo-terminal, the
-  # other ports point nowhere; each run ends with SIGTERM, as the system would end it.
+  # The real program on a display (Xvfb) against a Qt hello-world main window of the same size,
+  # both started and timed from outside the same way, in pairs (scripts/start-check.sh).
   echo "== display"
-  TARNIX=$build/src/app/tarnix SIM=$build/sim/pty/tarnix-sim FLOOR=$b/app/bench_qt_floor \
-    OUT=$results/display.json python3 - <<'DISPLAY' || echo "== display failed"
-import json, os, random, shutil, signal, statistics, subprocess, tempfile, time
-for tool in ("Xvfb", "xdotool"):
-    if not shutil.which(tool):
-        raise SystemExit(tool + " missing")
-programs = {"tarnix": (os.environ["TARNIX"], "^Программатор AT89C51/52/55"),
-            "floor": (os.environ["FLOOR"], "^Tarnix floor$")}
-number = 90 + os.getpid() % 100
-display = ":%d" % number
-xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-sim = subprocess.Popen([os.environ["SIM"]], stdout=subprocess.PIPE, text=True)
-work = tempfile.mkdtemp()
-try:
-    deadline = time.monotonic() + 20
-    while not os.path.exists("/tmp/.X11-unix/X%d" % number):
-        if time.monotonic() > deadline:
-            raise SystemExit("Xvfb did not start")
-        time.sleep(0.05)
-    pty = sim.stdout.readline().strip()
-    with open(os.path.join(work, "Tarnix.ini"), "w") as f:
-        f.write("[Options]\r\nNotEndMessage=1\r\n")
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb", TARNIX_CONFIG_DIR=work,
-               TARNIX_COM1=pty, TARNIX_COM2="/nonexistent/port2", TARNIX_COM3="/nonexistent/port3",
-               TARNIX_COM4="/nonexistent/port4")
-
-    def peak_kib(pid):
-        with open("/proc/%d/status" % pid) as f:
-            for line in f:
-                if line.startswith("VmHWM:"):
-                    return int(line.split()[1])
-        return 0
-
-    def one(name):
-        binary, title = programs[name]
-        start = time.perf_counter()
-        process = subprocess.Popen([binary], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        while True:
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", title],
-                                   env=env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.strip()
-            if found:
-                break
-            if process.poll() is not None or time.perf_counter() - start > 20:
-                process.kill()
-                raise SystemExit(name + ": no window")
-        shown = time.perf_counter() - start
-        peak = peak_kib(process.pid)
-        process.send_signal(signal.SIGTERM)
-        process.wait(timeout=20)
-        return shown, peak
-
-    one("tarnix"), one("floor")  # the first start of each fills the caches
-    runs = ["tarnix", "floor"] * 7
-    random.shuffle(runs)
-    results = {"tarnix": [], "floor": []}
-    for name in runs:
-        results[name].append(one(name))
-    summary = {name: {"start_s": statistics.median(r[0] for r in rows),
-                      "peak_MiB": statistics.median(r[1] for r in rows) / 1024,
-                      "runs": len(rows)} for name, rows in results.items()}
-    with open(os.environ["OUT"], "w") as f:
-        json.dump(summary, f)
-    print(json.dumps(summary, indent=1))
-finally:
-    sim.terminate()
-    xvfb.terminate()
-    shutil.rmtree(work, ignore_errors=True)
-DISPLAY
+  bash "$root/scripts/start-check.sh" --json "$results/display.json" \
+    || echo "== display: a goal was missed, or the check failed"
   # When and under what load the figures were taken, for a later --no-run.
   { date -u '+%Y-%m-%d %H:%M UTC'; cut -d' ' -f1-3 /proc/loadavg; } >"$results/run-info"
 fi
@@ -497,27 +429,38 @@ else:
     rows.append(("Peak memory (VmHWM) of the program after showing the main window and a full 20 KB Flash read (offscreen)",
                  "—", missing("app", name_peak), "not measured"))
 
-# The real program on a display against a minimal Qt Widgets program.
+# The real program on a display against a Qt hello-world main window of the same size.
 try:
     with open(os.path.join(results, "display.json")) as f:
         display = json.load(f)
 except (OSError, ValueError):
     display = None
-if display and "tarnix" in display and "floor" in display:
-    t, fl = display["tarnix"], display["floor"]
-    at_most("Start-up of the real `tarnix` on a display (Xvfb), process start to its main window mapped: tarnix / a minimal Qt Widgets program",
-            "≤ 2.0", t["start_s"] / fl["start_s"], 2.0,
-            "**%.2f** (%s ms against %s ms, medians of %d and %d runs, shuffled together)" % (
-                t["start_s"] / fl["start_s"], fmt(t["start_s"] * 1e3), fmt(fl["start_s"] * 1e3), t["runs"], fl["runs"]),
-            note="the time includes finding the window from outside, alike for both")
-    at_most("Peak memory (VmHWM) of the real `tarnix` with its main window up: tarnix / a minimal Qt Widgets program",
-            "≤ 1.5", t["peak_MiB"] / fl["peak_MiB"], 1.5,
-            "**%.2f** (%s MiB against %s MiB)" % (t["peak_MiB"] / fl["peak_MiB"], fmt(t["peak_MiB"]), fmt(fl["peak_MiB"])))
-else:
-    for what in ("Start-up of the real `tarnix` on a display (Xvfb): tarnix / a minimal Qt Widgets program",
-                 "Peak memory (VmHWM) of the real `tarnix` with its main window up: tarnix / a minimal Qt Widgets program"):
-        rows.append((what, "≤ 2.0" if what.startswith("Start") else "≤ 1.5",
-                     "not measured (Xvfb, xdotool or the programs missing)", "not measured"))
+display_rows = (
+    ("mapped_ms", 1.25, "ms", "Start-up of the real `tarnix` on a display (Xvfb), exec to its main window mapped: tarnix / a Qt hello-world main window of the same size"),
+    ("idle_ms", 1.3, "ms", "Start-up of the real `tarnix` on a display, exec to idle (no CPU for 300 ms once the window is painted): tarnix / the same hello-world window"),
+    ("rss_kib", 1.15, "MiB", "Resident memory (VmRSS) of the real `tarnix` at idle with its main window up: tarnix / the same hello-world window"),
+)
+for key, limit, unit, what in display_rows:
+    fig = display and display.get("figures", {}).get(key)
+    if not fig:
+        rows.append((what, "≤ %g" % limit, "not measured (Xvfb, the xcb headers or the programs missing)", "not measured"))
+        continue
+    scale = 1 if unit == "ms" else 1 / 1024
+    shown = "**%.2f** (median of %d pair ratios, from %.2f to %.2f; tarnix %s %s, floor %s %s, medians)" % (
+        fig["ratio"], display["pairs"], fig["low"], fig["high"], fmt(fig["tarnix"] * scale), unit,
+        fmt(fig["floor"] * scale), unit)
+    note = ""
+    if key == "rss_kib":
+        pss, uss = display["figures"].get("pss_kib"), display["figures"].get("uss_kib")
+        if pss and uss:
+            note = "proportional (PSS) %.2f, private %.2f" % (pss["ratio"], uss["ratio"])
+    else:
+        note = "load average %s before, %s after" % (display.get("load_before", "?"), display.get("load_after", "?"))
+        cpu = display["figures"].get("cpu_ms")
+        if key == "idle_ms" and cpu:
+            note = "CPU time until idle %.2f (%s ms against %s ms); %s" % (
+                cpu["ratio"], fmt(cpu["tarnix"]), fmt(cpu["floor"]), note)
+    at_most(what, "≤ %g" % limit, fig["ratio"], limit, shown, note)
 
 met = sum(1 for r in rows if r[3] == "met")
 judged = [r for r in rows if r[3] != NO_GOAL]
@@ -572,9 +515,16 @@ out.append("- The file rows load and save through real files in a private tempor
 out.append("- The conversion rows run `bench_fileconv` (the program's HEX and binary code as a one-shot")
 out.append("  converter), `srec_cat` and `objcopy` as processes on the same image; the program's save")
 out.append("  writes through to the disk (fsync) before it replaces a file, which the other tools do not.")
-out.append("- The display rows start the real `tarnix` and `bench_qt_floor` (a main window and nothing")
-out.append("  else) on an Xvfb display and poll with `xdotool` until the window is mapped; `tarnix` finds")
-out.append("  its programmer on COM1, a `tarnix-sim` pseudo-terminal, and each run is ended by SIGTERM.")
+out.append("- The display rows (`scripts/start-check.sh`) start the real `tarnix` and `bench_qt_floor` (a")
+out.append("  Qt hello-world: a main window with one label, given tarnix's window size) on one Xvfb display,")
+out.append("  in pairs in a random order after one unmeasured start of each, and time both from outside")
+out.append("  the same way (`tarnix_start_watch`): from just before the exec to the X server's MapNotify")
+out.append("  of the program's window, seen on the root window, and to the end of its last CPU use (all")
+out.append("  threads, read every millisecond) before 300 ms without any once a drawing in the window has")
+out.append("  been seen (DAMAGE); the memory is read at that moment. Nothing but the watcher's own")
+out.append("  reaction (about a millisecond) is added to either side, so the floor's absolute time shows")
+out.append("  the method: a ratio near 1 with a floor of a few tens of milliseconds is a real one. `tarnix`")
+out.append("  finds its programmer on COM1, a `tarnix-sim` pseudo-terminal, and each run ends by SIGTERM.")
 out.append("")
 # What a USB adapter's latency timer costs: stated, not judged (the figure is the adapter's,
 # not the program's); the run without latency is the floor it is measured against.

@@ -12,7 +12,8 @@ namespace {
 
 void FullPaint(benchmark::State& state) {
     ImageBuffer image;
-    THexDump view(image);
+    ImageEditor editor(image);
+    THexDump view(editor);
     view.setScrollBars(THexDump::ScrollStyle::Vertical);
     view.resize(1920, 1080);
     view.setMaxAdres(static_cast<int>(state.range(0)));

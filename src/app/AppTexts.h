@@ -74,6 +74,20 @@ inline constexpr const char* MenuSettings = "&Настройки";
 inline constexpr const char* MenuPort = "Порт";
 inline constexpr const char* MenuOption = "Разное";
 inline constexpr const char* MenuHelp = "&Помощь";
+// The edit menu, between «Файл» and «Микросхема»: it works on the memory shown.
+inline constexpr const char* MenuEdit = "П&равка";
+inline constexpr const char* MenuUndo = "&Отменить";
+inline constexpr const char* MenuRedo = "&Повторить";
+inline constexpr const char* MenuCopy = "&Копировать";
+inline constexpr const char* MenuPaste = "&Вставить";
+inline constexpr const char* MenuFill = "&Заполнить…";
+inline constexpr const char* MenuSelectAll = "Выделить в&сё";
+inline constexpr const char* MenuFind = "&Найти…";
+inline constexpr const char* MenuFindNext = "Найти &далее";
+inline constexpr const char* MenuFindPrevious = "Найти &ранее";
+inline constexpr const char* MenuNextDifference = "Следующее о&тличие";
+inline constexpr const char* MenuPreviousDifference = "Предыдущее отл&ичие";
+inline constexpr const char* MenuGoTo = "Перейти к &адресу…";
 inline constexpr const char* MenuAbout = "О про&грамме";
 inline constexpr const char* MenuContents = "Содер&жание";
 
@@ -182,5 +196,33 @@ inline constexpr const char* WarningOk = "OK";
 
 // About
 inline constexpr const char* AboutCaption = "О программе";
+
+// The edit menu's notes in the status bar. A text with %1, %2... takes its values through
+// QString::arg, so a translation may put them in another order.
+// The selection: first and last address, the count of bytes, their CRC-32 and 16-bit sum.
+inline constexpr const char* SelectionInfo = "%1–%2, длина %3, CRC32 %4, сумма %5";
+// Bytes marked by the last compare (or verify) in the memory shown.
+inline constexpr const char* DifferencesInfo = "Отличий: %1";
+inline constexpr const char* DifferenceAt = "Отличие %1 из %2";
+inline constexpr const char* NoDifferences = "Отличий нет";
+// Find went round the end of the memory (or its start, searching backward).
+inline constexpr const char* WrappedToStart = "Поиск продолжен с начала";
+inline constexpr const char* WrappedToEnd = "Поиск продолжен с конца";
+inline constexpr const char* NotFound = "не найдено";
+inline constexpr const char* ReplacedCount = "Заменено: %1";
+inline constexpr const char* Copied = "Скопировано в буфер обмена, байт: %1";
+inline constexpr const char* Pasted = "Вставлено с адреса %1, байт: %2";
+// A paste refused: nothing changed.
+inline constexpr const char* PasteCaption = "Вставка";
+// %1 bytes, from address %2, the memory's last address %3.
+inline constexpr const char* PasteTooLong =
+    "Вставка не выполнена: %1 байт от адреса %2 не помещаются в память микросхемы, она "
+    "кончается адресом %3. Ничего не изменено.";
+// %1: the first word that is not hex pairs.
+inline constexpr const char* PasteNotHex =
+    "Вставка не выполнена: в буфере обмена не шестнадцатеричные байты («%1»). Нужны пары цифр "
+    "0–9 и A–F через пробел, например «02 00 30». Ничего не изменено.";
+inline constexpr const char* PasteEmpty =
+    "Вставка не выполнена: в буфере обмена нет байтов. Ничего не изменено.";
 
 } // namespace AppTexts

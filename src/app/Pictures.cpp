@@ -1,6 +1,7 @@
 #include "app/Pictures.h"
 
 #include "TarnixVersion.h"
+#include "app/DeferredIconEngine.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -193,22 +194,25 @@ QPixmap ToolPicture(int index) {
 QPixmap DisabledLook(const QPixmap& picture) {
     QImage image = picture.toImage().convertToFormat(QImage::Format_ARGB32);
     for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y)); // pixel() per pixel is slow
         for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = image.pixel(x, y);
-            const int grey = 128 + qGray(pixel) / 2; // lighter and without colour
-            image.setPixel(x, y, qRgba(grey, grey, grey, qAlpha(pixel) * 2 / 3));
+            const int grey = 128 + qGray(line[x]) / 2; // lighter and without colour
+            line[x] = qRgba(grey, grey, grey, qAlpha(line[x]) * 2 / 3);
         }
     }
     return QPixmap::fromImage(image);
 }
 
 QIcon ToolIcon(int index) {
-    const QPixmap picture = ToolPicture(index);
-    QIcon icon;
-    icon.addPixmap(picture, QIcon::Normal);
-    icon.addPixmap(picture, QIcon::Active);
-    icon.addPixmap(DisabledLook(picture), QIcon::Disabled);
-    return icon;
+    // Drawn for the first paint, once the window is on the screen.
+    return QIcon(new DeferredIconEngine([index] {
+        const QPixmap picture = ToolPicture(index);
+        QIcon icon;
+        icon.addPixmap(picture, QIcon::Normal);
+        icon.addPixmap(picture, QIcon::Active);
+        icon.addPixmap(DisabledLook(picture), QIcon::Disabled);
+        return icon;
+    }));
 }
 
 QPixmap IdPicture() {

@@ -1,6 +1,7 @@
 #include "app/ProgramAssembly.h"
 
 #include "app/AppServices.h"
+#include "app/AppStyle.h"
 #include "app/QtPrompts.h"
 #include "app/SystemInfoTool.h"
 #include "app/TMainForm.h"
@@ -56,6 +57,7 @@ ProgramAssembly::ProgramAssembly(Parts parts) : m_qtTexts(std::make_unique<QTran
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(m_qtTexts.get());
     QCoreApplication::setApplicationName("Tarnix");
+    QApplication::setStyle(new AppStyle);
 
     m_state.ProgramDir = ConfigDirectoryForThisRun(executableDirectory());
     m_deviceRoot = SerialDeviceRoot();

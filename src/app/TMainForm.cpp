@@ -2,6 +2,7 @@
 
 #include "app/AppTexts.h"
 #include "app/Bevel.h"
+#include "app/EditCommands.h"
 #include "app/HintText.h"
 #include "app/MainFormServices.h"
 #include "app/OtherDevicesMessage.h"
@@ -378,6 +379,16 @@ void TMainForm::buildMenu() {
     m_fileMenu->addSeparator()->setObjectName("N4");
     item(m_fileMenu, "mnExit", AppTexts::MenuExit, QKeySequence("Alt+F4"), &TMainForm::mnExitClick);
 
+    m_editCommands = std::make_unique<EditCommands>(
+        *this, m_services,
+        [this]() -> THexDump* {
+            if (eepromTabSelected())
+                return m_eepromAvailable ? m_eepromView : nullptr;
+            return m_flashView;
+        },
+        this);
+    bar->addMenu(m_editCommands->menu());
+
     QMenu* chip = menu("N6", AppTexts::MenuChip);
     item(chip, "N7", AppTexts::MenuWrite, QKeySequence("Ctrl+W"), &TMainForm::tbChipWriteClick);
     item(chip, "N8", AppTexts::MenuRead, QKeySequence("Ctrl+R"), &TMainForm::tbReadChipClick);
@@ -413,13 +424,14 @@ void TMainForm::buildMenu() {
 }
 
 void TMainForm::FormCreate() {
-    m_warningForm = new TWarningForm(this);
+    // The exit reminder is built when it is first shown (FormClose).
 
-    auto makeView = [this](const char* name, ImageBuffer& image) {
-        auto* view = new THexDump(image, m_tabControl);
+    auto makeView = [this](const char* name, ImageEditor& editor) {
+        auto* view = new THexDump(editor, m_tabControl);
         view->setObjectName(name);
         view->setScrollBars(THexDump::ScrollStyle::Vertical);
         connect(view, &THexDump::cursorMoved, this, &TMainForm::CursorMoved);
+        m_editCommands->attach(*view);
         // The font dialog is a question to the user like any other: it goes through the prompts.
         // It starts on the face actually drawn (the family asked for may not exist here) and
         // keeps the style the user picks.
@@ -442,8 +454,8 @@ void TMainForm::FormCreate() {
         view->setMaxAdres(ChipTable[0].FlashSize);
         return view;
     };
-    m_flashView = makeView("FlashView", m_flashImage);
-    m_eepromView = makeView("EepromView", m_eepromImage);
+    m_flashView = makeView("FlashView", m_flashEditor);
+    m_eepromView = makeView("EepromView", m_eepromEditor);
     // The status bar's CRC follows the images: whatever changes their bytes (a load, a read,
     // a key typed into the view, a serial number) tells it.
     m_flashCrcKey = m_flashImage.follow([this](ImageChange) { showChecksum(); });
@@ -460,6 +472,8 @@ void TMainForm::FormCreate() {
     m_statusPanel = new QLabel(AppTexts::Ready, m_statusBar);
     m_statusPanel->setObjectName("StatusPanel");
     m_statusBar->addWidget(m_statusPanel, 1);
+    m_statusPanel->setMinimumWidth(1); // a long hint gives way to the panels beside it
+    m_statusBar->addPermanentWidget(m_editCommands->panel());
     m_crcPanel = new QLabel(m_statusBar);
     m_crcPanel->setObjectName("CrcPanel");
     m_statusBar->addPermanentWidget(m_crcPanel);
@@ -709,6 +723,7 @@ void TMainForm::showChecksum() {
     const int chip = m_state.CurrentChip;
     const int size = chip >= 0 && chip < ChipCount ? MemorySize(chip, kind) : 0;
     m_crcPanel->setText(checksumText(image(kind).bytes(), size));
+    m_editCommands->refresh();
 }
 
 void TMainForm::cbChipNameChange() {
@@ -717,6 +732,11 @@ void TMainForm::cbChipNameChange() {
         return;
     const TChip& chip = ChipTable[static_cast<size_t>(row)];
     m_lbMemSize->setText(memSizeText(row));
+    if (row != m_editedChip) { // another chip: its images start a new history
+        m_editedChip = row;
+        m_flashEditor.newHistory();
+        m_eepromEditor.newHistory();
+    }
     ChooseChip(m_state, row);
     m_flashImage.setSizeLimit(chip.FlashSize);
 
@@ -909,7 +929,7 @@ void TMainForm::FormClose() {
     m_closed = true;
     saveConfiguration();
     if (!m_state.NotEndMessage && !m_skipReminder)
-        m_services.runModal(*m_warningForm);
+        m_services.runModal(m_warningForm.get([this] { return new TWarningForm(this); }));
     m_recentMenu.free();
     m_cbChipName->setEnabled(true);
     m_cbChipName->setFocus();
@@ -950,9 +970,7 @@ void TMainForm::applyViewFonts(const WindowSettings& settings) {
 }
 
 TIdForm& TMainForm::idForm() {
-    if (!m_idForm)
-        m_idForm = new TIdForm(this);
-    return *m_idForm;
+    return m_idForm.get([this] { return new TIdForm(this); });
 }
 
 void TMainForm::FillIdReport(const IdBuffer& id, bool show) {
@@ -966,12 +984,13 @@ void TMainForm::saveConfiguration() {
 }
 
 bool TMainForm::transferRunning() const {
-    return (m_readForm && m_readForm->busy()) || (m_writeForm && m_writeForm->busy());
+    return (m_readForm.made() && m_readForm.made()->busy()) ||
+           (m_writeForm.made() && m_writeForm.made()->busy());
 }
 
 void TMainForm::stopTransfer() {
-    for (ProgressWindow* window : {static_cast<ProgressWindow*>(m_readForm.get()),
-                                   static_cast<ProgressWindow*>(m_writeForm.get())})
+    for (ProgressWindow* window : {static_cast<ProgressWindow*>(m_readForm.made()),
+                                   static_cast<ProgressWindow*>(m_writeForm.made())})
         if (window)
             window->requestStop();
 }
@@ -988,17 +1007,15 @@ void TMainForm::mnExitClick() {
 }
 
 void TMainForm::mnOptionClick() {
-    if (!m_optionForm)
-        m_optionForm = new TfmOption(
+    m_services.runModal(m_optionForm.get([this] {
+        return new TfmOption(
             m_state, m_production, m_prompts, [this] { saveConfiguration(); }, this);
-    m_services.runModal(*m_optionForm);
+    }));
     applyByteLog();
 }
 
 void TMainForm::N14Click() {
-    if (!m_versionForm)
-        m_versionForm = new TfmVersion(this);
-    m_services.runModal(*m_versionForm);
+    m_services.runModal(m_versionForm.get([this] { return new TfmVersion(this); }));
 }
 
 void TMainForm::N17Click() {
@@ -1062,6 +1079,12 @@ MemoryKind TMainForm::shownMemory() const {
     return eepromTabSelected() ? mkEeprom : mkFlash;
 }
 
+bool TMainForm::writeImage(MemoryKind memory, int address, std::span<const uint8_t> bytes) {
+    ImageEditor& editor = memory == mkEeprom ? m_eepromEditor : m_flashEditor;
+    const EditResult result = editor.write(address, bytes);
+    return result == EditResult::Done || result == EditResult::Unchanged;
+}
+
 bool TMainForm::autoIdentify() const {
     return m_cbAuto->isChecked();
 }
@@ -1119,15 +1142,11 @@ void TMainForm::setCaptionFile(const std::string& fileName) {
 }
 
 TReadForm& TMainForm::readForm() {
-    if (!m_readForm)
-        m_readForm = std::make_unique<TReadForm>();
-    return *m_readForm;
+    return m_readForm.get([] { return new TReadForm(); });
 }
 
 TWriteForm& TMainForm::writeForm() {
-    if (!m_writeForm)
-        m_writeForm = std::make_unique<TWriteForm>();
-    return *m_writeForm;
+    return m_writeForm.get([] { return new TWriteForm(); });
 }
 
 TransferProgress& TMainForm::progress(Transfer kind) {

@@ -2,8 +2,10 @@
 
 #include "app/FileRecentMenu.h"
 #include "app/FillIdReport.h"
+#include "app/FirstUse.h"
 #include "chip/ChipTable.h"
 #include "chip/ImageBuffer.h"
+#include "chip/ImageEditor.h"
 #include "chip/ProgramState.h"
 #include "config/Configuration.h"
 #include "ops/CommandHost.h"
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class EditCommands;
 class MainFormServices;
 class PortLink;
 class Prompts;
@@ -59,6 +62,7 @@ public:
     PortLink& link() override { return m_link; }
     ImageBuffer& image(MemoryKind memory) override;
     MemoryKind shownMemory() const override;
+    bool writeImage(MemoryKind memory, int address, std::span<const uint8_t> bytes) override;
     bool autoIdentify() const override;
     bool programBoth() const override;
     int selectedChip() const override;
@@ -195,8 +199,8 @@ private:
     FileDialogs m_fileDialogs;
     FileRecentMenu m_recentMenu;
     ProductionSettings m_production;
-    std::unique_ptr<TReadForm> m_readForm;
-    std::unique_ptr<TWriteForm> m_writeForm;
+    FirstUse<TReadForm> m_readForm;
+    FirstUse<TWriteForm> m_writeForm;
     bool m_closed = false;
     bool m_skipReminder = false;
     int m_commandDepth = 0;
@@ -226,6 +230,11 @@ private:
     // The images outlive their views, which the window deletes when it closes.
     ImageBuffer m_flashImage;
     ImageBuffer m_eepromImage;
+    ImageEditor m_flashEditor{m_flashImage};
+    ImageEditor m_eepromEditor{m_eepromImage};
+    int m_editedChip = 0; // the chip whose images the edit histories belong to
+    // The «Правка» menu; it goes before the editors it listens to.
+    std::unique_ptr<EditCommands> m_editCommands;
     int m_flashCrcKey = -1; // the status bar's CRC follows each image
     int m_eepromCrcKey = -1;
     THexDump* m_flashView = nullptr;
@@ -246,8 +255,9 @@ private:
     QLabel* m_crcPanel = nullptr;
     bool m_portLost = false; // the device went away; the next command tries it again
 
-    TWarningForm* m_warningForm = nullptr;
-    TfmOption* m_optionForm = nullptr;
-    TfmVersion* m_versionForm = nullptr;
-    TIdForm* m_idForm = nullptr;
+    // The other windows are built on first use (FirstUse): the start shows only this one.
+    FirstUse<TWarningForm> m_warningForm;
+    FirstUse<TfmOption> m_optionForm;
+    FirstUse<TfmVersion> m_versionForm;
+    FirstUse<TIdForm> m_idForm;
 };

@@ -12,6 +12,10 @@ TStartForm::TStartForm(ProgramState& state, PortOpener& opener, StartServices se
                        QWidget* parent)
     : QDialog(parent), m_state(state), m_services(std::move(services)) {
     setObjectName("StartForm");
+    FormCreate(opener);
+}
+
+void TStartForm::buildNoPortScreen() {
     setWindowTitle(AppTexts::StartCaption);
     setWindowIcon(Pictures::AppIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
@@ -69,8 +73,6 @@ TStartForm::TStartForm(ProgramState& state, PortOpener& opener, StartServices se
     connect(m_button1, &QPushButton::clicked, this, &TStartForm::Button1Click);
     connect(m_button2, &QPushButton::clicked, this, &TStartForm::Button2Click);
     connect(m_button3, &QPushButton::clicked, this, &TStartForm::Button3Click);
-
-    FormCreate(opener);
 }
 
 void TStartForm::FormCreate(PortOpener& opener) {
@@ -89,6 +91,8 @@ void TStartForm::FormShow() {
         return;
     }
 
+    if (!m_button1)
+        buildNoPortScreen();
     m_systemInfo =
         m_services.findSystemInfoTool ? m_services.findSystemInfoTool() : SystemInfoTool{};
     if (m_systemInfo.program.empty()) {

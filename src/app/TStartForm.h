@@ -48,6 +48,8 @@ public slots:
 
 private:
     void FormCreate(PortOpener& opener);
+    // The controls exist only for the no-port screen: with a port the window is never seen.
+    void buildNoPortScreen();
 
     ProgramState& m_state;
     StartServices m_services;

@@ -2,10 +2,28 @@
 
 #include "app/AppTexts.h"
 
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+
+namespace {
+
+// Qt's own OK picture, taken from its resources: the style's standard icon first looks for
+// "dialog-ok" in the icon theme, a thousand failed file look-ups on a desktop without one.
+QIcon okIcon(const QStyle& style) {
+    const QString file =
+        QStringLiteral(":/qt-project.org/styles/commonstyle/images/standardbutton-ok-%1.png");
+    if (!QFile::exists(file.arg(16)))
+        return style.standardIcon(QStyle::SP_DialogOkButton);
+    QIcon icon;
+    for (const int size : {16, 32, 128})
+        icon.addFile(file.arg(size), QSize(size, size));
+    return icon;
+}
+
+} // namespace
 
 TWarningForm::TWarningForm(QWidget* parent) : QDialog(parent) {
     setObjectName("WarningForm");
@@ -44,7 +62,7 @@ TWarningForm::TWarningForm(QWidget* parent) : QDialog(parent) {
 
     auto* ok = new QPushButton(AppTexts::WarningOk, this);
     ok->setObjectName("BitBtn1");
-    ok->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ok->setIcon(okIcon(*style()));
     ok->setIconSize(QSize(20, 20));
     QFont buttonFont = ok->font();
     buttonFont.setPixelSize(24);

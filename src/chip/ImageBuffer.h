@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
-// What a follower of an image is told changed.
-enum class ImageChange { Contents, Size };
+// What a follower of an image is told changed: some bytes or marks, the whole image put anew,
+// the size.
+enum class ImageChange { Contents, Replaced, Size };
 
 // One memory image as the program owns it: the window and the command line's host each hold
 // a Flash and an EEPROM image, and a hex view shows one without owning it. Starts as an erased
@@ -30,6 +31,7 @@ public:
     std::span<uint8_t> marks() override { return m_marks; }
     int sizeLimit() const override { return m_sizeLimit; }
     void showChanged() override { tell(ImageChange::Contents); }
+    void showReplaced() override { tell(ImageChange::Replaced); }
 
     // Told to the followers even when the size stays: a view shown for the first time takes it.
     void setSizeLimit(int size);

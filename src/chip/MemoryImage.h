@@ -24,4 +24,8 @@ public:
 
     // The bytes or marks were changed from outside: show them now.
     virtual void showChanged() = 0;
+
+    // The whole image was put anew (a file loaded, the chip read): show it, and the edits made
+    // before no longer apply to it.
+    virtual void showReplaced() { showChanged(); }
 };

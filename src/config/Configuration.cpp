@@ -2,8 +2,11 @@
 
 #include "config/ConfigTexts.h"
 #include "platform/IniProfile.h"
+#include "platform/IniText.h"
+#include "platform/SystemReason.h"
 #include "platform/Utf8File.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -19,26 +22,31 @@ namespace {
 constexpr const char* Missing = "x";
 constexpr std::size_t MaxRecentLoaded = 6;
 
-// Collects the first failed write; later writes still go ahead, the settings stay in memory.
+// The file read once and written once at the end (finish); collects the first failed write,
+// later writes still go ahead, the settings stay in memory.
 class Writer {
 public:
     explicit Writer(const std::string& path) : m_profile(path) { m_result.fileName = path; }
 
-    IniProfile& profile() { return m_profile; }
+    IniText& profile() { return m_profile; }
 
     void string(std::string_view section, std::string_view key, std::string_view value) {
-        note(m_profile.writeString(section, key, value));
+        if (!m_profile.set(section, key, value))
+            note({false, SystemReason(EINVAL)});
     }
 
     void integer(std::string_view section, std::string_view key, int32_t value) {
-        note(m_profile.writeInteger(section, key, value));
+        string(section, key, std::to_string(value));
     }
 
     void boolean(std::string_view section, std::string_view key, bool value) {
-        note(m_profile.writeBool(section, key, value));
+        string(section, key, value ? "1" : "0");
     }
 
-    const ConfigResult& result() const { return m_result; }
+    const ConfigResult& finish() {
+        note(m_profile.save());
+        return m_result;
+    }
 
 private:
     void note(const FileIoResult& io) {
@@ -48,7 +56,7 @@ private:
         }
     }
 
-    IniProfile m_profile;
+    IniText m_profile;
     ConfigResult m_result;
 };
 
@@ -87,7 +95,7 @@ std::optional<uint64_t> ParseUnsigned(const std::string& text) {
     return value;
 }
 
-ProductionSettings LoadProduction(const IniProfile& profile) {
+ProductionSettings LoadProduction(const IniText& profile) {
     ProductionSettings settings;
     settings.SerialOn = profile.readBool("Serial", "On", settings.SerialOn);
     const std::string memory = profile.readString("Serial", "Memory", settings.SerialMemory);
@@ -214,9 +222,8 @@ std::string ConfigFilePath(const std::string& programDir) {
 
 ConfigResult LoadConfiguration(ProgramState& state, WindowSettings& windows) {
     Writer ini(ConfigFilePath(state.ProgramDir));
-    IniProfile& profile = ini.profile();
+    IniText& profile = ini.profile();
     // An unreadable file gives the defaults below and refuses every write.
-    const FileIoResult readable = profile.checkReadable();
 
     state.WorkDirectory = StringOrDefault(ini, "Location", "WorkDirectory", state.ProgramDir, "");
     state.NotEndMessage = profile.readBool("Options", "NotEndMessage", false);
@@ -250,11 +257,11 @@ ConfigResult LoadConfiguration(ProgramState& state, WindowSettings& windows) {
             state.RecentFiles.push_back(std::move(path));
         }
     }
-    ConfigResult result = ini.result();
-    if (!readable.ok) {
+    ConfigResult result = ini.finish();
+    if (!profile.readError().empty()) {
         result.readable = false;
         result.written = false;
-        result.reason = readable.error;
+        result.reason = profile.readError();
     }
     return result;
 }
@@ -300,7 +307,7 @@ ConfigResult SaveConfiguration(const ProgramState& state, const WindowSettings& 
             ini.string("Files", std::to_string(k), path);
         }
     }
-    return ini.result();
+    return ini.finish();
 }
 
 std::optional<MessageRequest> ConfigFailureNotice::check(const ConfigResult& result) {

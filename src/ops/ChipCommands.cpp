@@ -39,6 +39,7 @@ enum class ReadEnd { Ran, Stopped, Cancelled };
 struct ChipRead {
     ReadEnd end = ReadEnd::Ran;
     CommandOutcome outcome;
+    bool transferred = false; // the chip's bytes went into the image, all or some
 };
 
 CommandOutcome identifyEnd(AutoIdResult identified) {
@@ -115,6 +116,7 @@ ChipRead readChip(CommandHost& host) {
 
     MemoryImage& flash = host.image(mkFlash);
     MemoryImage& eepromImage = host.image(mkEeprom);
+    bool transferred = false;
     if (!abort) {
         MemoryImage& image = eeprom ? eepromImage : flash;
         const MemoryKind kind = eeprom ? mkEeprom : mkFlash;
@@ -129,6 +131,7 @@ ChipRead readChip(CommandHost& host) {
                  result.message, MessageIcon::Warning);
             return {ReadEnd::Stopped, CommandOutcome::Of(Kind::NotApplicable)};
         }
+        transferred = true;
         if (result.outcome == ReadResult::Cancelled) {
             TellTransferStopped(prompts,
                                 eeprom
@@ -136,7 +139,7 @@ ChipRead readChip(CommandHost& host) {
                                     : OpsTexts::ReadChipCaptionPrefix + ChipName(state.CurrentChip),
                                 StoppedTransfer::Read, result.address);
             image.showChanged();
-            return {ReadEnd::Cancelled, readFailure(result)};
+            return {ReadEnd::Cancelled, readFailure(result), true};
         }
         outcome = readFailure(result);
         if (eeprom) {
@@ -156,7 +159,7 @@ ChipRead readChip(CommandHost& host) {
     if (abort) {
         Tell(prompts, OpsTexts::ReadChipCaptionPrefix + ChipName(state.CurrentChip),
              OpsTexts::ReadChipError, MessageIcon::Warning);
-        return {ReadEnd::Ran, outcome};
+        return {ReadEnd::Ran, outcome, transferred};
     }
 
     // Whatever was read, the Flash image no longer stands for a file.
@@ -164,7 +167,7 @@ ChipRead readChip(CommandHost& host) {
     flash.showChanged();
     state.FlashFileName.clear();
     host.setCaptionFile({});
-    return {ReadEnd::Ran, outcome};
+    return {ReadEnd::Ran, outcome, transferred};
 }
 
 // Reads back the first `count` bytes just programmed from `image` and marks those the chip
@@ -212,6 +215,9 @@ CommandOutcome verifyProgrammed(CommandHost& host, MemoryImage& image, MemoryKin
 // A read whose result stays in the image, as the read command and the read after an erase.
 CommandOutcome readIntoImage(CommandHost& host) {
     const ChipRead read = readChip(host);
+    // The image is the chip's now: edits made before it no longer apply.
+    if (read.transferred)
+        host.image(host.shownMemory()).showReplaced();
     if (read.end == ReadEnd::Cancelled && host.shownMemory() == mkFlash) {
         // Part of the image is the chip's now: it no longer stands for the file.
         host.state().FlashFileName.clear();

@@ -6,6 +6,9 @@
 #include "chip/ProgramState.h"
 #include "ops/LockFuseBits.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <span>
 #include <string>
 
 class FileDialogs;
@@ -30,6 +33,19 @@ public:
     virtual MemoryImage& image(MemoryKind memory) = 0;
     // The memory the user is looking at: the EEPROM tab is mkEeprom, anything else mkFlash.
     virtual MemoryKind shownMemory() const = 0;
+
+    // Puts bytes into an image for the user, as an edit would (a serial number before
+    // programming): the window makes it a step the user can undo. False, and nothing written,
+    // when they would reach past the chip's memory.
+    virtual bool writeImage(MemoryKind memory, int address, std::span<const uint8_t> bytes) {
+        MemoryImage& target = image(memory);
+        if (address < 0 ||
+            static_cast<int64_t>(address) + static_cast<int64_t>(bytes.size()) > target.sizeLimit())
+            return false;
+        std::ranges::copy(bytes, target.bytes().begin() + address);
+        target.showChanged();
+        return true;
+    }
 
     // Identify the chip before reading, programming or reading its bits.
     virtual bool autoIdentify() const = 0;

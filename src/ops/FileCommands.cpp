@@ -22,11 +22,14 @@ CommandOutcome OpenCommand(CommandHost& host, Prompts& prompts) {
         host.fileDialogs().OpenFileDialog(prompts, state, memory, image.bytes());
     if (memory == mkFlash && loaded) {
         host.setCaptionFile(state.FlashFileName);
-        image.showChanged();
+        image.showReplaced();
         if (AddRecentFile(state.RecentFiles, state.FlashFileName) == RecentAddResult::Added)
             host.recentFilesChanged();
     } else if (memory == mkEeprom) {
-        image.showChanged();
+        if (loaded)
+            image.showReplaced();
+        else
+            image.showChanged();
     }
     // The buffer of an empty file is the blank one it always was; the status bar says why.
     if (loaded && loaded->noData)
@@ -84,6 +87,9 @@ CommandOutcome OpenRecentCommand(CommandHost& host, int entry) {
         ShowOpenWarning(host.prompts(), FileTexts::OpenByNameFailed(name),
                         FileTexts::FormatErrorDetail(result.problem));
     }
-    flash.showChanged();
+    if (result.ok())
+        flash.showReplaced();
+    else
+        flash.showChanged();
     return result.ok() ? CommandOutcome::Ok() : CommandOutcome::File(result.error);
 }

@@ -14,6 +14,8 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -95,14 +97,23 @@ CommandOutcome ProgramWithProduction(CommandHost& host, ProductionSettings& sett
 
     std::string serial;
     if (place) {
-        MemoryImage& image = host.image(place->memory);
+        // Worked out on a copy, then written as one edit the user can take back.
+        const std::span<const uint8_t> image = host.image(place->memory).bytes();
+        std::vector<uint8_t> numbered(image.begin(), image.end());
         const std::string problem =
-            PutNextSerial(settings, image.bytes(), memorySize(host, place->memory));
+            PutNextSerial(settings, numbered, memorySize(host, place->memory));
         if (!problem.empty()) {
             refuse(host, ProductionTexts::SerialCaption, problem);
             return CommandOutcome::Of(Kind::Declined);
         }
-        image.showChanged();
+        if (!host.writeImage(place->memory, place->address,
+                             std::span(numbered).subspan(static_cast<size_t>(place->address),
+                                                         static_cast<size_t>(place->length)))) {
+            refuse(host, ProductionTexts::SerialCaption,
+                   ProductionTexts::SerialOutsideMemory(place->address, place->length,
+                                                        memorySize(host, place->memory)));
+            return CommandOutcome::Of(Kind::Declined);
+        }
         serial = std::to_string(settings.SerialNext);
     }
 

@@ -169,6 +169,28 @@ int HexCursor::page(const HexLayout& layout, int maxAdres, PageKey key) {
         return place(layout, maxAdres, 0, 0);
     case PageKey::Last:
         return place(layout, maxAdres, maxAdres - 1, layout.topLine);
+    case PageKey::LineStart:
+        return place(layout, maxAdres, from - from % HexLayout::BytesPerLine, layout.topLine);
+    case PageKey::LineEnd:
+        return place(layout, maxAdres, from - from % HexLayout::BytesPerLine + 15, layout.topLine);
     }
     return layout.topLine;
+}
+
+int HexCursor::byteAt(const HexLayout& layout, int maxAdres, int px, int py) {
+    const int w = layout.charWidth;
+    const int L = layout.leftMargin;
+    int col = 0;
+    if (px >= L + 55 * w)
+        col = std::min((px - L - 55 * w) / w, HexLayout::BytesPerLine - 1);
+    else if (px > L + 53 * w)
+        col = HexLayout::BytesPerLine - 1;
+    else if (px >= L + 6 * w)
+        col = (px - 6 * w - L) / (3 * w);
+    const int row = py < layout.topMargin
+                        ? -1
+                        : std::min((py - layout.topMargin) / layout.charHeight, pageLines(layout));
+    const int lastLine = std::max(maxAdres / HexLayout::BytesPerLine - 1, 0);
+    const int line = std::clamp(layout.topLine + row, 0, lastLine);
+    return std::min(line * HexLayout::BytesPerLine + col, std::max(maxAdres - 1, 0));
 }

@@ -5,8 +5,8 @@
 enum class CursorKey { Left, Right, Up, Down };
 
 // Keys that move by more than a byte or a line: a page up or down (the column kept), the first
-// byte, the last byte.
-enum class PageKey { PageUp, PageDown, First, Last };
+// byte, the last byte, the first and the last byte of the cursor's line.
+enum class PageKey { PageUp, PageDown, First, Last, LineStart, LineEnd };
 
 // Frame rectangle of the cursor: left, top, width, height in pixels.
 struct CursorFrame {
@@ -46,6 +46,11 @@ public:
 
     // Whole lines the view shows at once: the size of a page.
     static int pageLines(const HexLayout& layout);
+
+    // The byte a drag of the mouse points at: in the hex column as a press would take it, in
+    // the character column the character's own byte. Above or below the text it is the byte
+    // of the line just beyond, so that dragging on scrolls a line at a time.
+    static int byteAt(const HexLayout& layout, int maxAdres, int px, int py);
 
     // Address of the byte under the frame, within 0..maxAdres-1; the first byte of the top line
     // while the cursor is not placed.

@@ -55,8 +55,8 @@ std::optional<CursorKey> cursorKeyOf(int key, Qt::KeyboardModifiers modifiers) {
     }
 }
 
-// The keys that move by more than a line. PageUp and PageDown take any modifier, as the
-// cursor keys do; Home and End only with Ctrl.
+// The keys that move by more than a byte. PageUp and PageDown take any modifier, as the
+// cursor keys do; Home and End go along the line, with Ctrl along the memory.
 std::optional<PageKey> pageKeyOf(int key, Qt::KeyboardModifiers modifiers) {
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     switch (key) {
@@ -65,12 +65,16 @@ std::optional<PageKey> pageKeyOf(int key, Qt::KeyboardModifiers modifiers) {
     case Qt::Key_PageDown:
         return PageKey::PageDown;
     case Qt::Key_Home:
-        return ctrl ? std::optional(PageKey::First) : std::nullopt;
+        return ctrl ? PageKey::First : PageKey::LineStart;
     case Qt::Key_End:
-        return ctrl ? std::optional(PageKey::Last) : std::nullopt;
+        return ctrl ? PageKey::Last : PageKey::LineEnd;
     default:
         return std::nullopt;
     }
+}
+
+bool isShift(Qt::KeyboardModifiers modifiers) {
+    return modifiers.testFlag(Qt::ShiftModifier);
 }
 
 bool isGoToKey(int key, Qt::KeyboardModifiers modifiers) {
@@ -92,7 +96,8 @@ std::optional<QFont> askFixedPitchFont(const QFont& current, QWidget* parent) {
 
 } // namespace
 
-THexDump::THexDump(ImageBuffer& image, QWidget* parent) : QWidget(parent), m_image(image) {
+THexDump::THexDump(ImageEditor& editor, QWidget* parent)
+    : QWidget(parent), m_editor(editor), m_image(editor.image()) {
     m_editBox = new QLineEdit(this);
     m_editBox->setObjectName(QStringLiteral("EditBox"));
     m_editBox->setFrame(false);
@@ -150,7 +155,7 @@ void THexDump::setMaxAdres(int value) {
 }
 
 void THexDump::imageChanged(ImageChange change) {
-    if (change == ImageChange::Contents) {
+    if (change != ImageChange::Size) {
         repaint(); // now: a command may hold the event loop for a while yet
         return;
     }
@@ -161,6 +166,8 @@ void THexDump::imageChanged(ImageChange change) {
     m_vertBar->setMaximum(m_layout.lastLine); // moves the position down to it, which scrolls
     m_layout.topLine = m_vertBar->value();
     m_cursor.snap(m_layout, m_maxAdres);
+    if (const auto selected = selection(); selected && selected->last >= m_maxAdres)
+        setSelection(std::nullopt); // the bytes it held are no longer the chip's
     update();
 }
 
@@ -209,8 +216,7 @@ void THexDump::applyFont(const QFont& font) {
     m_layout.charWidth = std::max(metrics.horizontalAdvance(QLatin1Char('0')), 1);
     m_layout.charHeight = std::max(metrics.height(), 1);
     m_fontAscent = metrics.ascent();
-    m_hexGlyphs = QImage();
-    m_charGlyphs = QImage();
+    m_glyphs.clear();
 
     if (placed)
         m_cursor.moveTo(m_layout, m_maxAdres, column, row);
@@ -247,40 +253,41 @@ void THexDump::resizeEvent(QResizeEvent* event) {
     updateLayout();
 }
 
-void THexDump::rebuildGlyphs() {
-    // Each byte's hex cell and character cell, drawn and clipped once, in black (row 0) and
-    // red (row 1). Painting a line is then a row of image copies.
-    const int w = m_layout.charWidth;
-    const int h = m_layout.charHeight;
-    const qreal ratio = m_glyphRatio;
-    auto build = [&](int cellWidth, auto textOf) {
-        QImage image(QSize(256 * cellWidth, 2 * h) * ratio, QImage::Format_RGB32);
-        image.setDevicePixelRatio(ratio);
-        image.fill(Qt::white);
-        QPainter painter(&image);
+const QImage& THexDump::glyph(bool character, int value, bool red, bool selected) {
+    if (m_glyphs.empty())
+        m_glyphs.resize(8 * 256);
+    const size_t row = (character ? 4u : 0u) + (selected ? 2u : 0u) + (red ? 1u : 0u);
+    QImage& picture = m_glyphs[row * 256 + static_cast<size_t>(value)];
+    if (picture.isNull()) {
+        const int w = m_layout.charWidth;
+        picture = QImage(QSize(character ? w : 2 * w, m_layout.charHeight) * m_glyphRatio,
+                         QImage::Format_RGB32);
+        picture.setDevicePixelRatio(m_glyphRatio);
+        // A selected cell is drawn in the palette's selection colours; a red mark stays red.
+        const QColor back =
+            selected ? palette().color(QPalette::Active, QPalette::Highlight) : QColor(Qt::white);
+        const QColor text = red ? MarkRed
+                            : selected
+                                ? palette().color(QPalette::Active, QPalette::HighlightedText)
+                                : QColor(Qt::black);
+        picture.fill(back);
+        QPainter painter(&picture);
         painter.setFont(m_font);
-        for (int colour = 0; colour < 2; ++colour) {
-            painter.setPen(colour == 0 ? QColor(Qt::black) : MarkRed);
-            for (int value = 0; value < 256; ++value) {
-                const QRect cell(value * cellWidth, colour * h, cellWidth, h);
-                painter.setClipRect(cell);
-                painter.drawText(QPoint(cell.left(), cell.top() + m_fontAscent), textOf(value));
-            }
-        }
-        return image;
-    };
-    m_hexGlyphs = build(2 * w, [](int value) { return hexText(value, 2); });
-    m_charGlyphs = build(w, [](int value) {
-        return value >= 0x20 && value <= 0x7F ? QString(QChar(value)) : QStringLiteral(".");
-    });
+        painter.setPen(text);
+        const QString shown = !character                       ? hexText(value, 2)
+                              : value >= 0x20 && value <= 0x7F ? QString(QChar(value))
+                                                               : QStringLiteral(".");
+        painter.drawText(QPoint(0, m_fontAscent), shown);
+    }
+    return picture;
 }
 
 void THexDump::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const qreal ratio = painter.device()->devicePixelRatioF();
-    if (m_hexGlyphs.isNull() || ratio != m_glyphRatio) {
+    if (ratio != m_glyphRatio) {
         m_glyphRatio = ratio;
-        rebuildGlyphs();
+        m_glyphs.clear();
     }
 
     const int W = width();
@@ -308,15 +315,20 @@ void THexDump::paintEvent(QPaintEvent* event) {
     const bool addressFits = metrics.horizontalAdvance(QStringLiteral("0000")) <= 4 * w;
     painter.setFont(m_font);
     painter.setPen(Qt::black);
+    const std::optional<ByteRange> selected = selection();
+    const QColor selectedBack = palette().color(QPalette::Active, QPalette::Highlight);
+    auto isSelected = [&](int address) {
+        return selected && address >= selected->first && address <= selected->last;
+    };
 
-    auto blit = [&](const QImage& glyphs, const CellSpan& cell, int glyphWidth, int value, bool red,
-                    int top, int height) {
+    auto blit = [&](bool character, const CellSpan& cell, int glyphWidth, int value, bool red,
+                    bool inSelection, int top, int height) {
         if (cell.empty())
             return;
         const int width = std::min(glyphWidth, cell.right - cell.left);
-        const QRect source(QPoint(value * glyphWidth, red ? h : 0) * ratio,
-                           QSize(width, height) * ratio);
-        painter.drawImage(QRect(cell.left, top, width, height), glyphs, source);
+        painter.drawImage(QRect(cell.left, top, width, height),
+                          glyph(character, value, red, inSelection),
+                          QRect(QPoint(0, 0), QSize(width, height) * ratio));
     };
 
     for (int row = 0; row < lines; ++row) {
@@ -340,13 +352,17 @@ void THexDump::paintEvent(QPaintEvent* event) {
 
         for (int i = 0; i < cells.hexCount; ++i) {
             const size_t index = static_cast<size_t>(addr) + static_cast<size_t>(i);
-            blit(m_hexGlyphs, cells.hex[static_cast<size_t>(i)], 2 * w, bytes[index],
-                 marks[index] == 0, top, height);
+            const CellSpan& cell = cells.hex[static_cast<size_t>(i)];
+            const bool inSelection = isSelected(addr + i);
+            blit(false, cell, 2 * w, bytes[index], marks[index] == 0, inSelection, top, height);
+            // The blank between two selected bytes belongs to the selection.
+            if (inSelection && i + 1 < cells.hexCount && isSelected(addr + i + 1) && !cell.empty())
+                painter.fillRect(cell.left + 2 * w, top, w, height, selectedBack);
         }
         for (int i = 0; i < cells.charCount; ++i) {
             const size_t index = static_cast<size_t>(addr) + static_cast<size_t>(i);
-            blit(m_charGlyphs, cells.chars[static_cast<size_t>(i)], w, bytes[index],
-                 marks[index] == 0, top, height);
+            blit(true, cells.chars[static_cast<size_t>(i)], w, bytes[index], marks[index] == 0,
+                 isSelected(addr + i), top, height);
         }
     }
 
@@ -448,6 +464,7 @@ bool THexDump::eventFilter(QObject* watched, QEvent* event) {
         return false;
     }
 
+    const int from = CursorAddr();
     if (key) {
         eraseCursor();
         const int scroll = m_cursor.key(m_layout, m_maxAdres, *key);
@@ -457,6 +474,9 @@ bool THexDump::eventFilter(QObject* watched, QEvent* event) {
     } else if (page) {
         pageKey(*page);
     }
+    // Only a cursor already placed moves: before the first click the keys select nothing.
+    if ((key || page) && m_cursor.placed())
+        selectAfterMove(isShift(keyEvent->modifiers()), from);
     notifyCursor(); // after every key press, moved or not
 
     if (key || page)
@@ -490,11 +510,58 @@ void THexDump::goToAddress() {
         m_addressAsker ? m_addressAsker(current) : GoToAddressDialog::ask(current, this);
     if (!address)
         return;
+    moveCursorTo(*address);
+}
+
+void THexDump::placeCursor(int address) {
     eraseCursor();
-    showTopLine(m_cursor.goTo(m_layout, m_maxAdres, *address));
+    showTopLine(m_cursor.goTo(m_layout, m_maxAdres, address));
     setFocus(Qt::OtherFocusReason);
+    m_editBox->hide(); // a byte half typed is dropped, as a click drops it
     drawCursor();
+}
+
+void THexDump::moveCursorTo(int address) {
+    placeCursor(address);
+    setSelection(std::nullopt);
     notifyCursor();
+}
+
+std::optional<ByteRange> THexDump::selection() const {
+    if (!m_selection)
+        return std::nullopt;
+    const auto [anchor, reach] = *m_selection;
+    return ByteRange{std::min(anchor, reach), std::max(anchor, reach)};
+}
+
+void THexDump::select(ByteRange range) {
+    const int highest = m_maxAdres - 1;
+    const int first = std::clamp(std::min(range.first, range.last), 0, highest);
+    const int last = std::clamp(std::max(range.first, range.last), 0, highest);
+    placeCursor(first);
+    setSelection(std::pair(last, first));
+    notifyCursor();
+}
+
+void THexDump::clearSelection() {
+    setSelection(std::nullopt);
+}
+
+void THexDump::selectAfterMove(bool extend, int from) {
+    if (!extend) {
+        setSelection(std::nullopt);
+        return;
+    }
+    const int anchor = m_selection ? m_selection->first : from;
+    setSelection(std::pair(anchor, CursorAddr()));
+}
+
+void THexDump::setSelection(std::optional<std::pair<int, int>> selection) {
+    if (selection == m_selection)
+        return;
+    m_selection = selection;
+    update();
+    emit selectionChanged();
 }
 
 void THexDump::keyPressEvent(QKeyEvent* event) {
@@ -521,10 +588,8 @@ void THexDump::openEditBox() {
 void THexDump::closeEditBox(bool store) {
     if (store) {
         // At the cursor as it is now: the arrow keys may have moved it while the box was open.
-        if (const auto value = ParseHexByte(m_editBox->text().toStdString())) {
-            m_image.bytes()[static_cast<size_t>(CursorAddr())] = *value;
-            m_image.showChanged();
-        }
+        if (const auto value = ParseHexByte(m_editBox->text().toStdString()))
+            m_editor.write(CursorAddr(), std::span(&*value, 1));
     }
     setFocus(Qt::OtherFocusReason); // before hiding, so the focus does not wander off the view
     m_editBox->hide();
@@ -546,10 +611,49 @@ void THexDump::mousePressEvent(QMouseEvent* event) {
         m_editBox->hide(); // what was typed is dropped
     if (m_cursorShown)
         eraseCursor();
+    const int from = CursorAddr();
+    const bool wasPlaced = m_cursor.placed();
     m_cursor.click(m_layout, m_maxAdres, pos.x(), pos.y());
     notifyCursor();
     drawCursor();
     setKeysActive(true);
+
+    // Shift and a press reach the selection to the byte pressed; a plain press drops it, and a
+    // drag from there selects anew.
+    if (isShift(event->modifiers()) && wasPlaced) {
+        selectAfterMove(true, from);
+        m_dragFrom = m_selection->first;
+    } else {
+        setSelection(std::nullopt);
+        m_dragFrom = HexCursor::byteAt(m_layout, m_maxAdres, pos.x(), pos.y());
+    }
+    if (event->button() != Qt::LeftButton)
+        m_dragFrom.reset();
+}
+
+void THexDump::mouseMoveEvent(QMouseEvent* event) {
+    if (!m_dragFrom || !event->buttons().testFlag(Qt::LeftButton))
+        return;
+    const QPoint pos = event->position().toPoint();
+    const int address = HexCursor::byteAt(m_layout, m_maxAdres, pos.x(), pos.y());
+    if (!m_selection && address == *m_dragFrom)
+        return; // still on the byte pressed: a click, not a drag
+    if (m_selection && address == m_selection->second && address == CursorAddr())
+        return;
+    placeCursor(address);
+    setSelection(std::pair(*m_dragFrom, address));
+    notifyCursor();
+}
+
+void THexDump::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton)
+        m_dragFrom.reset();
+}
+
+void THexDump::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange)
+        m_glyphs.clear(); // the selection's colours are drawn into the cells
+    QWidget::changeEvent(event);
 }
 
 void THexDump::wheelEvent(QWheelEvent* event) {

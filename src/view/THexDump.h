@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chip/ImageBuffer.h"
+#include "chip/ImageEditor.h"
 #include "view/HexCursor.h"
 #include "view/HexLayout.h"
 
@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QAction;
 class QLineEdit;
@@ -18,16 +19,20 @@ class QMenu;
 class QScrollBar;
 
 // The hex view of one memory image: 16 bytes a line as address, hex and characters, a byte
-// with mark 0 in red. The image belongs to the owner and must outlive the view; the view
-// follows it (repaints when told of new contents, takes its size limit) and writes a byte
-// edited in the view back into it, telling the image's other followers.
+// with mark 0 in red, the selected bytes in the palette's selection colours. The image and its
+// editor belong to the owner and must outlive the view; the view follows the image (repaints
+// when told of new contents, takes its size limit) and stores a byte typed into it through the
+// editor, which tells the image's other followers.
 //
 // Children, found by objectName: "HorzBar", "VertBar" (QScrollBar), "EditBox" (QLineEdit,
 // hidden unless a byte is being edited), "PopupMenu" (QMenu) with the action "FontItem".
 //
 // Keys while the focus is in the view: the arrows and keypad 2, 4, 6, 8 move the cursor a byte
-// or a line; PageUp and PageDown a page; Ctrl+Home and Ctrl+End to the first and last byte;
-// Enter or Backspace opens the edit box; Ctrl+G asks for an address to go to.
+// or a line; PageUp and PageDown a page; Home and End to the first and last byte of the line,
+// with Ctrl of the memory; with Shift each of them also selects from where the selection began
+// (or the cursor stood) to where the cursor goes, and without Shift drops the selection. Enter
+// or Backspace opens the edit box; Ctrl+G asks for an address to go to. A drag with the left
+// button selects.
 class THexDump : public QWidget {
     Q_OBJECT
 
@@ -39,11 +44,12 @@ public:
     // Answers the go-to-address window: the address typed, or nothing when cancelled.
     using AddressAsker = std::function<std::optional<int>(int current)>;
 
-    explicit THexDump(ImageBuffer& image, QWidget* parent = nullptr);
+    explicit THexDump(ImageEditor& editor, QWidget* parent = nullptr);
     ~THexDump() override;
 
-    // The image shown and edited.
+    // The image shown, and the editor its bytes are changed through.
     ImageBuffer& image() const { return m_image; }
+    ImageEditor& editor() const { return m_editor; }
 
     // Number of bytes shown: the image's size limit kept within 16..ImageSize (callers pass a
     // multiple of 16). Until the image's size is set (here or on the image) the view shows
@@ -70,6 +76,18 @@ public:
     bool cursorPlaced() const { return m_cursor.placed(); }
     bool cursorShown() const { return m_cursorShown; }
 
+    // The selected bytes, first to last, while there is a selection.
+    std::optional<ByteRange> selection() const;
+    // Selects the range (kept within the memory) and puts the cursor on its first byte,
+    // scrolled into view.
+    void select(ByteRange range);
+    void clearSelection();
+    // Puts the cursor on `address` (kept within the memory), scrolled into view, and drops the
+    // selection.
+    void moveCursorTo(int address);
+    // Asks for an address and puts the cursor there (Ctrl+G).
+    void goToAddress();
+
     // Replaces the font dialog (the application routes it through its prompts; tests script it).
     // The default is QFontDialog restricted to fixed-pitch fonts.
     void setFontChooser(FontChooser chooser) { m_fontChooser = std::move(chooser); }
@@ -89,11 +107,16 @@ signals:
     // The owner's cursor notification (OnCursorMove): after a click places the cursor, after
     // every key press while the focus is in the view, and after the edit box closes.
     void cursorMoved(int address);
+    // The selection was made, changed or dropped.
+    void selectionChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -114,14 +137,26 @@ private:
     void closeEditBox(bool store);
     void fontItemClick();
     void pageKey(PageKey key);
-    void goToAddress();
+    void placeCursor(int address);
+    // After the cursor moved from `from`: with Shift the selection reaches the cursor's byte,
+    // without it there is none.
+    void selectAfterMove(bool extend, int from);
+    void setSelection(std::optional<std::pair<int, int>> selection);
     void showTopLine(int topLine);
     void notifyCursor();
     bool isInView(const QWidget* widget) const;
-    void rebuildGlyphs();
+    // The picture of one cell: a byte's two hex digits or its character, black or red, plain or
+    // selected; drawn the first time it is shown, then copied.
+    const QImage& glyph(bool character, int value, bool red, bool selected);
 
+    ImageEditor& m_editor;
     ImageBuffer& m_image;
     int m_followKey = 0;
+    // Where the selection began and where it reaches now; kept as addresses, so scrolling
+    // does not move it.
+    std::optional<std::pair<int, int>> m_selection;
+    // The byte a left-button drag began on, while the button is held.
+    std::optional<int> m_dragFrom;
     HexLayout m_layout;
     HexCursor m_cursor;
     int m_maxAdres = 128;
@@ -140,9 +175,9 @@ private:
     FontChooser m_fontChooser;
     AddressAsker m_addressAsker;
 
-    // Every cell pre-drawn once per font: two-digit hex and character cells, black and red.
-    QImage m_hexGlyphs;
-    QImage m_charGlyphs;
+    // The cells drawn so far for this font: hex then character cells, plain then selected,
+    // each black then red; empty until the first paint.
+    std::vector<QImage> m_glyphs;
     int m_fontAscent = 0;
     qreal m_glyphRatio = 1.0;
 };

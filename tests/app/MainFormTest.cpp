@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFontInfo>
 #include <QMenu>
 #include <QPushButton>
@@ -63,6 +64,8 @@ TEST_F(MainForm, StartState) {
     EXPECT_EQ(text("lbAdres").toStdString(), "Адрес: 0000");
     EXPECT_EQ(text("lbData").toStdString(), "Данные: 00");
     EXPECT_EQ(form->windowTitle().toStdString(), MainCaption);
+    // The other windows are built on first use.
+    EXPECT_TRUE(form->findChildren<QDialog*>().isEmpty());
 }
 
 TEST_F(MainForm, CreationOpensThePortBeforeLoadingAndChecksNoItemWithoutConfiguredPort) {

@@ -245,6 +245,26 @@ TEST_F(ProductionWindow, SerialNumbersOverTwoRunsAndALogRowEach) {
     EXPECT_NE(rows[1][Crc], rows[2][Crc]);
 }
 
+TEST_F(ProductionWindow, TheSerialNumberPutIntoTheImageIsOneStepToUndo) {
+    create(DeviceConfig{}, AT89C2051);
+    chooseSerial({});
+    openFlashHex("fw.hex", SmallHex);
+    const std::string loaded = crc();
+    EXPECT_FALSE(find<QAction>("mnUndo")->isEnabled());
+
+    program();
+    ASSERT_TRUE(prompts.messages.empty()) << texts()[0];
+    EXPECT_EQ(flashBytes()[0x20], 0x12);
+    EXPECT_EQ(flashBytes()[0x21], 0x34);
+    EXPECT_NE(crc(), loaded);
+
+    find<QAction>("mnUndo")->trigger();
+    EXPECT_EQ(flashBytes()[0x20], 0xFF);
+    EXPECT_EQ(flashBytes()[0x21], 0xFF);
+    EXPECT_EQ(crc(), loaded);
+    EXPECT_FALSE(find<QAction>("mnUndo")->isEnabled());
+}
+
 TEST_F(ProductionWindow, AChipThatFailsKeepsItsNumberForTheNext) {
     DeviceConfig config;
     config.faults.badCell = DeviceFaults::BadCell{false, 0x21, std::nullopt};

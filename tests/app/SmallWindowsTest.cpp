@@ -1,4 +1,5 @@
 #include "RecordingPrompts.h"
+#include "app/AppStyle.h"
 #include "app/AppTexts.h"
 #include "app/Pictures.h"
 #include "app/QtPrompts.h"
@@ -245,6 +246,19 @@ TEST(Pictures, ToolPicturesAndTheirDisabledLook) {
     EXPECT_EQ(Pictures::IdPicture().size(), QSize(45, 46));
 }
 
+// The menu bar's overflow arrow is read only when drawn, and is then the style's own.
+TEST(AppStyle, MenuOverflowArrowIsTheStylesOwn) {
+    AppStyle style;
+    for (const auto picture :
+         {QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton}) {
+        const QIcon arrow = style.standardIcon(picture, nullptr, nullptr);
+        const QIcon own = style.baseStyle()->standardIcon(picture);
+        ASSERT_FALSE(own.pixmap(16).isNull());
+        for (const auto mode : {QIcon::Normal, QIcon::Disabled})
+            EXPECT_EQ(QIcon(arrow).pixmap(16, mode).toImage(), own.pixmap(16, mode).toImage());
+    }
+}
+
 QString helpText(const QString& page) {
     THelpForm form; // loads the resources
     QFile file(page);
@@ -273,7 +287,11 @@ TEST(Help, ContentsCoverEveryCommand) {
         AppTexts::MenuContents, AppTexts::Program,     AppTexts::ReadBits,
         AppTexts::ProgramBoth, AppTexts::OptionEndMessage, AppTexts::OptionErase,
         AppTexts::OptionReadAfterErase, AppTexts::MenuBlankCheck, AppTexts::SerialGroup,
-        AppTexts::LogGroup};
+        AppTexts::LogGroup,    AppTexts::MenuEdit,     AppTexts::MenuUndo,
+        AppTexts::MenuRedo,    AppTexts::MenuCopy,     AppTexts::MenuPaste,
+        AppTexts::MenuFill,    AppTexts::MenuSelectAll, AppTexts::MenuFind,
+        AppTexts::MenuFindNext, AppTexts::MenuFindPrevious, AppTexts::MenuGoTo,
+        AppTexts::MenuNextDifference, AppTexts::MenuPreviousDifference};
     // clang-format on
     for (const char* command : commands) {
         const QString caption = QString::fromUtf8(command).remove('&').trimmed();

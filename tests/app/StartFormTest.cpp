@@ -60,6 +60,8 @@ TEST_F(StartForm, PortFoundHandsOverWithoutShowingItself) {
     form->FormShow();
     EXPECT_EQ(log, EventLog{"main window"});
     EXPECT_TRUE(form->isHidden());
+    // The no-port screen is built only when it is shown.
+    EXPECT_EQ(form->findChild<QPushButton*>(), nullptr);
 }
 
 TEST_F(StartForm, NoPortAndNoToolCentresTwoButtons) {
@@ -117,10 +119,12 @@ namespace {
 
 TEST_F(StartForm, ButtonCaptionsFitTheirDesignedWidth) {
     auto form = create({}, "/usr/bin/hardinfo");
+    form->FormShow();
     for (const char* name : {"Button1", "Button2", "Button3"}) {
         QPushButton* b = button(*form, name);
         EXPECT_LE(QFontMetrics(b->font()).horizontalAdvance(b->text()) + 10, b->width()) << name;
     }
+    form->close();
 }
 
 } // namespace

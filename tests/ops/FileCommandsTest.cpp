@@ -256,6 +256,29 @@ TEST_F(FileCommands, CancelChangesNothing) {
     EXPECT_EQ(prompts.saveRequests[2].filterIndex, 1); // nothing kept from the cancelled ones
 }
 
+// A file loaded puts the image anew, so its edit history ends; a cancelled open does not.
+TEST_F(FileCommands, ALoadedFileTellsTheImageItIsNew) {
+    chooseChip(7);
+    for (const int tab : {0, 1}) {
+        SCOPED_TRACE(tab);
+        chooseTab(tab);
+        std::vector<ImageChange> told;
+        const int key = host->image(tab == 1 ? mkEeprom : mkFlash).follow([&](ImageChange change) {
+            told.push_back(change);
+        });
+        open(); // cancelled
+        EXPECT_EQ(std::count(told.begin(), told.end(), ImageChange::Replaced), 0);
+        answerOpen(dir.write("small.hex", SmallHex), 2);
+        open();
+        EXPECT_EQ(std::count(told.begin(), told.end(), ImageChange::Replaced), 1);
+        host->image(tab == 1 ? mkEeprom : mkFlash).unfollow(key);
+    }
+    std::vector<ImageChange> told;
+    host->image(mkFlash).follow([&](ImageChange change) { told.push_back(change); });
+    OpenRecentCommand(*host, 0);
+    EXPECT_EQ(told, std::vector{ImageChange::Replaced});
+}
+
 TEST_F(FileCommands, SaveAsSetsWorkDirectoryAndSaveRepeatsItWithoutAsking) {
     const std::string opened = openFlashHex("old.hex", SmallHex);
     std::filesystem::create_directory(dir.file("work"));

@@ -215,6 +215,35 @@ TEST_F(Read, RefusedChipTypeIsAReadError) {
     EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0x02), 0);
 }
 
+// A read puts the image anew (its edit history ends), a compare only marks it, and a read
+// that sent nothing leaves it alone.
+TEST_F(Read, TellsTheImageWhenItIsPutAnew) {
+    const struct {
+        const char* name;
+        DeviceConfig config;
+        CommandOutcome (*command)(CommandHost&);
+        bool replaced;
+    } cases[] = {
+        {"read", {}, ReadCommand, true},
+        {"compare", {}, CompareCommand, false},
+        {"a chip type refused",
+         [] {
+             DeviceConfig config;
+             config.faults.wrongEcho = DeviceFaults::WrongEcho{0x0A, 0x0A};
+             return config;
+         }(),
+         ReadCommand, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        create(c.config, AT89C2051);
+        std::vector<ImageChange> told;
+        host->image(mkFlash).follow([&](ImageChange change) { told.push_back(change); });
+        c.command(*host);
+        EXPECT_EQ(std::count(told.begin(), told.end(), ImageChange::Replaced), c.replaced ? 1 : 0);
+    }
+}
+
 TEST_F(Read, EepromOfAnAt89cChipIsNotReadAtAll) {
     DeviceConfig config;
     config.chip = AT89C51;

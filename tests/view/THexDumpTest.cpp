@@ -69,13 +69,14 @@ bool allWhite(const QImage& image, const QRect& area) {
 // The image is the fixture's, as the program's images are the window's; it outlives the view.
 struct ViewFixture : testing::Test {
     ImageBuffer memory;
+    ImageEditor editor{memory};
     QWidget window;
     THexDump* view = nullptr;
     QLineEdit* outside = nullptr;
     std::vector<int> notified;
 
     ViewFixture() {
-        view = new THexDump(memory, &window);
+        view = new THexDump(editor, &window);
         view->setObjectName(QStringLiteral("FlashView"));
         view->setGeometry(0, 0, 800, 400);
         view->setScrollBars(THexDump::ScrollStyle::Vertical);
