@@ -2,6 +2,9 @@
 
 #include "ops/OpsTexts.h"
 #include "ops/ProductionTexts.h"
+#include "i18n/Format.h"
+
+#include <string>
 
 // Texts the start-up, main window and small windows show to the user.
 namespace AppTexts {
@@ -158,6 +161,29 @@ inline constexpr const char* LogHint =
 inline constexpr const char* LogBrowse = "Обзор...";
 inline constexpr const char* LogDialogTitle = "Журнал программирования";
 inline constexpr const char* LogDialogFilter = "Файлы CSV *.csv|*.csv|Все файлы *.*|*";
+
+// After no answer: the other serial devices present, one per line in %2, each line ending in
+// "\r\n".
+inline std::string OtherDevices(const std::string& port, const std::string& devices) {
+    return Format(std::string_view("Программатор не отвечает на порту %1. Кроме него есть последовательные "
+                      "устройства:\r\n\r\n%2\r\nЕсли программатор подключён к одному из них, "
+                      "выберите его в меню «Настройки» → «Порт»."), port, devices);
+}
+
+// The command line: tarnix [--demo] [ФАЙЛ]
+inline std::string UnknownArgument(const std::string& argument) {
+    return Format(std::string_view("неизвестный параметр %1"), argument);
+}
+inline constexpr const char* OneFileOnly = "открыть можно только один файл";
+inline constexpr const char* DemoCaption = "Демонстрация";
+inline std::string DemoMissing(const std::string& part, const std::string& programDir) {
+    return Format(std::string_view("Для демонстрации не найден %1 рядом с программой (%2): он устанавливается "
+                      "вместе с ней."), part, programDir);
+}
+inline constexpr const char* DemoNoDevice = "он не назвал своё устройство";
+inline std::string DemoFailed(const std::string& reason) {
+    return Format(std::string_view("Имитатор программатора для демонстрации не запустился: %1."), reason);
+}
 
 // Exit reminder
 inline constexpr const char* WarningCaption = "Завершение работы";
