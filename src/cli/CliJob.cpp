@@ -8,6 +8,7 @@
 #include "cli/CliPrompts.h"
 #include "cli/CliTexts.h"
 #include "cli/JobPaths.h"
+#include "cli/ResyncingOpener.h"
 #include "cli/TracingOpener.h"
 #include "files/FileTexts.h"
 #include "ops/ChipCommands.h"
@@ -118,7 +119,9 @@ ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report,
 
     ByteLog log;
     TracingOpener tracing(setup.opener, log);
-    PortOpener& opener = setup.tracePath.empty() ? setup.opener : static_cast<PortOpener&>(tracing);
+    // Outside the trace, so the log shows the bytes that brought the programmer back.
+    ResyncingOpener opener(setup.tracePath.empty() ? setup.opener
+                                                   : static_cast<PortOpener&>(tracing));
     CliProgress progress(options.quiet ? nullptr : setup.terminal, setup.stop);
     progress.setListener(setup.progressEvent);
     CliHost host(state, opener, prompts, options, setup.output, progress);
