@@ -272,6 +272,46 @@ else
 fi
 expect "identify right after the SIGHUP" 0 "chip: AT89C2051" -- -P "$paced" identify
 
+# A run killed in the middle of a transfer leaves the programmer inside it: the simulator keeps
+# it there, as the real device does, so a plain first command of the next session is lost; the
+# next tarnix-cli gets the programmer back on its first run.
+start_sim killed --chip AT89C2051 --pace --trace "$work/killed.trace"
+# first_two_answers <device>: what two 09 commands one second apart get back, raw.
+first_two_answers() {
+  python3 - "$1" <<'PY'
+import os, select, sys, termios, time, tty
+fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)
+tty.setraw(fd)
+termios.tcflush(fd, termios.TCIFLUSH)
+answers = []
+for _ in range(2):
+    os.write(fd, b'\x09')
+    time.sleep(1.2)
+    got = b''
+    while select.select([fd], [], [], 0)[0]:
+        got += os.read(fd, 64)
+    answers.append(got.hex() or '-')
+print(' '.join(answers))
+PY
+}
+for run in read write; do
+  # Paced, a read of 2 KB takes 1.2 s, the write of the image 4 s.
+  if [ "$run" = read ]; then args=(read flash "$work/killed.bin"); pause=0.6; else args=(write flash "$work/fw.hex"); pause=1.5; fi
+  "$cli" -P "$killed" "${args[@]}" >/dev/null 2>&1 </dev/null &
+  victim=$!
+  sleep "$pause"
+  kill -KILL "$victim"; wait "$victim" 2>/dev/null
+  before=$(wc -l <"$work/killed.trace")
+  expect "identify right after a killed $run" 0 "chip: AT89C2051" -- -P "$killed" identify
+  check "it brought the programmer back with cmdEnd" grep -qx 'in 05' <(tail -n +$((before + 1)) "$work/killed.trace")
+done
+"$cli" -P "$killed" read flash "$work/killed.bin" >/dev/null 2>&1 </dev/null &
+victim=$!
+sleep 0.6
+kill -KILL "$victim"; wait "$victim" 2>/dev/null
+check "the simulator keeps a killed read going: the next command is lost, the one after answered" \
+  test "$(first_two_answers "$killed")" = "- 8901"
+
 # The reader of the results goes away after the first port's line: the second port's line
 # finds no reader while the third port is still programming. Every run still finishes, and
 # the exit code says so.
@@ -323,6 +363,23 @@ says() {
   fi
 }
 says "tarnix-cli --version" "tarnix-cli $version" "" -- "$cli" --version
+# With --json standard output is JSON only: the version as an event, the help on standard error.
+checks=$((checks + 1))
+"$cli" --json --version >"$work/out" 2>"$work/err" </dev/null
+got=$?
+if [ "$got" = 0 ] && python3 -c 'import json, sys; lines = open(sys.argv[1]).read().splitlines(); e = json.loads(lines[0]); assert len(lines) == 1 and e == {"schema": 1, "event": "version", "program": "tarnix-cli", "version": sys.argv[2]}, lines' "$work/out" "$version"; then
+  echo "ok   --json --version is one JSON event"
+else
+  echo "FAIL --json --version: exit $got"; sed 's/^/    /' "$work/out" "$work/err"; failures=$((failures + 1))
+fi
+checks=$((checks + 1))
+"$cli" --json --help >"$work/out" 2>"$work/err" </dev/null
+got=$?
+if [ "$got" = 0 ] && [ ! -s "$work/out" ] && grep -qF "Использование: tarnix-cli" "$work/err"; then
+  echo "ok   --json --help leaves standard output empty"
+else
+  echo "FAIL --json --help: exit $got"; sed 's/^/    /' "$work/out" "$work/err"; failures=$((failures + 1))
+fi
 says "tarnix-sim --version" "tarnix-sim $version" "" -- "$sim" --version
 says "tarnix-sim --help in Russian" "Использование: tarnix-sim [ПАРАМЕТР]..." "--fault" -- "$sim" --help
 if [ -x "$app" ]; then
@@ -515,6 +572,22 @@ if [ "$got" = 1 ] && json_agrees 1 "$jsongood" "$jsonsilent" && grep -qF '"outco
   echo "ok   --json of a gang with a silent programmer parses and agrees with exit 1"
 else
   echo "FAIL --json of a gang: exit $got"; sed 's/^/    /' "$work/json.out" "$work/err"; failures=$((failures + 1))
+fi
+
+# The progress of a read counts its bytes, to the last: 2048 of 2048.
+checks=$((checks + 1))
+"$cli" -P "$jsongood" --json read flash "$work/json-read.bin" >"$work/json.out" 2>"$work/err" </dev/null
+got=$?
+if [ "$got" = 0 ] && python3 - "$work/json.out" <<'PY'
+import json, sys
+progress = [json.loads(l) for l in open(sys.argv[1]) if '"progress"' in l]
+assert progress[0]['done'] == 0 and progress[0]['total'] == 2048, progress[0]
+assert progress[-1]['done'] == progress[-1]['total'] == 2048, progress[-1]
+PY
+then
+  echo "ok   --json progress of a 2 KB read ends at 2048 of 2048"
+else
+  echo "FAIL --json progress of a read: exit $got"; sed 's/^/    /' "$work/json.out" "$work/err"; failures=$((failures + 1))
 fi
 
 # checksum: of a file over the chip's size with gaps 0xFF, as Python's zlib computes it; of

@@ -102,12 +102,17 @@ int main(int argc, char** argv) {
         return ExitValue(ExitCode::Usage);
     }
     const CliOptions& options = *parsed.options;
+    // With --json standard output carries JSON only: the version as an event, the help (for a
+    // person to read) on standard error.
     if (options.help) {
-        std::fputs(CliUsage().c_str(), stdout);
+        std::fputs(CliUsage().c_str(), options.json ? stderr : stdout);
         return 0;
     }
     if (options.version) {
-        std::printf("tarnix-cli %s\n", TarnixVersion);
+        if (options.json)
+            std::fputs(JsonVersionEvent(TarnixVersion).c_str(), stdout);
+        else
+            std::printf("tarnix-cli %s\n", TarnixVersion);
         return 0;
     }
 

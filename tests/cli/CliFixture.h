@@ -49,7 +49,7 @@ protected:
             return ExitCode::Usage;
         options = *parsed.options;
         report = RunJob(JobSetup{options, "COM1", opener, output, nullptr, &stop, options.trace,
-                                 serial, nullptr, waitForNextChip, pause, serialAfterWait});
+                                 serial, progressEvent, waitForNextChip, pause, serialAfterWait});
         return report.code;
     }
 
@@ -60,6 +60,8 @@ protected:
     std::function<void()> pause;
     std::function<std::optional<uint64_t>(std::string&)> serialAfterWait;
     std::atomic<bool> stop{false};
+    // The JSON progress events' numbers: bytes done of the transfer's bytes.
+    std::function<void(int64_t, int64_t)> progressEvent;
 
     // A case's arguments with "FILE" standing for its file: the file is written first when it
     // is named, and a case without one gets the name of a file that is not there.
