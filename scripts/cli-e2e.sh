@@ -657,10 +657,12 @@ expect "--if-different with --serial" 2 "--if-different и --serial" -- -P "$sam
 # blank one in; each chip gets its row and its number. Bounded by time-outs throughout.
 start_sim conveyor --chip AT89C2051 --trace "$work/conveyor.trace"
 conveyor_pid=${pids[-1]}
-# empty_read_since <line>: after that line of the trace, a signature read found no chip.
-empty_read_since() {
-  awk -v n="$1" 'NR > n { s = s $0 "|" } END { exit index(s, "out 81|out FF|out FF|out FF|") ? 0 : 1 }' \
-    "$work/conveyor.trace"
+# empty_reads_since <line> <count>: after that line of the trace, signature reads found no chip
+# at least that many times.
+empty_reads_since() {
+  awk -v n="$1" -v want="$2" 'NR > n { s = s $0 "|" }
+    END { k = 0; while ((i = index(s, "out 81|out FF|out FF|out FF|")) > 0) { k++; s = substr(s, i + 1) }
+          exit k >= want ? 0 : 1 }' "$work/conveyor.trace"
 }
 rm -f "$work/loop.csv"
 timeout 60 "$cli" -P "$conveyor" --loop --count 3 --serial flash:0x7F0:2 --serial-start 900 \
@@ -668,14 +670,26 @@ timeout 60 "$cli" -P "$conveyor" --loop --count 3 --serial flash:0x7F0:2 --seria
 looper=$!
 pids+=($looper)
 swapped=0
+bounced=none
 for chip in 1 2; do
   wait_for 15 log_rows "$work/loop.csv" "$chip" || break
+  if [ "$chip" = 1 ]; then
+    # A contact that bounces: one read of an empty socket, then the chip answers again.
+    before=$(wc -l <"$work/conveyor.trace")
+    kill -USR1 "$conveyor_pid"
+    for _ in $(seq 500); do empty_reads_since "$before" 1 && break; sleep 0.01; done
+    kill -USR2 "$conveyor_pid"
+    sleep 2
+    bounced=$(($(wc -l <"$work/loop.csv") - 1))
+  fi
+  # Taken out for good: the loop takes the socket for empty after half a second of reads.
   before=$(wc -l <"$work/conveyor.trace")
   kill -USR1 "$conveyor_pid"
-  wait_for 15 empty_read_since "$before" || break
+  wait_for 15 empty_reads_since "$before" 4 || break
   kill -USR2 "$conveyor_pid"
   swapped=$chip
 done
+check "a bouncing contact programs no chip" test "$bounced" = 1
 wait "$looper"
 got=$?
 checks=$((checks + 1))
@@ -695,6 +709,98 @@ chip = open("$work/loop-chip.bin", "rb").read()
 image = open(sys.argv[1], "rb").read()
 assert chip[:len(image)] == image and chip[0x7F0:0x7F2] == bytes([902 & 0xFF, 902 >> 8])
 PY
+
+# A loop on a port that cannot be opened ends at once with exit 5 and one message; nothing is
+# logged for chips that never were, and --count is not used up by it.
+for count in "" "--count 3"; do
+  rm -f "$work/missing.csv"
+  checks=$((checks + 1))
+  # shellcheck disable=SC2086
+  timeout 10 "$cli" -P "$work/no-such-tty" --loop $count --log "$work/missing.csv" identify \
+    >"$work/out" 2>"$work/err" </dev/null
+  got=$?
+  if [ "$got" = 5 ] && [ "$(grep -c "Ошибка при открытии порта" "$work/err")" = 1 ] \
+     && [ "$(wc -l <"$work/err")" -le 4 ] && [ ! -s "$work/missing.csv" ]; then
+    echo "ok   --loop $count on a missing port: exit 5, one message, no row"
+  else
+    echo "FAIL --loop $count on a missing port: exit $got"; sed 's/^/    /' "$work/err" | head -20
+    failures=$((failures + 1))
+  fi
+done
+
+# The programmer goes away while the loop waits for the next chip: noticed at once (exit 5),
+# never taken for a chip, no row for it.
+start_sim vanish --chip AT89C2051
+vanish_pid=${pids[-1]}
+rm -f "$work/vanish.csv"
+timeout 30 "$cli" -P "$vanish" --loop --count 5 --log "$work/vanish.csv" identify \
+  >"$work/vanish.out" 2>"$work/vanish.err" </dev/null &
+looper=$!
+pids+=($looper)
+wait_for 15 log_rows "$work/vanish.csv" 1
+kill -TERM "$vanish_pid"
+start=$(date +%s%N)
+wait "$looper"
+got=$?
+took=$((($(date +%s%N) - start) / 1000000))
+checks=$((checks + 1))
+if [ "$got" = 5 ] && [ "$took" -lt 3000 ] && log_rows "$work/vanish.csv" 1 && ! log_rows "$work/vanish.csv" 2 \
+   && grep -qF "потеряна" "$work/vanish.err"; then
+  echo "ok   a programmer gone while the loop waits: exit 5 after ${took} ms, one row"
+else
+  echo "FAIL a programmer gone while the loop waits: exit $got after ${took} ms"
+  sed 's/^/    /' "$work/vanish.err" "$work/vanish.csv"; failures=$((failures + 1))
+fi
+
+# A log row that cannot be written makes the chip a file error (exit 4), in JSON too; a loop
+# stops at it.
+start_sim fulllog --chip AT89C2051
+checks=$((checks + 1))
+"$cli" -P "$fulllog" --log /dev/full --json write flash "$work/fw.hex" >"$work/json.out" 2>"$work/err" </dev/null
+got=$?
+if [ "$got" = 4 ] && grep -qF '"outcome":"file-error","exit_code":4' "$work/json.out" \
+   && grep -qF "не удалось записать в журнал программирования /dev/full" "$work/err"; then
+  echo "ok   --log /dev/full write: exit 4, file-error in JSON"
+else
+  echo "FAIL --log /dev/full write: exit $got"; sed 's/^/    /' "$work/json.out" "$work/err"; failures=$((failures + 1))
+fi
+expect "a loop stops at a row that cannot be written" 4 "микросхема 1: file-error" -- \
+  -P "$fulllog" --loop --count 3 --log /dev/full identify
+check "after its first chip" test "$(grep -c "^микросхема" "$work/err")" = 1
+
+# Two SIGTERMs 1 ms apart on a three-port run: every number handed out has its row before the
+# program ends.
+start_sim term1 --chip AT89C2051 --pace
+start_sim term2 --chip AT89C2051 --pace
+start_sim term3 --chip AT89C2051 --pace
+rm -f "$work/term.csv" "$work/term.sn"
+"$cli" -P "$term1" -P "$term2" -P "$term3" --serial flash:0x7F0:2 --serial-file "$work/term.sn" \
+  --serial-start 1000 --log "$work/term.csv" write flash "$work/fw.hex" >"$work/out" 2>"$work/err" </dev/null &
+victim=$!
+sleep 1.5
+python3 -c 'import os, signal, sys, time
+pid = int(sys.argv[1])
+os.kill(pid, signal.SIGTERM)
+time.sleep(0.001)
+try:
+    os.kill(pid, signal.SIGTERM)
+except ProcessLookupError:
+    sys.exit("the first signal ended the program before the second came")' "$victim"
+wait "$victim"
+got=$?
+checks=$((checks + 1))
+if [ "$got" = 1 ] && [ "$(cat "$work/term.sn")" = 1003 ] && python3 - "$work/term.csv" <<'PY'
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline='')))[1:]
+numbers = sorted(r[7].split()[-1] for r in rows)
+assert numbers == ['1000', '1001', '1002'], rows
+assert all(r[7].startswith('unused ') and r[8] == 'stopped' for r in rows), rows
+PY
+then
+  echo "ok   two SIGTERMs 1 ms apart: exit 1, all three numbers logged as unused"
+else
+  echo "FAIL two SIGTERMs: exit $got"; sed 's/^/    /' "$work/err" "$work/term.csv"; failures=$((failures + 1))
+fi
 
 echo "cli-e2e: $((checks - failures)) of $checks checks passed"
 [ "$failures" -eq 0 ]

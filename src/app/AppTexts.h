@@ -145,6 +145,24 @@ inline constexpr const char* LogBrowse = "Обзор...";
 inline constexpr const char* LogDialogTitle = "Журнал программирования";
 inline constexpr const char* LogDialogFilter = "Файлы CSV *.csv|*.csv|Все файлы *.*|*";
 
+// The conveyor: chip after chip with the window's settings. Each line is one sentence; %1,
+// %2, ... are its values.
+inline constexpr const char* MenuConveyor = "Автоматический режим";
+inline constexpr const char* HintConveyor =
+    "Автоматический режим|Программировать микросхему за микросхемой: после каждой вынуть её и "
+    "вставить следующую; Esc или эта кнопка останавливают";
+inline constexpr const char* ConveyorStop = "Прервать";
+inline constexpr const char* ConveyorWaiting =
+    "Ждём смены микросхемы: выньте запрограммированную и вставьте следующую.";
+inline constexpr const char* ConveyorWaitingFirst = "Ждём микросхему: вставьте её в панельку.";
+inline constexpr const char* ConveyorTally = "Прошли: %1, не прошли: %2.";
+inline constexpr const char* ConveyorLast = "Прошли: %1, не прошли: %2. Последняя: %3.";
+inline constexpr const char* ConveyorLastSerial =
+    "Прошли: %1, не прошли: %2. Последняя: %3, серийный номер %4.";
+// A chip that did not pass: the caption and the text of what the command would have shown.
+inline constexpr const char* ConveyorChipFailed = "Микросхема не прошла. %1: %2";
+inline constexpr const char* ConveyorEnded = "Автоматический режим остановлен.";
+
 // Exit reminder
 inline constexpr const char* WarningCaption = "Завершение работы";
 inline constexpr const char* Warning1 = "НЕ ЗАБУДЬТЕ";

@@ -2,6 +2,7 @@
 
 #include "app/FileRecentMenu.h"
 #include "app/FillIdReport.h"
+#include "app/WindowProduction.h"
 #include "chip/ChipTable.h"
 #include "chip/ImageBuffer.h"
 #include "chip/ProgramState.h"
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+class Conveyor;
 class MainFormServices;
 class PortLink;
 class Prompts;
@@ -76,6 +78,7 @@ public:
     MainFormServices& services() { return m_services; }
     // The serial number and programming log settings in force (the options window edits them).
     const ProductionSettings& production() const { return m_production; }
+    Conveyor& conveyor() const { return *m_conveyor; }
 
     // Null once the window has closed.
     THexDump* FlashView() const { return m_flashView; }
@@ -102,10 +105,10 @@ public:
 
     // A transfer is running: its progress window is up.
     bool transferRunning() const;
-    // A chip command is running (perhaps waiting on a question): the window must not close
-    // under it, since it holds on to the images.
+    // A chip command is running (perhaps waiting on a question, or the conveyor): the window
+    // must not close under it, since it holds on to the images.
     bool commandRunning() const { return m_commandDepth > 0 || transferRunning(); }
-    // Asks a running transfer to stop, as its stop button does.
+    // Asks a running transfer to stop, as its stop button does, and the conveyor to end.
     void stopTransfer();
     // Closes as the exit command does, settings saved and the port let go, but without the
     // exit reminder: nobody may be there to answer it (a signal from the system).
@@ -132,6 +135,8 @@ public slots:
     void tbCompareClick();
     void N16Click();
     void mnBlankCheckClick();
+    // "Автоматический режим": starts the conveyor, or ends it when it runs.
+    void mnConveyorClick();
     void mnEraseClick();
     void cbLock1Click();
     void cbSPIENClick();
@@ -195,6 +200,8 @@ private:
     FileDialogs m_fileDialogs;
     FileRecentMenu m_recentMenu;
     ProductionSettings m_production;
+    WindowProduction m_windowProduction; // the aids in use, after m_production
+    Conveyor* m_conveyor = nullptr;
     std::unique_ptr<TReadForm> m_readForm;
     std::unique_ptr<TWriteForm> m_writeForm;
     bool m_closed = false;

@@ -4,6 +4,7 @@
 #include "cli/CliOperations.h"
 #include "cli/CliTexts.h"
 #include "ops/FileFilters.h"
+#include "ops/ProductionTexts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -111,7 +112,7 @@ std::string productionOption(CliOptions& options, const std::string& arg,
     if (arg == "--serial") {
         SerialPlaceResult place = ParseSerialPlace(value);
         if (!place.place)
-            return place.error;
+            return ProductionTexts::ErrorText(*place.error);
         options.serial = place.place;
         return "";
     }

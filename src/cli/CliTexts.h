@@ -41,13 +41,15 @@ inline constexpr const char* ResultsLost =
 inline constexpr const char* Erased = "Микросхема очищена: очистка стирает FLASH и EEPROM";
 
 // Production runs
-inline constexpr const char* CrcDiffers = "CRC-32 файла не тот, что указан в --expect-crc: ";
-inline constexpr const char* CrcExpected = ", ожидался ";        // + the CRC given
-inline constexpr const char* SerialWritten = "Серийный номер: "; // + number
 inline constexpr const char* Unchanged =
     "Микросхема уже совпадает с файлом: не очищалась и не программировалась";
 inline constexpr const char* WaitingForChip =
     "Ждём смены микросхемы: выньте запрограммированную и вставьте следующую";
+// After each chip of a loop: its number, its outcome, the chips passed and failed so far.
+inline constexpr const char* LoopLine = "микросхема %1: %2 (прошли %3, не прошли %4)";
+inline constexpr const char* PortLost =
+    "Связь с устройством %1 потеряна: программатор или адаптер отключён; работа на этом порту "
+    "закончена.";
 
 // The serial devices: tarnix-cli ports, -P auto, the default port that does not open.
 inline constexpr const char* PortOpens = "открывается";
