@@ -152,15 +152,18 @@ inline constexpr const char* HintConveyor =
     "Автоматический режим|Программировать микросхему за микросхемой: после каждой вынуть её и "
     "вставить следующую; Esc или эта кнопка останавливают";
 inline constexpr const char* ConveyorStop = "Прервать";
-inline constexpr const char* ConveyorWaiting =
-    "Ждём смены микросхемы: выньте запрограммированную и вставьте следующую.";
 inline constexpr const char* ConveyorWaitingFirst = "Ждём микросхему: вставьте её в панельку.";
-inline constexpr const char* ConveyorTally = "Прошли: %1, не прошли: %2.";
-inline constexpr const char* ConveyorLast = "Прошли: %1, не прошли: %2. Последняя: %3.";
-inline constexpr const char* ConveyorLastSerial =
-    "Прошли: %1, не прошли: %2. Последняя: %3, серийный номер %4.";
-// A chip that did not pass: the caption and the text of what the command would have shown.
-inline constexpr const char* ConveyorChipFailed = "Микросхема не прошла. %1: %2";
+// The tally beside the tool button, a line each.
+inline constexpr const char* ConveyorPassed = "Прошли: %1";
+inline constexpr const char* ConveyorFailed = "Не прошли: %1";
+// The last chip, in the status line: its serial number, its result as the log names it, and
+// for one that failed what the command would have shown in a box (caption: text).
+inline constexpr const char* ConveyorChipPassed =
+    "Микросхема прошла. Выньте её и вставьте следующую.";
+inline constexpr const char* ConveyorChipPassedSerial =
+    "Микросхема № %1 прошла. Выньте её и вставьте следующую.";
+inline constexpr const char* ConveyorChipFailed = "Микросхема не прошла (%1). %2";
+inline constexpr const char* ConveyorChipFailedSerial = "Микросхема № %1 не прошла (%2). %3";
 inline constexpr const char* ConveyorEnded = "Автоматический режим остановлен.";
 
 // Exit reminder

@@ -98,17 +98,19 @@ void Conveyor::build(QWidget& toolBar, int left, QMenu& menu, QStatusBar& status
     m_action->setShortcut(ConveyorKeys);
     connect(m_action, &QAction::triggered, this, [toggle] { toggle(); });
 
-    m_panel = new QLabel(&statusBar);
+    // The tally beside the button, three short lines; the status line keeps the whole width
+    // for what to do next and what went wrong.
+    m_panel = new QLabel(&toolBar);
     m_panel->setObjectName("ConveyorPanel");
+    m_panel->setGeometry(left + m_button->width() + 6, 2, 320, 54);
+    m_panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_panel->hide();
-    statusBar.addPermanentWidget(m_panel);
     m_stopButton = new QPushButton(QString::fromUtf8(AppTexts::ConveyorStop), &statusBar);
     m_stopButton->setObjectName("btConveyorStop");
     m_stopButton->setFocusPolicy(Qt::NoFocus);
     m_stopButton->hide();
     statusBar.addPermanentWidget(m_stopButton);
     connect(m_stopButton, &QPushButton::clicked, this, &Conveyor::stop);
-    m_status = statusBar.findChild<QLabel*>("StatusPanel");
 }
 
 void Conveyor::stop() {
@@ -118,17 +120,16 @@ void Conveyor::stop() {
 }
 
 CommandOutcome Conveyor::run(CommandHost& window) {
-    ConveyorPrompts prompts([this](const MessageRequest& message) {
-        setStatus(
-            FormatText(AppTexts::ConveyorChipFailed, {message.caption, oneLine(message.text)}));
-    });
+    ConveyorPrompts prompts;
     ConveyorHost host(window, prompts);
+    // The window's own status line, made after the conveyor's controls.
+    m_status = m_window.findChild<QLabel*>("StatusPanel");
     m_running = true;
     m_stopRequested = false;
     m_passed = 0;
     m_failed = 0;
     showRunning(true);
-    showTally({});
+    showTally();
     qApp->installEventFilter(this);
 
     ChipWaitHooks hooks;
@@ -148,8 +149,8 @@ CommandOutcome Conveyor::run(CommandHost& window) {
     CommandOutcome last = CommandOutcome::Ok();
     while (!m_stopRequested && !window.link().portLost()) {
         if (!chipIn) {
-            setStatus(m_passed + m_failed == 0 ? AppTexts::ConveyorWaitingFirst
-                                               : AppTexts::ConveyorWaiting);
+            if (m_passed + m_failed == 0)
+                setStatus(AppTexts::ConveyorWaitingFirst);
             const int row = window.selectedChip();
             if (row >= 0 && row < ChipCount)
                 hooks.signature = ChipTable[static_cast<std::size_t>(row)].Signature;
@@ -173,37 +174,34 @@ CommandOutcome Conveyor::run(CommandHost& window) {
     qApp->removeEventFilter(this);
     m_running = false;
     showRunning(false);
-    if (m_stopRequested && m_passed + m_failed > 0 && m_status)
+    if (m_stopRequested)
         setStatus(AppTexts::ConveyorEnded);
     return last;
 }
 
 void Conveyor::counted(const ProductionResult& result, const std::optional<MessageRequest>& told) {
-    if (result.passed()) {
-        ++m_passed;
-    } else {
-        ++m_failed;
-        if (!told)
-            setStatus(
-                FormatText(AppTexts::ConveyorChipFailed, {AppTexts::MenuConveyor, result.name}));
-        QApplication::beep();
+    const bool passed = result.passed();
+    ++(passed ? m_passed : m_failed);
+    showTally();
+    const std::string number = result.serial ? std::to_string(*result.serial) : "";
+    if (passed) {
+        setStatus(result.serial ? FormatText(AppTexts::ConveyorChipPassedSerial, {number})
+                                : std::string(AppTexts::ConveyorChipPassed));
+        return;
     }
-    const std::string tally =
-        result.serial ? FormatText(AppTexts::ConveyorLastSerial,
-                                   {std::to_string(m_passed), std::to_string(m_failed), result.name,
-                                    std::to_string(*result.serial)})
-                      : FormatText(AppTexts::ConveyorLast, {std::to_string(m_passed),
-                                                            std::to_string(m_failed), result.name});
-    showTally(tally);
+    const std::string why = told ? told->caption + ": " + oneLine(told->text) : result.name;
+    setStatus(result.serial
+                  ? FormatText(AppTexts::ConveyorChipFailedSerial, {number, result.name, why})
+                  : FormatText(AppTexts::ConveyorChipFailed, {result.name, why}));
+    QApplication::beep();
 }
 
-void Conveyor::showTally(const std::string& last) {
+void Conveyor::showTally() {
     if (!m_panel)
         return;
-    const std::string text = last.empty()
-                                 ? FormatText(AppTexts::ConveyorTally,
-                                              {std::to_string(m_passed), std::to_string(m_failed)})
-                                 : last;
+    const std::string text = FormatText(AppTexts::ConveyorPassed, {std::to_string(m_passed)}) +
+                             "\n" +
+                             FormatText(AppTexts::ConveyorFailed, {std::to_string(m_failed)});
     m_panel->setText(QString::fromStdString(text));
     m_panel->show();
 }

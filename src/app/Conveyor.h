@@ -27,9 +27,9 @@ struct MessageRequest;
 // new chip of the selected kind has answered (half a second each, against a bouncing
 // contact), programs that one, and so on, until Esc, its tool button again or "Прервать";
 // nothing is sent after that. No box stops the line: a chip that fails is told in the status
-// bar with a beep, counted and logged, and a panel in the status bar keeps the tally and the
-// last chip's result and serial number. A lost programmer ends it; the window then says so as
-// after any command.
+// line with a beep, counted and logged. Beside the tool button a panel keeps the tally; the
+// status line tells the last chip's serial number and result. A lost programmer ends it; the
+// window then says so as after any command.
 class Conveyor : public QObject {
     Q_OBJECT
 public:
@@ -64,7 +64,7 @@ protected:
 private:
     void pauseAMoment();
     void counted(const ProductionResult& result, const std::optional<MessageRequest>& told);
-    void showTally(const std::string& last);
+    void showTally();
     void setStatus(const std::string& text);
     void showRunning(bool on);
     bool lets(QObject* watched) const;
@@ -75,7 +75,7 @@ private:
     QAction* m_action = nullptr;
     QLabel* m_panel = nullptr;
     QPushButton* m_stopButton = nullptr;
-    QLabel* m_status = nullptr; // the window's status panel
+    QLabel* m_status = nullptr; // the window's status line
 
     bool m_running = false;
     bool m_stopRequested = false;

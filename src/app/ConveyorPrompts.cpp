@@ -3,7 +3,5 @@
 MessageAnswer ConveyorPrompts::showMessage(const MessageRequest& request) {
     if (!m_first)
         m_first = request;
-    if (m_tell)
-        m_tell(request);
     return request.buttons == MessageButtons::Ok ? MessageAnswer::Ok : MessageAnswer::No;
 }

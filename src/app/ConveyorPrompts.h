@@ -2,16 +2,13 @@
 
 #include "platform/Prompts.h"
 
-#include <functional>
 #include <optional>
 
-// The prompts of the conveyor: no box stops the line. Every message goes to `tell` (the status
-// bar), and a question is answered No, so a chip that needs one fails, is counted and logged.
+// The prompts of the conveyor: no box stops the line. A message is kept for the status line
+// (the first of each chip), and a question is answered No, so a chip that needs one fails, is
+// counted and logged.
 class ConveyorPrompts : public Prompts {
 public:
-    explicit ConveyorPrompts(std::function<void(const MessageRequest&)> tell)
-        : m_tell(std::move(tell)) {}
-
     MessageAnswer showMessage(const MessageRequest& request) override;
     std::optional<FileDialogResult> openFile(const FileDialogRequest&) override { return {}; }
     std::optional<FileDialogResult> saveFile(const FileDialogRequest&) override { return {}; }
@@ -22,6 +19,5 @@ public:
     void clear() { m_first.reset(); }
 
 private:
-    std::function<void(const MessageRequest&)> m_tell;
     std::optional<MessageRequest> m_first;
 };
