@@ -230,6 +230,9 @@ ProductionResult RunProduction(CommandHost& host, const ProductionPlan& plan,
     ProductionResult result;
     result.serial = serial;
     result = runSteps(host, plan, std::move(result));
+    // A line that went away under the chip (an adapter pulled out) is what ended it.
+    if (host.link().portLost())
+        result.outcome = CommandOutcome::Of(Kind::PortError);
     result.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     Conclude(result);

@@ -120,6 +120,9 @@ const RunCase RunCases[] = {
      ProductionError::Kind::SerialNotProgrammed, false, false},
     {"SilentProgrammer", withFaults(chip(AT89C2051), [](DeviceFaults& f) { f.silentFrom = 1; }),
      noPlan, std::nullopt, ExitCode::ChipFailure, "no-answer", "", std::nullopt, false, false},
+    // The adapter pulled out in the middle of the programming: the line is what failed.
+    {"LineGoneMidWrite", withFaults(chip(AT89C2051), [](DeviceFaults& f) { f.hangUpAfter = 40; }),
+     noPlan, 505, ExitCode::PortError, "port-error", "unused 505", std::nullopt, true, true},
     // An empty socket reads FF FF FF: the question whether to go on is answered no.
     {"EmptySocket",
      [] {
