@@ -8,7 +8,9 @@
 # erase scope of write eeprom, -c against another chip, EEPROM operations on a chip without
 # one, SIGHUP mid-write and a reader of the results that goes away.
 # Production runs: serial numbers, the log, JSON events, checksum, blank-check,
-# --if-different and a loop over chips swapped by the simulator's signals.
+# --if-different and a loop over chips swapped by the simulator's signals (a bouncing contact
+# included). The line left running: a run killed mid-transfer and the next one, a loop on a
+# missing port and on a programmer that goes away, a log that cannot be written, two SIGTERMs.
 # Usage: cli-e2e.sh [build folder]   (default: build/)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
