@@ -249,6 +249,23 @@ TEST(Pictures, ToolPicturesAndTheirDisabledLook) {
     EXPECT_EQ(Pictures::IdPicture().size(), QSize(45, 46));
 }
 
+// The tool buttons' icons: the picture, and when disabled its disabled look (made apart, the
+// first time a button shows it).
+TEST(Pictures, ToolIconsDrawThePictureAndWhenDisabledItsDisabledLook) {
+    auto argb = [](const QPixmap& pixmap) {
+        return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    for (int i = 0; i < Pictures::ToolPictureCount; ++i) {
+        const QIcon icon = Pictures::ToolIcon(i);
+        const QPixmap picture = Pictures::ToolPicture(i);
+        EXPECT_EQ(icon.actualSize(QSize(48, 48), QIcon::Disabled), QSize(48, 48)) << i;
+        EXPECT_EQ(argb(icon.pixmap(48, QIcon::Normal)), argb(picture)) << i;
+        EXPECT_EQ(argb(icon.pixmap(48, QIcon::Active)), argb(picture)) << i;
+        EXPECT_EQ(argb(icon.pixmap(48, QIcon::Disabled)), argb(Pictures::DisabledLook(picture)))
+            << i;
+    }
+}
+
 // A combo box given its font this way has no drop-down list until it drops down; it measures
 // as a box given the font the usual way, and its list then shows the box's font.
 TEST(ComboBoxFont, TheListIsMadeWhenFirstDroppedAndTakesTheBoxsFont) {
