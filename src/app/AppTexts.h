@@ -1,7 +1,10 @@
 #pragma once
 
+#include "i18n/Format.h"
 #include "ops/OpsTexts.h"
 #include "ops/ProductionTexts.h"
+
+#include <string>
 
 // Texts the start-up, main window and small windows show to the user.
 namespace AppTexts {
@@ -158,6 +161,54 @@ inline constexpr const char* LogHint =
 inline constexpr const char* LogBrowse = "Обзор...";
 inline constexpr const char* LogDialogTitle = "Журнал программирования";
 inline constexpr const char* LogDialogFilter = "Файлы CSV *.csv|*.csv|Все файлы *.*|*";
+
+// After no answer: the other serial devices present, one per line in %2, each line ending in
+// "\r\n".
+inline std::string OtherDevices(const std::string& port, const std::string& devices) {
+    return Format(
+        std::string_view("Программатор не отвечает на порту %1. Кроме него есть последовательные "
+                         "устройства:\r\n\r\n%2\r\nЕсли программатор подключён к одному из них, "
+                         "выберите его в меню «Настройки» → «Порт»."),
+        port, devices);
+}
+
+// The command line: tarnix [--demo] [ФАЙЛ]
+inline std::string UnknownArgument(const std::string& argument) {
+    return Format(std::string_view("неизвестный параметр %1"), argument);
+}
+inline constexpr const char* OneFileOnly = "открыть можно только один файл";
+inline constexpr const char* DemoCaption = "Демонстрация";
+inline std::string DemoMissing(const std::string& part, const std::string& programDir) {
+    return Format(std::string_view(
+                      "Для демонстрации не найден %1 рядом с программой (%2): он устанавливается "
+                      "вместе с ней."),
+                  part, programDir);
+}
+inline constexpr const char* DemoNoDevice = "он не назвал своё устройство";
+inline std::string DemoFailed(const std::string& reason) {
+    return Format(std::string_view("Имитатор программатора для демонстрации не запустился: %1."),
+                  reason);
+}
+// The conveyor: chip after chip with the window's settings. Each line is one sentence; %1,
+// %2, ... are its values.
+inline constexpr const char* MenuConveyor = "Автоматический режим";
+inline constexpr const char* HintConveyor =
+    "Автоматический режим|Программировать микросхему за микросхемой: после каждой вынуть её и "
+    "вставить следующую; Esc или эта кнопка останавливают";
+inline constexpr const char* ConveyorStop = "Прервать";
+inline constexpr const char* ConveyorWaitingFirst = "Ждём микросхему: вставьте её в панельку.";
+// The tally beside the tool button, a line each.
+inline constexpr const char* ConveyorPassed = "Прошли: %1";
+inline constexpr const char* ConveyorFailed = "Не прошли: %1";
+// The last chip, in the status line: its serial number, its result as the log names it, and
+// for one that failed what the command would have shown in a box (caption: text).
+inline constexpr const char* ConveyorChipPassed =
+    "Микросхема прошла. Выньте её и вставьте следующую.";
+inline constexpr const char* ConveyorChipPassedSerial =
+    "Микросхема № %1 прошла. Выньте её и вставьте следующую.";
+inline constexpr const char* ConveyorChipFailed = "Микросхема не прошла (%1). %2";
+inline constexpr const char* ConveyorChipFailedSerial = "Микросхема № %1 не прошла (%2). %3";
+inline constexpr const char* ConveyorEnded = "Автоматический режим остановлен.";
 
 // Exit reminder
 inline constexpr const char* WarningCaption = "Завершение работы";

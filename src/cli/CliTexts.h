@@ -1,6 +1,9 @@
 #pragma once
 
+#include "i18n/Format.h"
 #include "i18n/Text.h"
+
+#include <string>
 
 // Texts of the command line's own; the commands' messages come from the commands.
 namespace CliTexts {
@@ -36,6 +39,18 @@ inline constexpr Text WrittenTwice = Text("Два задания записал�
 // %1 the file
 inline constexpr Text TraceOverFile =
     Text("Протокол линии не может писать в файл, который читает или записывает задание: %1");
+// The files of a run, each for one role.
+inline constexpr Text OperationFileRole = Text("файл операции");
+inline std::string NotRegularFile(const std::string& option, const std::string& path) {
+    return Format(Text("%2, указанный в %1, — не обычный файл, а устройство, канал или папка: "
+                       "укажите обычный файл."),
+                  option, path);
+}
+inline std::string SameFileTwice(const std::string& role, const std::string& otherRole,
+                                 const std::string& path) {
+    return Format(Text("%1 и %2 указывают на один и тот же файл %3: укажите разные файлы."), role,
+                  otherRole, path);
+}
 inline constexpr Text ChipCaption = Text("Микросхема");
 // %1 the chip named, %2 the signature read, %3 the chip it belongs to
 inline constexpr Text WrongChip = Text("Указана микросхема %1, а сигнатура %2 принадлежит %3");
@@ -52,15 +67,14 @@ inline constexpr Text ResultsLost =
 inline constexpr Text Erased = Text("Микросхема очищена: очистка стирает FLASH и EEPROM");
 
 // Production runs
-// %1 the file, %2 its CRC-32, %3 the one --expect-crc gave
-inline constexpr Text CrcDiffers =
-    Text("CRC-32 файла не тот, что указан в --expect-crc: %1: %2, ожидался %3");
-// %1 the number
-inline constexpr Text SerialWritten = Text("Серийный номер: %1");
 inline constexpr Text Unchanged =
     Text("Микросхема уже совпадает с файлом: не очищалась и не программировалась");
 inline constexpr Text WaitingForChip =
     Text("Ждём смены микросхемы: выньте запрограммированную и вставьте следующую");
+// %1 the device
+inline constexpr Text PortLost =
+    Text("Связь с устройством %1 потеряна: программатор или адаптер отключён; работа на этом порту "
+         "закончена.");
 
 // The serial devices: tarnix-cli ports, -P auto, the default port that does not open.
 inline constexpr Text PortOpens = Text("открывается");
@@ -78,6 +92,10 @@ inline constexpr Text AutoSeveral =
 // %1 the port
 inline constexpr Text AutoFound = Text("-P auto: программатор на %1");
 inline constexpr Text DevicesPresent = Text("Найдены последовательные устройства:");
+inline std::string OtherDevices(const std::string& port) {
+    return Format(Text("Программатор не отвечает на порту %1; другие последовательные устройства:"),
+                  port);
+}
 inline constexpr Text NameOneWithP =
     Text("Укажите порт: -P ИМЯ или -P auto (tarnix-cli ports --probe покажет, где программатор).");
 inline constexpr Text ProbeOnlyForPorts = Text("--probe только с операцией ports");
