@@ -10,8 +10,8 @@
 #include "i18n/LanguageChoice.h"
 #include "i18n/Text.h"
 #include "i18n/Translation.h"
-#include "platform/ExecutableDirectory.h"
 #include "ops/DroppedFile.h"
+#include "platform/ExecutableDirectory.h"
 
 #include <QApplication>
 #include <QDir>
@@ -26,23 +26,23 @@ namespace {
 
 // Answered before the QApplication exists, so they need no display.
 constexpr Text Usage =
-    Text(    "Использование: tarnix [--help] [--version] [--demo] [ФАЙЛ] [параметры Qt]\n"
-    "Окно программатора AT89C51/52/55, AT89C1051/2051/4051, AT90S1200(A), AT90S2313:\n"
-    "опознавание, чтение, сравнение, программирование и очистка Flash и EEPROM, биты защиты\n"
-    "и конфигурации, файлы HEX, S-record, BIN и EEP.\n"
-    "\n"
-    "  ФАЙЛ               открыть этот файл (HEX, S-record, BIN) в буфер FLASH\n"
-    "  --demo             работать с имитатором программатора tarnix-sim: AT89C2051 с\n"
-    "                     демонстрационной программой на COM1; свои настройки не меняются\n"
-    "  --help             показать эту справку\n"
-    "  --version          показать версию программы\n"
-    "\n"
-    "Переменные окружения:\n"
-    "  TARNIX_COM1..TARNIX_COM4  устройство порта COM1..COM4 (например, /dev/ttyUSB0)\n"
-    "  TARNIX_TRACE=ФАЙЛ         записывать обмен с программатором в ФАЙЛ\n"
-    "  TARNIX_CONFIG_DIR=КАТАЛОГ каталог файла настроек Tarnix.ini\n"
-    "\n"
-    "Без окна: tarnix-cli; имитатор программатора: tarnix-sim; подробно: man tarnix.\n");
+    Text("Использование: tarnix [--help] [--version] [--demo] [ФАЙЛ] [параметры Qt]\n"
+         "Окно программатора AT89C51/52/55, AT89C1051/2051/4051, AT90S1200(A), AT90S2313:\n"
+         "опознавание, чтение, сравнение, программирование и очистка Flash и EEPROM, биты защиты\n"
+         "и конфигурации, файлы HEX, S-record, BIN и EEP.\n"
+         "\n"
+         "  ФАЙЛ               открыть этот файл (HEX, S-record, BIN) в буфер FLASH\n"
+         "  --demo             работать с имитатором программатора tarnix-sim: AT89C2051 с\n"
+         "                     демонстрационной программой на COM1; свои настройки не меняются\n"
+         "  --help             показать эту справку\n"
+         "  --version          показать версию программы\n"
+         "\n"
+         "Переменные окружения:\n"
+         "  TARNIX_COM1..TARNIX_COM4  устройство порта COM1..COM4 (например, /dev/ttyUSB0)\n"
+         "  TARNIX_TRACE=ФАЙЛ         записывать обмен с программатором в ФАЙЛ\n"
+         "  TARNIX_CONFIG_DIR=КАТАЛОГ каталог файла настроек Tarnix.ini\n"
+         "\n"
+         "Без окна: tarnix-cli; имитатор программатора: tarnix-sim; подробно: man tarnix.\n");
 
 } // namespace
 
