@@ -46,12 +46,17 @@ void LoadQtTexts() {
 void SwitchLanguage(const std::string& language) {
     SetLanguage(language);
     LoadQtTexts();
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (QWidget* window : windows)
+    QList<QPointer<QWidget>> windows;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
         RetranslateTree(window);
+        windows.append(window);
+    }
     // Sent now, so that the windows are done when this returns; Qt posts one more when its
-    // translations change, which finds them done already.
-    for (QWidget* window : windows) {
+    // translations change, which finds them done already. A window may let another go on the
+    // way (one built on first use and hidden is built again when wanted).
+    for (const QPointer<QWidget>& window : windows) {
+        if (!window)
+            continue;
         QEvent change(QEvent::LanguageChange);
         QCoreApplication::sendEvent(window, &change);
     }

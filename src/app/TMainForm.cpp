@@ -386,20 +386,29 @@ void TMainForm::buildTabControl(QWidget* client) {
     connect(m_tabControl, &TabPanel::currentChanged, this, &TMainForm::TabControl1Change);
 
     const QFont bold = formFont(font(), true);
-    m_lbData = new QLabel(QString::fromStdString(Format(AppTexts::Data, "00")), m_tabControl);
+    m_lbData = new QLabel(m_tabControl);
     m_lbData->setObjectName("lbData");
     m_lbData->setFont(bold);
     m_lbData->setGeometry(8, 27, 80, 13);
-    m_lbAdres = new QLabel(QString::fromStdString(Format(AppTexts::Address, "0000")), m_tabControl);
+    m_lbAdres = new QLabel(m_tabControl);
     m_lbAdres->setObjectName("lbAdres");
     m_lbAdres->setFont(bold);
     m_lbAdres->setGeometry(92, 27, 88, 13);
+    showCursorLabels();
     m_cbEEPROM = new QCheckBox(m_tabControl);
     SetUiText(m_cbEEPROM, AppTexts::ProgramBoth);
     m_cbEEPROM->setObjectName("cbEEPROM");
     m_cbEEPROM->setFont(formFont(font(), false));
     m_cbEEPROM->adjustSize();
     m_cbEEPROM->move(184, 25);
+}
+
+void TMainForm::showCursorLabels() {
+    m_lbData->setText(QString::fromStdString(Format(AppTexts::Data, m_cursorData)));
+    m_lbAdres->setText(QString::fromStdString(Format(AppTexts::Address, m_cursorAddress)));
+    // Drawn for the Russian words; another language's get the room they need.
+    m_lbData->resize(std::max(80, m_lbData->sizeHint().width()), m_lbData->height());
+    m_lbAdres->resize(std::max(88, m_lbAdres->sizeHint().width()), m_lbAdres->height());
 }
 
 void TMainForm::buildMenu() {
@@ -545,8 +554,7 @@ void TMainForm::retranslate() {
     const int row = m_cbChipName->currentIndex();
     if (row >= 0 && row < ChipCount)
         m_lbMemSize->setText(memSizeText(row));
-    if (THexDump* shown = eepromTabSelected() ? m_eepromView : m_flashView)
-        CursorMoved(shown->CursorAddr());
+    showCursorLabels();
     m_hint.clear();
     m_statusPanel->setText(QText(AppTexts::Ready));
     showChecksum();
@@ -955,13 +963,12 @@ void TMainForm::cbUPPChange() {
 }
 
 void TMainForm::CursorMoved(int address) {
-    m_lbAdres->setText(
-        QString::fromStdString(Format(AppTexts::Address, hexText(address, 4).toStdString())));
+    m_cursorAddress = hexText(address, 4).toStdString();
     THexDump* shown = (m_flashView && !m_flashView->isHidden()) ? m_flashView : m_eepromView;
-    if (!shown || address < 0 || address >= ImageSize)
-        return;
-    const QString byte = hexText(shown->image().bytes()[static_cast<size_t>(address)], 2);
-    m_lbData->setText(QString::fromStdString(Format(AppTexts::Data, byte.toStdString())));
+    if (shown && address >= 0 && address < ImageSize)
+        m_cursorData =
+            hexText(shown->image().bytes()[static_cast<size_t>(address)], 2).toStdString();
+    showCursorLabels();
 }
 
 void TMainForm::pointerOver(QWidget* widget) {

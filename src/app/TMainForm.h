@@ -176,6 +176,8 @@ private:
     // The texts of the chip group that take several labels, and the group's widths for them.
     void showChipGroupLines();
     void layoutChipGroup();
+    // «Данные: XX» and «Адрес: XXXX» above the dump, for the byte under the cursor.
+    void showCursorLabels();
     void checkLanguageItem();
     // The «Язык / Language» items: "auto", "ru" or "en".
     void languageItemClick(const std::string& language);
@@ -276,8 +278,10 @@ private:
     std::string m_deviceRoot = "/";
     QLabel* m_portPanel = nullptr;
     QLabel* m_crcPanel = nullptr;
-    bool m_portLost = false;         // the device went away; the next command tries it again
-    std::string m_captionFile;       // the file named in the caption
+    bool m_portLost = false;   // the device went away; the next command tries it again
+    std::string m_captionFile; // the file named in the caption
+    std::string m_cursorData = "00";
+    std::string m_cursorAddress = "0000";
     std::string m_language = "auto"; // Language= of the configuration
     std::vector<std::pair<QAction*, std::string>> m_languageItems;
 
