@@ -1,7 +1,8 @@
 # Installation on Linux: the three programs in bin/, their manual pages, shell completion for
-# tarnix-cli, a menu entry with its icon and AppStream metainfo, the user guide with its
-# pictures and the demo images in the documentation directory. The help pages are built into
-# the program, so nothing is installed for them.
+# tarnix-cli, a menu entry with its icon, the image types it opens and AppStream metainfo, the
+# user guide with its pictures in the documentation directory, and the demo program in
+# share/tarnix/demo, where `tarnix --demo` finds it (a system may leave the documentation out).
+# The help pages are built into the program, so nothing is installed for them.
 include(GNUInstallDirs)
 
 # The AppStream id; the metainfo file is named after it and names the desktop entry.
@@ -28,6 +29,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/completion/_tarnix-cli
 
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarnix.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarnix-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME tarnix.xml)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tarnix.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/tarnix.metainfo.xml.in
@@ -43,4 +46,4 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/guide
         FILES_MATCHING PATTERN "*.png")
 install(FILES ${PROJECT_SOURCE_DIR}/demo/blink.asm ${PROJECT_SOURCE_DIR}/demo/blink.bin
               ${PROJECT_SOURCE_DIR}/demo/blink.hex ${PROJECT_SOURCE_DIR}/demo/assemble.py
-        DESTINATION ${TARNIX_DOC_DIR}/demo)
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/tarnix/demo)

@@ -2,7 +2,9 @@
 # Installs Tarnix into a temporary prefix and tries it as a new user would: the installed
 # program starts under a virtual display on the installed simulator, writes Tarnix.ini into
 # ~/.config/tarnix (HOME is a fresh directory) and, started again, reads it back; a pointer
-# click on "Прервать" stops a read on a simulator paced at the real line speed.
+# click on "Прервать" stops a read on a simulator paced at the real line speed. Then what a
+# newcomer meets: `tarnix --demo` on the installed simulator and demo image, `tarnix FILE` with
+# S-records named .hex, and the other serial devices named after the programmer's silence.
 # Usage: bash scripts/check-install.sh [prefix]
 set -euo pipefail
 # The window titles checked are the Russian ones, the language of no locale; C.UTF-8, which
@@ -28,10 +30,10 @@ if [ "${1:-}" != "--inside" ]; then
     share/bash-completion/completions/tarnix-cli share/zsh/vendor-completions/_tarnix-cli \
     share/applications/tarnix.desktop share/metainfo/io.github.tarnix.Tarnix.metainfo.xml \
     share/icons/hicolor/scalable/apps/tarnix.svg share/doc/tarnix/guide.md \
-    share/doc/tarnix/demo/blink.bin; do
+    share/tarnix/demo/blink.bin; do
     [ -e "$prefix/$f" ] || { echo "check-install: $f is not installed" >&2; exit 1; }
   done
-  grep -qx 'Exec=tarnix' "$prefix/share/applications/tarnix.desktop"
+  grep -qx 'Exec=tarnix %f' "$prefix/share/applications/tarnix.desktop"
   echo "check-install: installed into $prefix"
   exec xvfb-run -a -s "-screen 0 1024x768x24" bash "$0" --inside "$prefix"
 fi
@@ -60,7 +62,7 @@ mkdir -p "$HOME"
 unset XDG_CONFIG_HOME TARNIX_CONFIG_DIR
 ini=$HOME/.config/tarnix/Tarnix.ini
 
-"$prefix/bin/tarnix-sim" --flash "$prefix/share/doc/tarnix/demo/blink.bin" >"$work/sim.out" &
+"$prefix/bin/tarnix-sim" --flash "$prefix/share/tarnix/demo/blink.bin" >"$work/sim.out" &
 sim_pid=$!
 for _ in $(seq 100); do
   [ -s "$work/sim.out" ] && break
@@ -115,13 +117,13 @@ echo "check-install: the first run wrote $ini"
 # Second start reads it: the reminder switched off, a recent file and a window place (the
 # program restores the place when it has recent files), all set by hand.
 sed -i 's/^Left=.*/Left=123/; s/^Top=.*/Top=45/; s/^NotEndMessage=.*/NotEndMessage=1/' "$ini"
-printf '[Files]\r\n0=%s\r\n' "$prefix/share/doc/tarnix/demo/blink.hex" >>"$ini"
+printf '[Files]\r\n0=%s\r\n' "$prefix/share/tarnix/demo/blink.hex" >>"$ini"
 start_program
 eval "$(xdotool getwindowgeometry --shell "$main")"
 [ "$X" = 123 ] && [ "$Y" = 45 ] || fail "the window is at $X,$Y, not where $ini puts it"
 close_program no-reminder
 grep -q '^NotEndMessage=1' "$ini" || fail "the option did not survive the second run"
-grep -q "^0=$prefix/share/doc/tarnix/demo/blink.hex" "$ini" || fail "the recent file did not survive"
+grep -q "^0=$prefix/share/tarnix/demo/blink.hex" "$ini" || fail "the recent file did not survive"
 echo "check-install: the second run read it back (window at $X,$Y, no exit reminder, the recent file kept)"
 # The stop button takes a real pointer click: a read of an AT89C55 at the real line speed
 # (about 11 s) is stopped by a click on "Прервать" through the X server; the programmer gets
@@ -193,4 +195,90 @@ read_back=$work/serial.bin
 [ "$(od -An -tx1 -j $((0x7F0)) -N2 "$read_back" | tr -d ' ')" = 1235 ] ||
   fail "the chip holds $(od -An -tx1 -j $((0x7F0)) -N2 "$read_back"), not the second number 4661"
 echo "check-install: two Program runs wrote serial numbers 4660 and 4661 and two log rows"
+# tarnix --demo: the installed simulator with the installed demo image on COM1, settings of its
+# own (the user's Tarnix.ini untouched), and the simulator ended with the window.
+ini_before=$(md5sum <"$ini")
+start_demo() {
+  QT_QPA_PLATFORM=xcb TARNIX_TRACE=$work/demo.log "$prefix/bin/tarnix" --demo >>"$work/app.log" 2>&1 &
+  app_pid=$!
+  main=$(timeout 20 xdotool search --sync --onlyvisible --name '^Программатор AT89C51/52/55') ||
+    fail "no demo window; the program said: $(cat "$work/app.log")"
+  main=${main%%$'\n'*}
+  sleep 0.5
+}
+start_demo
+demo_sim=$(pgrep -P "$app_pid" -f tarnix-sim) || fail "the demo started no simulator"
+grep -q "$prefix/share/tarnix/demo/blink.bin" "/proc/$demo_sim/cmdline" ||
+  fail "the demo's simulator holds no demo image: $(tr '\0' ' ' <"/proc/$demo_sim/cmdline")"
+xdotool windowfocus --sync "$main"
+xdotool key ctrl+i
+report=$(timeout 10 xdotool search --sync --onlyvisible --name '^Идентификация$') ||
+  fail "identify in the demo showed no report"
+grep -q ' R.* 1E 21 00$' "$work/demo.log" || fail "the demo chip did not answer as an AT89C2051"
+xdotool windowfocus --sync "${report%%$'\n'*}"
+xdotool key Escape
+sleep 0.5
+close_program
+kill -0 "$demo_sim" 2>/dev/null && fail "the demo's simulator outlived the window"
+[ "$(md5sum <"$ini")" = "$ini_before" ] || fail "the demo changed $ini"
+# Killed outright, the window takes its simulator along.
+start_demo
+demo_sim=$(pgrep -P "$app_pid" -f tarnix-sim)
+kill -KILL "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=
+for _ in $(seq 50); do kill -0 "$demo_sim" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$demo_sim" 2>/dev/null && fail "the demo's simulator outlived a killed window"
+echo "check-install: tarnix --demo identified the demo chip on the installed simulator, left $ini alone and took the simulator along"
+
+# tarnix FILE: srec_cat's S-records under a .hex name open as S-records with their data:
+# Ctrl+S writes them back as S-records, the caption names the file.
+srec=$work/Прошивка.hex
+printf 'S00600004844521B\r\nS1060000020030C7\r\nS9030000FC\r\n' >"$srec"
+QT_QPA_PLATFORM=xcb "$prefix/bin/tarnix" "$srec" >>"$work/app.log" 2>&1 &
+app_pid=$!
+main=$(timeout 20 xdotool search --sync --onlyvisible --name "^Программатор AT89C51/52/55 - $srec\$") ||
+  fail "tarnix FILE did not open $srec: $(xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | tr '\n' '/')"
+main=${main%%$'\n'*}
+sleep 0.5
+xdotool windowfocus --sync "$main"
+xdotool key ctrl+s
+sleep 1
+head -c 10 "$srec" | grep -q '^S0030000FC' || fail "the file was not saved as S-records: $(head -c 40 "$srec")"
+grep -q '^S1....000200' "$srec" || fail "the data did not come back: $(cat "$srec")"
+close_program no-reminder
+echo "check-install: tarnix FILE opened S-records named .hex and saved them as S-records"
+
+# A silent port in use beside a USB adapter: after the no-answer message the window names the
+# adapter (a machine of its own in TARNIX_DEVICE_ROOT), and sends it nothing.
+"$prefix/bin/tarnix-sim" --fault silent-from:1 >"$work/silent.out" &
+sim_pid=$!
+"$prefix/bin/tarnix-sim" --trace "$work/adapter.line" >"$work/adapter.out" &
+paced_pid=$!
+for _ in $(seq 100); do
+  [ -s "$work/silent.out" ] && [ -s "$work/adapter.out" ] && break
+  sleep 0.05
+done
+machine=$work/machine
+mkdir -p "$machine/dev/serial/by-id"
+ln -s "$(head -n 1 "$work/adapter.out")" "$machine/dev/ttyUSB0"
+ln -s ../../ttyUSB0 "$machine/dev/serial/by-id/usb-Maker_Prog_A1-if00-port0"
+TARNIX_DEVICE_ROOT=$machine TARNIX_COM1=$(head -n 1 "$work/silent.out") start_program
+xdotool windowfocus --sync "$main"
+xdotool key ctrl+i
+silence=$(timeout 10 xdotool search --sync --onlyvisible --name '^Чтение сигнатурных байт$') ||
+  fail "no no-answer message"
+xdotool windowfocus --sync "${silence%%$'\n'*}"
+xdotool key Return
+others=$(timeout 10 xdotool search --sync --onlyvisible --name '^Порт$') ||
+  fail "the other devices were not named after the no-answer message"
+xdotool windowfocus --sync "${others%%$'\n'*}"
+xdotool key Return
+sleep 0.5
+close_program no-reminder
+[ -s "$work/adapter.line" ] && fail "bytes were sent to the adapter: $(head -3 "$work/adapter.line")"
+kill "$sim_pid" "$paced_pid" 2>/dev/null || true
+sim_pid=
+paced_pid=
+echo "check-install: no answer on COM1 named the adapter in a box of its own and sent it nothing"
 echo "check-install: ok"

@@ -2,8 +2,10 @@
 # Makes the Debian package from an already built tree (scripts/package-deb.sh) and checks it
 # as a user and a distribution would: lintian without errors, the desktop entry and the
 # AppStream metainfo valid, the manual pages rendered without warnings and showing the
-# version, the completion answering, and the unpacked programs working: --version, and
-# tarnix-cli identifying, writing and verifying against the unpacked tarnix-sim.
+# version, the completion answering, and the unpacked programs working: --version, tarnix
+# --demo on the unpacked simulator and demo image, and tarnix-cli identifying, writing and
+# verifying against the unpacked tarnix-sim. Every file of the package the manual pages, the
+# guide and the README name is in it (a reader of the package has no project folder).
 # Usage: bash scripts/check-package.sh [build folder]   (default: build/)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,7 +43,8 @@ for f in usr/bin/tarnix usr/bin/tarnix-cli usr/bin/tarnix-sim \
   usr/share/bash-completion/completions/tarnix-cli \
   usr/share/applications/tarnix.desktop usr/share/icons/hicolor/scalable/apps/tarnix.svg \
   usr/share/doc/tarnix/guide.md usr/share/doc/tarnix/guide/main.png \
-  usr/share/doc/tarnix/demo/blink.hex usr/share/doc/tarnix/copyright \
+  usr/share/tarnix/demo/blink.hex usr/share/tarnix/demo/blink.bin \
+  usr/share/mime/packages/tarnix.xml usr/share/doc/tarnix/copyright \
   usr/share/doc/tarnix/changelog.gz; do
   [ -e "$tree/$f" ] || fail "$f is not in the package"
 done
@@ -68,6 +71,14 @@ for page in "$tree"/usr/share/man/man1/*.1.gz "$tree"/usr/share/man/ru/man1/*.1.
 done
 echo "check-package: the manual pages render without warnings, the English ones under C too"
 
+named=$( (for page in "$tree"/usr/share/man/man1/*.1.gz; do zcat "$page"; done
+  cat "$tree/usr/share/doc/tarnix/guide.md" "$tree/usr/share/doc/tarnix/README.md") |
+  sed 's/\\-/-/g' | grep -o '/usr/share/\(doc/\)\?tarnix[A-Za-z0-9_./-]*' | sed 's/[.]$//' | sort -u)
+for path in $named; do
+  [ -e "$tree$path" ] || fail "the documents name $path, which the package does not hold"
+done
+echo "check-package: the $(wc -w <<<"$named") files of the package the documents name are in it"
+
 # The unpacked programs: nothing of the user's configuration, no display for the window.
 export TARNIX_CONFIG_DIR=$work/config
 mkdir -p "$TARNIX_CONFIG_DIR"
@@ -87,6 +98,23 @@ for program in tarnix tarnix-cli tarnix-sim; do
   [[ $english == "Usage: $program "* && $russian == "Использование: $program "* ]] ||
     fail "$program --help says \"$english\" in English and \"$russian\" in Russian"
 done
+# tarnix --demo from the unpacked package (no display: Qt's offscreen platform): the simulator
+# beside it with the demo image of the package, ended with the window.
+QT_QPA_PLATFORM=offscreen "$bin/tarnix" --demo >"$work/demo.out" 2>&1 </dev/null &
+demo_app=$!
+demo_sim=
+for _ in $(seq 100); do
+  demo_sim=$(pgrep -P "$demo_app" -f tarnix-sim) && grep -q "tarnix-sim: AT89C2051" "$work/demo.out" && break
+  sleep 0.1
+done
+[ -n "$demo_sim" ] || fail "tarnix --demo started no simulator: $(cat "$work/demo.out")"
+grep -qF "$tree/usr/share/tarnix/demo/blink.bin" "/proc/$demo_sim/cmdline" ||
+  fail "the demo's simulator is not the package's: $(tr '\0' ' ' <"/proc/$demo_sim/cmdline")"
+kill -TERM "$demo_app"
+wait "$demo_app" || fail "tarnix --demo did not end cleanly on SIGTERM"
+for _ in $(seq 50); do kill -0 "$demo_sim" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$demo_sim" 2>/dev/null && fail "the demo's simulator outlived the window"
+echo "check-package: tarnix --demo ran the unpacked simulator with the package's demo image"
 "$bin/tarnix-sim" --chip AT89C2051 >"$work/sim.out" 2>/dev/null &
 sim_pid=$!
 for _ in $(seq 100); do
@@ -95,7 +123,7 @@ for _ in $(seq 100); do
 done
 port=$(head -n 1 "$work/sim.out")
 [ -n "$port" ] || fail "the unpacked tarnix-sim gave no device"
-image=$tree/usr/share/doc/tarnix/demo/blink.hex
+image=$tree/usr/share/tarnix/demo/blink.hex
 # Taken whole: grep -q leaving early would end tarnix-cli with SIGPIPE.
 identified=$("$bin/tarnix-cli" -P "$port" -q identify 2>&1) ||
   fail "the unpacked tarnix-cli does not identify the simulated chip: $identified"

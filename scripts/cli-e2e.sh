@@ -122,6 +122,13 @@ expect "write S19" 0 "Проверка пройдена: FLASH, байт: 1500" 
 expect "read flash --format srec" 0 "" -- -P "$c2051" --format srec read flash "$work/back.dat"
 srec_cat "$work/back.dat" -motorola -fill 0xFF 0 1500 -crop 0 1500 -o "$work/backsrec.bin" -binary
 same "S-record read-back equals the image" "$work/fw.bin" "$work/backsrec.bin"
+# Named by habit, not by format: srec_cat's default S-records called .hex, Intel HEX called .s19.
+srec_cat "$work/fw.bin" -binary -o "$work/srec_cat.hex"
+expect "write S-records named .hex" 0 "Проверка пройдена: FLASH, байт: 1500" -- -P "$c2051" write flash "$work/srec_cat.hex"
+expect "verify them" 0 "" -- -P "$c2051" verify flash "$work/srec_cat.hex"
+expect "checksum of them" 0 "size=2048" -- -c AT89C2051 checksum flash "$work/srec_cat.hex"
+cp "$work/fw.hex" "$work/intel.s19"
+expect "verify Intel HEX named .s19" 0 "Проверка пройдена: FLASH" -- -P "$c2051" verify flash "$work/intel.s19"
 python3 - "$work/fw.hex" "$work/badsum.hex" <<'PY'
 import sys
 lines = open(sys.argv[1], newline='').read().split('\r\n')
@@ -134,6 +141,9 @@ expect "bad checksum names the line" 4 "строка 3: неверная кон�
 TARNIX_COM2=$c2051 expect "COM2 maps through TARNIX_COM2" 0 "chip: AT89C2051" -- -P COM2 identify
 printf '[Options]\r\nPort=COM3\r\n[Ports]\r\nCOM3=%s\r\n' "$c2051" >"$TARNIX_CONFIG_DIR/Tarnix.ini"
 expect "no -P: the port of Tarnix.ini" 0 "chip: AT89C2051" -- identify
+# "x" is the window's own word for no port: COM1, as without the key.
+printf '[Options]\r\nPort=x\r\n' >"$TARNIX_CONFIG_DIR/Tarnix.ini"
+TARNIX_COM1=$c2051 expect "Port=x in Tarnix.ini: no port, so COM1" 0 "chip: AT89C2051" -- identify
 rm -f "$TARNIX_CONFIG_DIR/Tarnix.ini"
 
 # Erase, then the chip reads blank.
@@ -331,8 +341,40 @@ says "tarnix-sim --version" "tarnix-sim $version" "" -- "$sim" --version
 says "tarnix-sim --help in Russian" "Использование: tarnix-sim [ПАРАМЕТР]..." "--fault" -- "$sim" --help
 if [ -x "$app" ]; then
   says "tarnix --version without a display" "tarnix $version" "" -- "$app" --version
-  says "tarnix --help without a display" "Использование: tarnix [--help] [--version] [параметры Qt]" \
+  says "tarnix --help without a display" "Использование: tarnix [--help] [--version] [--demo] [ФАЙЛ] [параметры Qt]" \
     "TARNIX_TRACE" -- "$app" --help
+  # tarnix --demo from the build tree: the simulator built beside it with the demo image copied
+  # into the tree, settings of its own; SIGTERM ends the window and the simulator with it.
+  checks=$((checks + 1))
+  QT_QPA_PLATFORM=offscreen "$app" --demo >"$work/demo.out" 2>&1 </dev/null &
+  demo_app=$!
+  demo_sim=
+  for _ in $(seq 100); do
+    demo_sim=$(pgrep -P "$demo_app" -f tarnix-sim) && grep -qF "tarnix-sim: AT89C2051 на" "$work/demo.out" && break
+    sleep 0.1
+  done
+  demo_line=$( [ -n "$demo_sim" ] && tr '\0' ' ' <"/proc/$demo_sim/cmdline")
+  kill -TERM "$demo_app"
+  wait "$demo_app"
+  demo_exit=$?
+  sleep 0.5
+  if [ -n "$demo_sim" ] && [ "$demo_exit" = 0 ] && ! kill -0 "$demo_sim" 2>/dev/null \
+     && [[ "$demo_line" == "$(realpath "$sim") --chip AT89C2051 --flash $(realpath "$build")/share/tarnix/demo/blink.bin " ]] \
+     && [ ! -e "$TARNIX_CONFIG_DIR/Tarnix.ini" ]; then
+    echo "ok   tarnix --demo from the build tree runs the built simulator with the demo image"
+  else
+    echo "FAIL tarnix --demo: exit $demo_exit, simulator \"$demo_line\""; sed 's/^/    /' "$work/demo.out"
+    failures=$((failures + 1))
+  fi
+  checks=$((checks + 1))
+  QT_QPA_PLATFORM=offscreen timeout -k 2 20 "$app" --dmeo >"$work/out" 2>"$work/err" </dev/null
+  got=$?
+  if [ "$got" = 2 ] && grep -qF "неизвестный параметр --dmeo" "$work/err"; then
+    echo "ok   tarnix with an unknown option: exit 2 and says which"
+  else
+    echo "FAIL tarnix --dmeo: exit $got"; sed 's/^/    /' "$work/out" "$work/err"; failures=$((failures + 1))
+  fi
+  rm -f "$TARNIX_CONFIG_DIR/Tarnix.ini" # a window that wrote one must not move the later checks' port
 fi
 
 # Serial devices found without naming them: a machine of its own in TARNIX_DEVICE_ROOT (never
@@ -344,9 +386,11 @@ mkdir -p "$machine/dev/serial/by-id" "$machine/sys/class/tty/ttyUSB0" \
 echo 0403 >"$machine/sys/devices/usb1/1-2/idVendor"
 echo 6001 >"$machine/sys/devices/usb1/1-2/idProduct"
 echo A1 >"$machine/sys/devices/usb1/1-2/serial"
+echo Maker >"$machine/sys/devices/usb1/1-2/manufacturer"
+echo "Prog USB" >"$machine/sys/devices/usb1/1-2/product"
 ln -s ../../../../bus/usb-serial/drivers/ftdi_sio "$machine/sys/devices/usb1/1-2/1-2:1.0/ttyUSB0/driver"
 ln -s ../../../devices/usb1/1-2/1-2:1.0/ttyUSB0 "$machine/sys/class/tty/ttyUSB0/device"
-start_sim usb1 --chip AT89C2051
+start_sim usb1 --chip AT89C2051 --trace "$work/usb1.trace"
 ln -s "$usb1" "$machine/dev/ttyUSB0"
 byid=$machine/dev/serial/by-id/usb-Maker_Prog_A1-if00-port0
 ln -s ../../ttyUSB0 "$byid"
@@ -379,7 +423,110 @@ if grep -qF "  $byid  $usb1" "$work/err" && grep -qF -- "-P ИМЯ или -P aut
 else
   echo "FAIL no device or no -P in the message"; sed 's/^/    /' "$work/err"; failures=$((failures + 1))
 fi
+printf '[Options]\r\nPort=x\r\n' >"$TARNIX_CONFIG_DIR/Tarnix.ini"
+TARNIX_COM1=$work/no-com1 expect "Port=x and no COM1 names the devices present" 5 "  $byid  $usb1" -- identify
+rm -f "$TARNIX_CONFIG_DIR/Tarnix.ini"
+# A silent on-board UART as COM1 beside the adapter: "no answer" names the adapter, with its
+# USB name, and how to choose it; not a byte goes to it.
+start_sim uart --fault silent-from:1
+mkdir -p "$machine/sys/class/tty/ttyS0"
+echo 4 >"$machine/sys/class/tty/ttyS0/type"
+ln -s "$uart" "$machine/dev/ttyS0"
+before=$(sent "$work/usb1.trace" | wc -l)
+TARNIX_COM1=$machine/dev/ttyS0 expect "no answer on COM1 names the other devices" 1 \
+  "Программатор не отвечает на порту COM1; другие последовательные устройства:" -- identify
+checks=$((checks + 1))
+if grep -qxF "  $byid (ttyUSB0, Maker Prog USB)" "$work/err" && grep -qF -- "-P ИМЯ или -P auto" "$work/err" \
+   && ! grep -qF "  $machine/dev/ttyS0" "$work/err"; then
+  echo "ok   the adapter with its USB name, not the port in use, and -P"
+else
+  echo "FAIL the devices after no answer"; sed 's/^/    /' "$work/err"; failures=$((failures + 1))
+fi
+check "not a byte sent to the adapter" test "$(sent "$work/usb1.trace" | wc -l)" = "$before"
+TARNIX_COM1=$machine/dev/ttyS0 expect "-P of the silent port names the adapter too" 1 "  $byid (ttyUSB0" -- \
+  -P "$machine/dev/ttyS0" identify
+rm "$machine/dev/ttyS0"
 unset TARNIX_DEVICE_ROOT
+
+# Benches sharing one counter file: four tarnix-cli at once, five rounds, and two gangs of two
+# at once; every chip gets a number of its own and the counter ends past all of them.
+for n in 1 2 3 4; do start_sim "bench$n" --chip AT89C2051; done
+head -c 300 /dev/urandom >"$work/bench.bin"
+rm -f "$work/shared.txt" "$work"/bench*.csv
+bench_runs() { # <round>: the four runs started together
+  local pids_now=() n
+  for n in 1 2 3 4; do
+    local dev_var=bench$n
+    "$cli" -P "${!dev_var}" -q --serial flash:0x7F0:2 --serial-start 100 --serial-file "$work/shared.txt" \
+      --log "$work/bench$n.csv" write flash "$work/bench.bin" >/dev/null 2>>"$work/bench.err" </dev/null &
+    pids_now+=($!)
+  done
+  local failed=0
+  for pid in "${pids_now[@]}"; do wait "$pid" || failed=1; done
+  return $failed
+}
+bench_ok=1
+for round in 1 2 3 4 5; do bench_runs "$round" || bench_ok=0; done
+check "four benches at once on one counter: every run exit 0" test "$bench_ok" = 1
+"$cli" -P "$bench1" -P "$bench2" -q --serial flash:0x7F0:2 --serial-file "$work/shared.txt" \
+  --log "$work/bench1.csv" write flash "$work/bench.bin" >/dev/null 2>>"$work/bench.err" </dev/null &
+gang_one=$!
+"$cli" -P "$bench3" -P "$bench4" -q --serial flash:0x7F0:2 --serial-file "$work/shared.txt" \
+  --log "$work/bench3.csv" write flash "$work/bench.bin" >/dev/null 2>>"$work/bench.err" </dev/null
+gang_two=$?
+wait "$gang_one"
+check "two gangs of two at once on the same counter" test "$?$gang_two" = 00
+check "24 chips, 24 distinct numbers 100-123, the counter at 124" python3 - "$work/shared.txt" "$work"/bench[1-4].csv <<'PY'
+import csv, sys
+numbers = [int(r['serial']) for name in sys.argv[2:] for r in csv.DictReader(open(name, newline=''))]
+assert sorted(numbers) == list(range(100, 124)), sorted(numbers)
+assert open(sys.argv[1]).read() == '124\n'
+PY
+[ -s "$work/bench.err" ] && sed 's/^/    /' "$work/bench.err"
+
+# A counter behind a link whose file is missing (a share not mounted) is refused and left as it
+# is; a new counter only in a folder that exists.
+ln -s "$work/unmounted/serial.txt" "$work/dangling.txt"
+expect "a counter link whose file is missing" 4 "ссылка на $work/unmounted/serial.txt" -- -P "$bench1" \
+  --serial flash:0x7F0:2 --serial-file "$work/dangling.txt" write flash "$work/bench.bin"
+check "the link is left as it was" test "$(readlink "$work/dangling.txt")" = "$work/unmounted/serial.txt"
+check "and nothing was made behind it" test ! -e "$work/unmounted"
+expect "a new counter in a folder that does not exist" 4 "нет папки $work/nofolder" -- -P "$bench1" \
+  --serial flash:0x7F0:2 --serial-file "$work/nofolder/serial.txt" write flash "$work/bench.bin"
+
+# One file for two roles, however it is named: refused before anything is made or sent.
+start_sim roles --chip AT89C2051 --trace "$work/roles.trace"
+cp "$work/bench.bin" "$work/a.bin"
+expect "--log over the image written" 2 "--log и файл операции" -- -P "$roles" --log "$work/a.bin" write flash "$work/a.bin"
+same "the image is left whole" "$work/bench.bin" "$work/a.bin"
+expect "--log and --trace on one file" 2 "--log и --trace" -- -P "$roles" --log "$work/t.txt" --trace "$work/./t.txt" identify
+check "neither was made" test ! -e "$work/t.txt"
+expect "--log over the counter" 2 "--log и --serial-file" -- -P "$roles" --log "$work/c" \
+  --serial flash:0x7F0:2 --serial-file "$work/c" write flash "$work/a.bin"
+check "no empty counter left to block later runs" test ! -e "$work/c"
+ln -s a.bin "$work/a-link.bin"
+expect "--log over the image by a link" 2 "--log и файл операции" -- -P "$roles" --log "$work/a-link.bin" verify flash "$work/a.bin"
+check "nothing sent for any of them" test -z "$(sent "$work/roles.trace")"
+
+# Logs, traces and counters are regular files: a pipe, a device or a folder is refused at once,
+# never waited on.
+mkfifo "$work/fifo"
+for role in --log --trace; do
+  checks=$((checks + 1))
+  timeout -k 2 10 "$cli" -P "$roles" "$role" "$work/fifo" identify >"$work/out" 2>"$work/err" </dev/null
+  got=$?
+  if [ "$got" = 2 ] && grep -qF "не обычный файл" "$work/err"; then
+    echo "ok   a pipe as $role: exit 2 at once"
+  else
+    echo "FAIL a pipe as $role: exit $got"; sed 's/^/    /' "$work/out" "$work/err"; failures=$((failures + 1))
+  fi
+done
+expect "a pipe as the counter" 2 "не обычный файл" -- -P "$roles" --serial flash:0x7F0:2 \
+  --serial-file "$work/fifo" write flash "$work/a.bin"
+expect "/dev/full as the log" 2 "/dev/full, указанный в --log" -- -P "$roles" --log /dev/full identify
+expect "/dev/null as the log" 2 "/dev/null, указанный в --log" -- -P "$roles" --log /dev/null identify
+expect "a folder as the trace" 2 "не обычный файл" -- -P "$roles" --trace "$work" identify
+check "still nothing sent" test -z "$(sent "$work/roles.trace")"
 
 # A line left with flow control on and CLOCAL off by another program: the run sets it right.
 start_sim flow --chip AT89C2051

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the Debian package tarnix_<version>_<arch>.deb from what `cmake --install` puts into
 # /usr, stripped: the three programs, their manual pages, the completion for tarnix-cli, the
-# menu entry with its icon and AppStream metainfo, the guide and the demo images. Its
+# menu entry with its icon, image types and AppStream metainfo, the guide and the demo program. Its
 # dependencies come from the programs themselves (dpkg-shlibdeps).
 # Usage: bash scripts/package-deb.sh [build folder]
 #   without a folder: a Release build of the programs alone in build-release/ (about 3 minutes
@@ -81,11 +81,12 @@ Description: serial device programmer for AT89C and AT90S microcontrollers
  AT89C1051, AT89C2051, AT89C4051, AT90S1200(A) and AT90S2313: it identifies
  the chip in the socket, reads, compares, programs and erases the Flash and
  EEPROM memories, programs lock and fuse bits, and loads and saves Intel HEX,
- binary and EEP images. The user interface is Russian.
+ Motorola S-record, binary and EEP images. The user interface is Russian.
  .
  The package holds the window (tarnix), the same commands from a command line
  for scripts and production benches (tarnix-cli) and a simulated programmer
- on a pseudo-terminal for trying them without hardware (tarnix-sim).
+ on a pseudo-terminal for trying them without hardware (tarnix-sim);
+ "tarnix --demo" starts the window on it with a demo program.
 CONTROL
 (cd "$stage" && find usr -type f -printf '%P\n' | sort | sed 's|^|usr/|' | xargs md5sum) \
   >"$stage/DEBIAN/md5sums"

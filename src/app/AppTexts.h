@@ -1,8 +1,11 @@
 #pragma once
 
+#include "i18n/Format.h"
 #include "i18n/Text.h"
 #include "ops/OpsTexts.h"
 #include "ops/ProductionTexts.h"
+
+#include <string>
 
 // Texts the start-up, main window and small windows show to the user. A text with %1, %2...
 // takes its values through Format or QString::arg, so a translation may put them in another
@@ -173,6 +176,31 @@ inline constexpr Text LogHint =
 inline constexpr Text LogBrowse = Text("Обзор...");
 inline constexpr Text LogDialogTitle = Text("Журнал программирования");
 inline constexpr Text LogDialogFilter = Text("Файлы CSV *.csv|*.csv|Все файлы *.*|*");
+
+// After no answer: the other serial devices present, one per line in %2, each line ending in
+// "\r\n".
+inline std::string OtherDevices(const std::string& port, const std::string& devices) {
+    return Format(Text("Программатор не отвечает на порту %1. Кроме него есть последовательные "
+                       "устройства:\r\n\r\n%2\r\nЕсли программатор подключён к одному из них, "
+                       "выберите его в меню «Настройки» → «Порт»."),
+                  port, devices);
+}
+
+// The command line: tarnix [--demo] [ФАЙЛ]
+inline std::string UnknownArgument(const std::string& argument) {
+    return Format(Text("неизвестный параметр %1"), argument);
+}
+inline constexpr Text OneFileOnly = Text("открыть можно только один файл");
+inline constexpr Text DemoCaption = Text("Демонстрация");
+inline std::string DemoMissing(const std::string& part, const std::string& programDir) {
+    return Format(Text("Для демонстрации не найден %1 рядом с программой (%2): он устанавливается "
+                       "вместе с ней."),
+                  part, programDir);
+}
+inline constexpr Text DemoNoDevice = Text("он не назвал своё устройство");
+inline std::string DemoFailed(const std::string& reason) {
+    return Format(Text("Имитатор программатора для демонстрации не запустился: %1."), reason);
+}
 
 // Exit reminder
 inline constexpr Text WarningCaption = Text("Завершение работы");

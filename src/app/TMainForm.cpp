@@ -6,6 +6,7 @@
 #include "app/HintText.h"
 #include "app/LanguageSwitch.h"
 #include "app/MainFormServices.h"
+#include "app/OtherDevicesMessage.h"
 #include "app/Pictures.h"
 #include "app/TIdForm.h"
 #include "app/TReadForm.h"
@@ -784,6 +785,12 @@ CommandOutcome TMainForm::runOnPort(CommandOutcome (*command)(CommandHost&)) {
     ++m_commandDepth;
     CommandOutcome outcome = command(*this);
     --m_commandDepth;
+    // After the no-answer message: the programmer may hang on another device.
+    if (outcome.kind == CommandOutcome::Kind::NoAnswer) {
+        if (const std::optional<MessageRequest> others =
+                OtherDevicesMessage(m_state.PortName, m_link.devicePath(), m_deviceRoot))
+            m_prompts.showMessage(*others);
+    }
     if (m_link.portLost() && !m_portLost) {
         const std::string device =
             m_link.devicePath().empty() ? m_state.PortName : m_link.devicePath();

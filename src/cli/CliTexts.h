@@ -1,6 +1,9 @@
 #pragma once
 
+#include "i18n/Format.h"
 #include "i18n/Text.h"
+
+#include <string>
 
 // Texts of the command line's own; the commands' messages come from the commands.
 namespace CliTexts {
@@ -36,6 +39,18 @@ inline constexpr Text WrittenTwice = Text("Два задания записал�
 // %1 the file
 inline constexpr Text TraceOverFile =
     Text("Протокол линии не может писать в файл, который читает или записывает задание: %1");
+// The files of a run, each for one role.
+inline constexpr Text OperationFileRole = Text("файл операции");
+inline std::string NotRegularFile(const std::string& option, const std::string& path) {
+    return Format(Text("%2, указанный в %1, — не обычный файл, а устройство, канал или папка: "
+                       "укажите обычный файл."),
+                  option, path);
+}
+inline std::string SameFileTwice(const std::string& role, const std::string& otherRole,
+                                 const std::string& path) {
+    return Format(Text("%1 и %2 указывают на один и тот же файл %3: укажите разные файлы."), role,
+                  otherRole, path);
+}
 inline constexpr Text ChipCaption = Text("Микросхема");
 // %1 the chip named, %2 the signature read, %3 the chip it belongs to
 inline constexpr Text WrongChip = Text("Указана микросхема %1, а сигнатура %2 принадлежит %3");
@@ -78,6 +93,10 @@ inline constexpr Text AutoSeveral =
 // %1 the port
 inline constexpr Text AutoFound = Text("-P auto: программатор на %1");
 inline constexpr Text DevicesPresent = Text("Найдены последовательные устройства:");
+inline std::string OtherDevices(const std::string& port) {
+    return Format(
+        Text("Программатор не отвечает на порту %1; другие последовательные устройства:"), port);
+}
 inline constexpr Text NameOneWithP =
     Text("Укажите порт: -P ИМЯ или -P auto (tarnix-cli ports --probe покажет, где программатор).");
 inline constexpr Text ProbeOnlyForPorts = Text("--probe только с операцией ports");

@@ -25,13 +25,21 @@ std::string NumberedPath(const std::string& path, std::size_t number) {
 
 namespace {
 
+// Where a file still to be made will be: links followed, also one whose file is missing (it
+// would be made at its target), "." and ".." resolved.
 fs::path resolved(const std::string& path) {
     std::error_code error;
-    fs::path absolute = fs::absolute(PathFromUtf8(path), error);
+    fs::path place = fs::absolute(PathFromUtf8(path), error);
     if (error)
         return PathFromUtf8(path).lexically_normal();
-    fs::path canonical = fs::weakly_canonical(absolute, error);
-    return error ? absolute.lexically_normal() : canonical;
+    for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(place, error)); ++hops) {
+        const fs::path target = fs::read_symlink(place, error);
+        if (error)
+            break;
+        place = target.is_absolute() ? target : place.parent_path() / target;
+    }
+    fs::path canonical = fs::weakly_canonical(place, error);
+    return error ? place.lexically_normal() : canonical;
 }
 
 } // namespace
@@ -48,6 +56,24 @@ bool SameFile(const std::string& a, const std::string& b) {
     // A file still to be written has no inode yet: its place decides.
     return resolved(a) == resolved(b);
 }
+
+namespace {
+
+// A file the run names for one role: the option that named it (or "файл операции") and the path.
+struct RoleFile {
+    std::string role;
+    std::string path;
+};
+
+// Logs, traces and counters are appended to or replaced: a pipe would hold the program in
+// open() until a reader came, and a device or a folder is no record.
+bool RegularOrAbsent(const std::string& path) {
+    std::error_code error;
+    const fs::file_status status = fs::status(PathFromUtf8(path), error);
+    return status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular;
+}
+
+} // namespace
 
 JobPlan PlanJobFiles(const CliOptions& options, std::size_t portCount) {
     const bool several = portCount > 1;
@@ -67,6 +93,19 @@ JobPlan PlanJobFiles(const CliOptions& options, std::size_t portCount) {
         plan.error = std::move(error);
         return plan;
     };
+    std::vector<RoleFile> records; // the files only the program writes
+    if (!options.log.empty())
+        records.push_back({"--log", options.log});
+    if (!options.serialFile.empty())
+        records.push_back({"--serial-file", options.serialFile});
+    for (const JobFiles& job : plan.jobs) {
+        if (!job.trace.empty())
+            records.push_back({"--trace", job.trace});
+    }
+    for (const RoleFile& record : records) {
+        if (!RegularOrAbsent(record.path))
+            return refuse(CliTexts::NotRegularFile(record.role, record.path));
+    }
     // A byte log opened over a file of the run would empty it before it is read, or be
     // replaced by it.
     for (const JobFiles& job : plan.jobs) {
@@ -86,6 +125,21 @@ JobPlan PlanJobFiles(const CliOptions& options, std::size_t portCount) {
         for (std::size_t b = a + 1; b < written.size(); ++b) {
             if (SameFile(written[a], written[b]))
                 return refuse(Format(CliTexts::WrittenTwice, written[a], written[b]));
+        }
+    }
+    // The log and the counter beside every other file of the run: a log row appended to the
+    // image would be programmed next time, a log over the counter would stop every later run.
+    std::vector<RoleFile> all = records;
+    for (const JobFiles& job : plan.jobs) {
+        if (!job.file.empty())
+            all.push_back({CliTexts::OperationFileRole, job.file});
+    }
+    for (std::size_t a = 0; a < all.size(); ++a) {
+        for (std::size_t b = a + 1; b < all.size(); ++b) {
+            if (all[a].role == all[b].role)
+                continue; // the gang's own files, checked above
+            if (SameFile(all[a].path, all[b].path))
+                return refuse(CliTexts::SameFileTwice(all[a].role, all[b].role, all[b].path));
         }
     }
     return plan;

@@ -8,8 +8,10 @@
 #include "cli/CliPorts.h"
 #include "cli/CliTexts.h"
 #include "cli/ConsoleOutput.h"
+#include "cli/DefaultPort.h"
 #include "cli/JobPaths.h"
 #include "cli/JsonEvents.h"
+#include "cli/NoAnswerHint.h"
 #include "cli/ProductionTally.h"
 #include "config/Configuration.h"
 #include "config/LanguageSetting.h"
@@ -126,10 +128,9 @@ int main(int argc, char** argv) {
     std::vector<std::string> ports = options.ports;
     bool comOneByDefault = false;
     if (ports.empty()) {
-        // COM1..COM4 or a device chosen in the window's Port menu.
-        const std::optional<std::string> saved = IniProfile(iniPath).find("Options", "Port");
-        comOneByDefault = !saved || saved->empty();
-        ports.push_back(comOneByDefault ? "COM1" : *saved);
+        const DefaultPort port = PortWhenNoneNamed(iniPath);
+        comOneByDefault = !port.saved;
+        ports.push_back(port.name);
     }
     // The serial devices: listed, or searched for the programmer for -P auto.
     const std::string deviceRoot = SerialDeviceRoot();
@@ -267,6 +268,11 @@ int main(int argc, char** argv) {
                 chip == 0 || codes[index] == ExitCode::Success ? report.code : codes[index];
             RecordChip(report, ports[index], jobOptions[index], log ? &*log : nullptr, output,
                        console);
+            if (chip == 0 && !several && report.outcome == "no-answer") {
+                const std::string device = PortDevicePath(ports[index], PortsLookup(iniPath));
+                for (const std::string& line : NoAnswerHint(ports[index], device, deviceRoot))
+                    output.message(line);
+            }
             const ProductionTally::Counts counts =
                 tally.add(report.outcome, report.code == ExitCode::Success);
             if (options.loop)

@@ -30,6 +30,18 @@ inline constexpr Text FilterAll = Text("|Все файлы *.*|*.*");
 inline constexpr Text FilterAll = Text("|Все файлы *.*|*");
 #endif
 
+// An image that held no data loads as the blank buffer; the status bar says so.
+inline std::string NoData(const std::string& fileName) {
+    return Format(Text("В файле %1 нет данных: буфер заполнен байтами FFh."), fileName);
+}
+
+// A file named at the start whose name tells no format the shown memory takes.
+inline std::string FormatNotByName(const std::string& fileName) {
+    return Format(Text("По имени файла %1 не понять его формат.\r\nОткройте его командой «Файл» → "
+                       "«Открыть» и выберите тип файла."),
+                  fileName);
+}
+
 inline constexpr Text SaveCaption = Text("Сохранение файла");
 // %1 the file's name, %2 the system's reason
 inline constexpr Text CannotRead = Text("Не удалось прочитать файл %1\r\n%2");

@@ -2,6 +2,7 @@
 
 #include "chip/ChipTable.h"
 #include "files/BinaryImage.h"
+#include "files/ImageContent.h"
 #include "files/ImageFormat.h"
 #include "files/IntelHex.h"
 #include "files/SRecord.h"
@@ -40,6 +41,10 @@ FileResult OpenFileByName(const std::string& name, std::span<uint8_t> buffer, Pr
     std::optional<FileKind> kind = FileKindByName(name);
     if (!kind) {
         return FileResult::formatError();
+    }
+    if (*kind == fkHex || *kind == fkSrec) {
+        const ImageFormat named = *kind == fkHex ? ImageFormat::Hex : ImageFormat::Srec;
+        kind = FormatByContent(name, named) == ImageFormat::Hex ? fkHex : fkSrec;
     }
     FileResult result = *kind == fkHex    ? LoadHexFile(buffer, name)
                         : *kind == fkSrec ? LoadSRecordFile(buffer, name)

@@ -18,6 +18,7 @@ std::optional<FileKind> FileKindByName(std::string_view name);
 
 // Loads a recent-list entry into the buffer (pass a scratch copy to keep the user's buffer on
 // failure) and on success sets state.FileKind, state.FlashFileName and state.FlashFileLength.
+// A HEX or S-record file is read as what its first record says it is (FormatByContent).
 // A name without the dot and a HEX or S-record format error are format errors (show
 // FileTexts::OpenByNameFailed); a binary image is read up to the buffer's size, whatever the
 // chip. The result's extent tells whether the image is larger than the chip.

@@ -1,8 +1,10 @@
 #include "ops/DroppedFile.h"
 
+#include "files/FileTexts.h"
 #include "ops/CommandHost.h"
 #include "ops/FileCommands.h"
 #include "ops/FileFilters.h"
+#include "ops/FileImageIo.h"
 #include "platform/Prompts.h"
 
 namespace {
@@ -38,6 +40,11 @@ std::optional<int> DroppedFileFilter(MemoryKind memory, std::string_view fileNam
     if (!format)
         return std::nullopt;
     return FilterIndexFor(OpenFilter(memory), *format);
+}
+
+void OpenNamedFileCommand(CommandHost& host, const std::string& fileName) {
+    if (!OpenDroppedCommand(host, fileName))
+        ShowOpenWarning(host.prompts(), FileTexts::FormatNotByName(fileName));
 }
 
 bool OpenDroppedCommand(CommandHost& host, const std::string& fileName) {

@@ -18,3 +18,7 @@ std::optional<int> DroppedFileFilter(MemoryKind memory, std::string_view fileNam
 // chosen in its dialog with the filter its extension names, messages and all (the dialog
 // offers it next time). False, with nothing done, for a name DroppedFileFilter does not take.
 bool OpenDroppedCommand(CommandHost& host, const std::string& fileName);
+
+// A file named when the program was started (`tarnix FILE`, a file manager's "Open with"):
+// opened as if dropped on the window; a name whose format the window cannot tell is said.
+void OpenNamedFileCommand(CommandHost& host, const std::string& fileName);

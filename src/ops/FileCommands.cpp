@@ -18,7 +18,8 @@ CommandOutcome OpenCommand(CommandHost& host, Prompts& prompts) {
     ProgramState& state = host.state();
     const MemoryKind memory = host.shownMemory();
     MemoryImage& image = host.image(memory);
-    const bool loaded = host.fileDialogs().OpenFileDialog(prompts, state, memory, image.bytes());
+    const std::optional<OpenedFile> loaded =
+        host.fileDialogs().OpenFileDialog(prompts, state, memory, image.bytes());
     if (memory == mkFlash && loaded) {
         host.setCaptionFile(state.FlashFileName);
         image.showReplaced();
@@ -30,6 +31,9 @@ CommandOutcome OpenCommand(CommandHost& host, Prompts& prompts) {
         else
             image.showChanged();
     }
+    // The buffer of an empty file is the blank one it always was; the status bar says why.
+    if (loaded && loaded->noData)
+        host.showStatus(FileTexts::NoData(loaded->fileName));
     // A failed load has been told by the dialog; for the outcome it is the same as no file.
     return loaded ? CommandOutcome::Ok() : CommandOutcome::Of(Kind::Declined);
 }
@@ -73,6 +77,8 @@ CommandOutcome OpenRecentCommand(CommandHost& host, int entry) {
     });
     if (result.ok()) {
         host.setCaptionFile(name);
+        if (result.extent == 0)
+            host.showStatus(FileTexts::NoData(name));
         WarnIfLargerThanChip(host.prompts(), mkFlash, ChipName(state.CurrentChip),
                              MemorySize(state.CurrentChip, mkFlash), result.extent);
     } else if (result.status == FileStatus::IoError) {

@@ -2,6 +2,7 @@
 
 #include "chip/ChipTable.h"
 #include "files/FileTexts.h"
+#include "files/ImageContent.h"
 #include "ops/FileFilters.h"
 #include "ops/FileImageIo.h"
 #include "platform/Prompts.h"
@@ -25,27 +26,29 @@ int32_t FlashSizeOf(const ProgramState& state) {
 
 } // namespace
 
-bool FileDialogs::OpenFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,
-                                 std::span<uint8_t> buffer) {
+std::optional<OpenedFile> FileDialogs::OpenFileDialog(Prompts& prompts, ProgramState& state,
+                                                      MemoryKind memory,
+                                                      std::span<uint8_t> buffer) {
     const std::string filter = OpenFilter(memory);
     std::optional<FileDialogResult> chosen =
         prompts.openFile(RequestFor(m_open, filter, state.WorkDirectory));
     if (!chosen) {
-        return false;
+        return std::nullopt;
     }
     m_open.filterIndex = chosen->filterIndex;
     m_open.fileName = chosen->fileName;
     state.WorkDirectory = DirectoryOf(chosen->fileName);
 
-    const ImageFormat format = FormatFor(chosen->fileName, filter, chosen->filterIndex);
+    const ImageFormat format =
+        FormatByContent(chosen->fileName, FormatFor(chosen->fileName, filter, chosen->filterIndex));
     if (memory == mkFlash && format == ImageFormat::Eep) {
         ShowOpenWarning(prompts, FileTexts::EepNotForFlash);
-        return false;
+        return std::nullopt;
     }
     const FileResult result = ReadImage(format, buffer, chosen->fileName);
     if (result.status == FileStatus::IoError) {
         ShowReadFailure(prompts, chosen->fileName, result.error);
-        return false;
+        return std::nullopt;
     }
     if (result.status == FileStatus::FormatError) {
         // The box's text names the format as it always did; the detail says where and why.
@@ -54,7 +57,7 @@ bool FileDialogs::OpenFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
                         : format == ImageFormat::Srec ? FileTexts::SrecFormatError
                                                       : FileTexts::HexFormatError,
                         FileTexts::FormatErrorDetail(result.problem));
-        return false;
+        return std::nullopt;
     }
     if (memory == mkFlash) {
         state.FileKind = KindOfFormat(format);
@@ -63,7 +66,7 @@ bool FileDialogs::OpenFileDialog(Prompts& prompts, ProgramState& state, MemoryKi
     }
     WarnIfLargerThanChip(prompts, memory, ChipName(state.CurrentChip),
                          MemorySize(state.CurrentChip, memory), result.extent);
-    return true;
+    return OpenedFile{chosen->fileName, result.extent == 0};
 }
 
 CommandOutcome FileDialogs::SaveFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,

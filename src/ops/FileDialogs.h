@@ -5,10 +5,17 @@
 #include "ops/CommandOutcome.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
 class Prompts;
+
+// What an open loaded.
+struct OpenedFile {
+    std::string fileName;
+    bool noData = false; // the file gave no byte: the buffer is all 0xFF
+};
 
 // What one file dialog keeps from one use to the next.
 struct FileDialogMemory {
@@ -23,12 +30,13 @@ struct FileDialogMemory {
 class FileDialogs {
 public:
     // Asks for a file and loads it into the buffer in the format its extension names, else
-    // the chosen filter's (an EEP file is refused for the Flash). A Flash load also sets
-    // FlashFileName, FileKind and FlashFileLength. A file larger than the chip's memory loads
-    // with a warning. True when a file was loaded; false when the user cancelled or the load
-    // failed (the failure has been reported).
-    bool OpenFileDialog(Prompts& prompts, ProgramState& state, MemoryKind memory,
-                        std::span<uint8_t> buffer);
+    // the chosen filter's (an EEP file is refused for the Flash); a HEX or S-record file in
+    // the format its first record names. A Flash load also sets FlashFileName, FileKind and
+    // FlashFileLength. A file larger than the chip's memory loads with a warning. The file
+    // loaded; nothing when the user cancelled or the load failed (the failure has been
+    // reported).
+    std::optional<OpenedFile> OpenFileDialog(Prompts& prompts, ProgramState& state,
+                                             MemoryKind memory, std::span<uint8_t> buffer);
 
     // Asks for a name and writes the buffer in the format its extension names, else the chosen
     // filter's (the Flash is never written as EEP); `eepLines` is the line count of an EEP

@@ -4,6 +4,7 @@
 #include "files/BinaryImage.h"
 #include "files/EepFile.h"
 #include "files/FileTexts.h"
+#include "files/ImageContent.h"
 #include "files/IntelHex.h"
 #include "files/SRecord.h"
 #include "ops/Tell.h"
@@ -23,8 +24,9 @@ FileResult LoadThroughScratch(std::span<uint8_t> buffer,
 }
 
 FileResult ReadImage(ImageFormat format, std::span<uint8_t> buffer, const std::string& fileName) {
+    const ImageFormat held = FormatByContent(fileName, format);
     return LoadThroughScratch(buffer, [&](std::span<uint8_t> scratch) {
-        switch (format) {
+        switch (held) {
         case ImageFormat::Hex:
             return LoadHexFile(scratch, fileName);
         case ImageFormat::Eep:

@@ -21,7 +21,8 @@ FileResult LoadThroughScratch(std::span<uint8_t> buffer,
                               const std::function<FileResult(std::span<uint8_t>)>& load);
 
 // Reads the file in the format into the buffer, through a scratch copy; a binary image up to
-// the buffer's size, whatever the chip.
+// the buffer's size, whatever the chip. A HEX or S-record file is read as what its first
+// record says it is (FormatByContent).
 FileResult ReadImage(ImageFormat format, std::span<uint8_t> buffer, const std::string& fileName);
 
 // After a successful load: warns when the file held more than the chip's memory (its extent

@@ -61,6 +61,23 @@ inline std::string CounterReadFailed(const std::string& path, const std::string&
 inline std::string CounterWriteFailed(const std::string& path, const std::string& reason) {
     return Format(Text("не удалось записать файл счётчика серийных номеров %1: %2"), path, reason);
 }
+inline std::string CounterLinkDangling(const std::string& path, const std::string& target) {
+    return Format(Text("файл счётчика серийных номеров %1 — ссылка на %2, а его нет; подключите "
+                       "диск с ним или исправьте ссылку: новый счётчик начал бы номера заново"),
+                  path, target);
+}
+inline std::string CounterNoFolder(const std::string& path, const std::string& folder) {
+    return Format(Text("файл счётчика серийных номеров %1 не создать: нет папки %2"), path, folder);
+}
+inline std::string CounterLockFailed(const std::string& path, const std::string& lockFile,
+                                     const std::string& reason) {
+    return Format(Text("не удалось занять счётчик серийных номеров %1 через файл %2: %3"), path,
+                  lockFile, reason);
+}
+inline std::string CounterVanished(const std::string& path) {
+    return Format(
+        Text("файл счётчика серийных номеров %1 пропал во время работы; номера не выданы"), path);
+}
 inline constexpr Text CounterExhausted =
     Text("серийные номера кончились: следующий номер больше наибольшего возможного");
 

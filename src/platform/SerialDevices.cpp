@@ -48,6 +48,26 @@ bool SameSerialDevice(const std::string& a, const std::string& b) {
     return !ec && first == second;
 }
 
+std::vector<SerialDevice> OtherSerialDevices(const std::vector<SerialDevice>& present,
+                                             const std::string& inUse) {
+    std::vector<SerialDevice> others;
+    for (const SerialDevice& device : present) {
+        if (!SameSerialDevice(device.path, inUse) && !SameSerialDevice(device.device, inUse))
+            others.push_back(device);
+    }
+    return others;
+}
+
+std::string SerialDeviceLabel(const std::string& label, const SerialDevice& device,
+                              const SerialDeviceDetails& details) {
+    std::string more;
+    if (!device.terminal.empty() && device.terminal != device.name)
+        more = device.terminal;
+    if (!details.name.empty())
+        more += (more.empty() ? "" : ", ") + details.name;
+    return more.empty() ? label : label + " (" + more + ")";
+}
+
 std::string SerialDeviceRoot() {
     const char* root = std::getenv("TARNIX_DEVICE_ROOT");
     return root && *root ? root : "/";
@@ -152,6 +172,12 @@ SerialDeviceDetails DescribeSerialDevice(const SerialDevice& device, const std::
         if (!vendor.empty() && !product.empty()) {
             details.usbId = vendor + ":" + product;
             details.serial = firstLine(folder / "serial");
+            const std::string maker = firstLine(folder / "manufacturer");
+            const std::string name = firstLine(folder / "product");
+            // Many products repeat their maker's name; once is enough.
+            details.name = maker.empty() || name.rfind(maker, 0) == 0 ? name
+                           : name.empty()                             ? maker
+                                                                      : maker + " " + name;
             break;
         }
         folder = folder.parent_path();

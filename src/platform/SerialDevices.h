@@ -39,11 +39,23 @@ struct SerialDeviceDetails {
     std::string usbId;  // "0403:6001", vendor:product of the USB device it is part of
     std::string serial; // the USB device's serial number
     std::string driver; // "ftdi_sio", "cdc_acm", "serial8250", ...
+    std::string name;   // "FTDI FT232R USB UART": the USB device's maker and product, as it says
 };
 
 // Reads /sys/class/tty/<terminal>/device under `root`: its driver link, and the USB device
 // above it (the first folder up the device path holding idVendor and idProduct).
 SerialDeviceDetails DescribeSerialDevice(const SerialDevice& device, const std::string& root = "/");
+
+// The devices of `present` other than the one `inUse` (a path or a name of it) leads to: where
+// else the programmer may hang when it does not answer on the port in use.
+std::vector<SerialDevice> OtherSerialDevices(const std::vector<SerialDevice>& present,
+                                             const std::string& inUse);
+
+// How a user tells the device: `label`, the name to choose it by, then in parentheses the
+// terminal it is and the USB device's name, where they add something: "usb-FTDI_FT232R_USB_
+// UART_A1-if00-port0 (ttyUSB0, FTDI FT232R USB UART)", "ttyS0".
+std::string SerialDeviceLabel(const std::string& label, const SerialDevice& device,
+                              const SerialDeviceDetails& details);
 
 // True when the two names lead to the same device: equal, or both resolving, links
 // followed, to one file. "/dev/ttyUSB0" and its by-id link are the same device.

@@ -106,6 +106,45 @@ TEST_F(PortMenu, ChoosingADeviceUsesItAndRemembersIt) {
     EXPECT_TRUE(find<QAction>("N378H1")->isChecked());
 }
 
+// A silent port in use beside an adapter: after its no-answer message the window names the
+// other devices as its Port menu does, with their USB names, and opens none of them.
+TEST_F(PortMenu, NoAnswerIsFollowedByTheOtherDevices) {
+    const fs::path usb = root / "sys/devices/usb1/1-2";
+    fs::create_directories(usb / "1-2:1.0/ttyUSB0");
+    std::ofstream(usb / "idVendor") << "0403\n";
+    std::ofstream(usb / "idProduct") << "6001\n";
+    std::ofstream(usb / "manufacturer") << "FTDI\n";
+    std::ofstream(usb / "product") << "FT232R USB UART\n";
+    fs::create_directories(root / "sys/class/tty/ttyUSB0");
+    fs::create_symlink("../../../devices/usb1/1-2/1-2:1.0/ttyUSB0",
+                       root / "sys/class/tty/ttyUSB0/device");
+    DeviceConfig silent;
+    silent.faults.silentFrom = 0;
+    createWindow(silent);
+
+    form->N16Click();
+
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[0].text, LinkTexts::NoAnswer);
+    EXPECT_EQ(prompts.messages[1].caption, AppTexts::MenuPort);
+    EXPECT_EQ(
+        prompts.messages[1].text,
+        AppTexts::OtherDevices("COM1", std::string(AdapterName) +
+                                           " (ttyUSB0, FTDI FT232R USB UART)\r\nttyACM0\r\n"));
+    EXPECT_EQ(prompts.messages[1].icon, MessageIcon::Information);
+    EXPECT_FALSE(opener.isOpen(adapter));
+    EXPECT_EQ(opener.openCount(adapter), 0);
+    EXPECT_EQ(state.PortName, "COM1");
+
+    // Nothing more when no other device is there, nor after another command's answer.
+    fs::remove(root / "dev/serial/by-id" / AdapterName);
+    fs::remove(root / "dev/ttyUSB0");
+    fs::remove(root / "dev/ttyACM0");
+    prompts.messages.clear();
+    form->N16Click();
+    EXPECT_EQ(prompts.messages.size(), 1u);
+}
+
 TEST_F(PortMenu, TheRememberedDeviceIsOpenedAtTheNextStart) {
     DeviceModel usb(DeviceConfig{});
     opener.attach(adapter, usb);

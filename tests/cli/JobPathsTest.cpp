@@ -10,6 +10,10 @@
 
 #include <filesystem>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 struct NumberCase {
@@ -120,3 +124,143 @@ TEST_F(JobFilesPlan, TwoJobsWritingOneFileAreRefused) {
 }
 
 } // namespace
+
+// The log, the counter and the traces against each other and the files of the operation:
+// compared as the files they are, not as the text that names them.
+class RoleFilesPlan : public testing::Test {
+protected:
+    struct Roles {
+        CliOperation operation = CliOperation::Write;
+        std::string file;
+        std::string trace;
+        std::string log;
+        std::string counter;
+        std::size_t ports = 1;
+    };
+    static CliOptions options(const Roles& roles) {
+        CliOptions o;
+        o.operation = roles.operation;
+        o.file = roles.file;
+        o.trace = roles.trace;
+        o.log = roles.log;
+        o.serialFile = roles.counter;
+        return o;
+    }
+    TempDir dir;
+};
+
+TEST_F(RoleFilesPlan, OneFileForTwoRolesIsRefusedBeforeAnythingIsMade) {
+    const std::string image = dir.write("a.bin", "\x01\x02");
+    std::filesystem::create_hard_link(PathFromUtf8(image), PathFromUtf8(dir.file("hard.bin")));
+    std::filesystem::create_directory(PathFromUtf8(dir.file("sub")));
+#ifndef _WIN32
+    std::filesystem::create_symlink("a.bin", PathFromUtf8(dir.file("soft.bin")));
+    std::filesystem::create_symlink("c.txt", PathFromUtf8(dir.file("to-counter")));
+#endif
+    const std::string counter = dir.file("c.txt"); // not made yet
+    struct Case {
+        const char* what;
+        Roles roles;
+        const char* first;
+        std::string second;
+    } cases[] = {
+        {"log over the image written",
+         {CliOperation::Write, image, "", image, ""},
+         "--log",
+         CliTexts::OperationFileRole},
+        {"log over the image by a hard link",
+         {CliOperation::Verify, image, "", dir.file("hard.bin"), ""},
+         "--log",
+         CliTexts::OperationFileRole},
+        {"log and trace",
+         {CliOperation::Identify, "", dir.file("t.txt"), dir.file("t.txt"), ""},
+         "--log",
+         "--trace"},
+        {"log and counter, both still to come",
+         {CliOperation::Write, image, "", counter, dir.path() + "/sub/../c.txt"},
+         "--log",
+         "--serial-file"},
+        {"counter over the image",
+         {CliOperation::Write, image, "", "", image},
+         "--serial-file",
+         CliTexts::OperationFileRole},
+        {"log over a gang read's second file",
+         {CliOperation::Read, dir.file("out.bin"), "", dir.file("out.2.bin"), "", 2},
+         "--log",
+         CliTexts::OperationFileRole},
+        {"counter and a gang's second trace",
+         {CliOperation::Identify, "", dir.file("line.txt"), "", dir.file("line.2.txt"), 2},
+         "--serial-file",
+         "--trace"},
+#ifndef _WIN32
+        {"log over the image by a symbolic link",
+         {CliOperation::Write, image, "", dir.file("soft.bin"), ""},
+         "--log",
+         CliTexts::OperationFileRole},
+        {"log through a link to the counter still to come",
+         {CliOperation::Write, image, "", dir.file("to-counter"), counter},
+         "--log",
+         "--serial-file"},
+#endif
+    };
+    for (const Case& c : cases) {
+        const JobPlan plan = PlanJobFiles(options(c.roles), c.roles.ports);
+        EXPECT_TRUE(plan.jobs.empty()) << c.what;
+        EXPECT_NE(plan.error.find(c.first), std::string::npos) << c.what << ": " << plan.error;
+        EXPECT_NE(plan.error.find(c.second), std::string::npos) << c.what << ": " << plan.error;
+    }
+    EXPECT_EQ(TempDir::read(image), "\x01\x02");
+    EXPECT_FALSE(std::filesystem::exists(PathFromUtf8(counter)));
+}
+
+TEST_F(RoleFilesPlan, DistinctFilesPass) {
+    const std::string image = dir.write("a.bin", "\x01");
+    dir.write("log.csv", "time\n");
+    const JobPlan plan = PlanJobFiles(options({CliOperation::Write, image, dir.file("t.txt"),
+                                               dir.file("log.csv"), dir.file("c.txt")}),
+                                      3);
+    EXPECT_EQ(plan.error, "");
+    EXPECT_EQ(plan.jobs.size(), 3u);
+}
+
+#ifndef _WIN32
+TEST_F(RoleFilesPlan, RecordsMustBeRegularFiles) {
+    const std::string fifo = dir.file("pipe");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink("pipe", PathFromUtf8(dir.file("to-pipe")));
+    std::filesystem::create_directory(PathFromUtf8(dir.file("folder")));
+    struct Case {
+        const char* what;
+        Roles roles;
+        const char* option;
+        std::string path;
+    } cases[] = {
+        {"a pipe as the log", {CliOperation::Identify, "", "", fifo, ""}, "--log", fifo},
+        {"a link to a pipe as the trace",
+         {CliOperation::Identify, "", dir.file("to-pipe"), "", ""},
+         "--trace",
+         dir.file("to-pipe")},
+        {"a pipe as the counter",
+         {CliOperation::Identify, "", "", "", fifo},
+         "--serial-file",
+         fifo},
+        {"a folder as the trace",
+         {CliOperation::Identify, "", dir.file("folder"), "", ""},
+         "--trace",
+         dir.file("folder")},
+        {"/dev/null as the log",
+         {CliOperation::Identify, "", "", "/dev/null", ""},
+         "--log",
+         "/dev/null"},
+        {"/dev/full as the log",
+         {CliOperation::Identify, "", "", "/dev/full", ""},
+         "--log",
+         "/dev/full"},
+    };
+    for (const Case& c : cases) {
+        const JobPlan plan = PlanJobFiles(options(c.roles), 1);
+        EXPECT_TRUE(plan.jobs.empty()) << c.what;
+        EXPECT_EQ(plan.error, CliTexts::NotRegularFile(c.option, c.path)) << c.what;
+    }
+}
+#endif

@@ -114,7 +114,7 @@ TEST(ShowNoAnswerTest, ShowsTheOneNoAnswerMessageUnderTheStepsCaption) {
               "Компьютер не получает отклика от программатора.\r\n\r\nВозможные причины:\r\n\r\n"
               "1. Программатор выключен.\r\n2. Программатор не подключен к компьютеру.\r\n"
               "3. Неправильно выбран порт компьютера.\r\n"
-              "4. Неисправен программатор или порт компьтера.");
+              "4. Неисправен программатор или порт компьютера.");
     EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Warning);
     EXPECT_EQ(prompts.messages[0].buttons, MessageButtons::Ok);
 }

@@ -163,6 +163,46 @@ TEST_F(FileCommands, SRecordsOpenAndSaveByNameOrFilter) {
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// srec_cat writes S-records unless told otherwise, and users name them ".hex": the first
+// record decides. A file with no data loads as the blank buffer it always did, and the status
+// bar says the file held none (a Program of it would otherwise seem to do something).
+TEST_F(FileCommands, TextImagesOpenAsTheirFirstRecordSays) {
+    struct Case {
+        const char* name;
+        const char* text;
+        int index;
+        FileKind kind;
+    } cases[] = {
+        {"srec_cat.hex", SmallSRecord, 2, fkSrec},
+        {"srec_cat.hex", SmallSRecord, 1, fkSrec}, // the name says HEX, the filter binary
+        {"objcopy.s19", SmallHex, 4, fkHex},
+    };
+    for (const Case& c : cases) {
+        std::ranges::fill(flash().bytes(), uint8_t{0});
+        answerOpen(dir.write(c.name, c.text), c.index);
+        open();
+        EXPECT_EQ(Head(flash(), 4), (Bytes{0x02, 0x00, 0x30, 0xFF})) << c.name;
+        EXPECT_EQ(state.FileKind, c.kind) << c.name;
+    }
+    EXPECT_TRUE(prompts.messages.empty());
+    EXPECT_TRUE(host->statuses.empty());
+
+    const std::string empty = dir.write("empty.hex", ":00000001FF\r\n");
+    answerOpen(empty, 2);
+    EXPECT_EQ(open().kind, CommandOutcome::Kind::Done);
+    EXPECT_EQ(Head(flash(), 4), (Bytes{0xFF, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(title(), empty);
+    ASSERT_EQ(host->statuses.size(), 1u);
+    EXPECT_EQ(host->statuses[0], FileTexts::NoData(empty));
+
+    chooseChip(7);
+    chooseTab(1);
+    const std::string emptyEep = dir.write("empty.eep", "");
+    answerOpen(emptyEep, 3);
+    open();
+    EXPECT_EQ(host->statuses.back(), FileTexts::NoData(emptyEep));
+}
+
 TEST_F(FileCommands, DialogsKeepIndexNameAndExtensionFromTheirLastUse) {
     chooseChip(7);
     chooseTab(1);

@@ -39,6 +39,20 @@ TEST_F(OpenRecent, EntryLoadsIntoTheFlashImageWhateverMemoryIsShown) {
     EXPECT_EQ(state.RecentFiles, Texts{hexFile});
 }
 
+TEST_F(OpenRecent, AnEntryLoadsAsItsFirstRecordSaysAndAnEmptyOneSaysSo) {
+    const std::string srec = dir.write("srec_cat.hex", SmallSRecord);
+    const std::string empty = dir.write("empty.s19", "S9030000FC\r\n");
+    state.RecentFiles = {srec, empty};
+    OpenRecentCommand(*host, 0);
+    EXPECT_EQ(flash().bytes()[0], 0x02);
+    EXPECT_EQ(state.FileKind, fkSrec);
+    EXPECT_TRUE(host->statuses.empty());
+    OpenRecentCommand(*host, 1);
+    EXPECT_EQ(flash().bytes()[0], 0xFF);
+    EXPECT_EQ(host->statuses, Texts{FileTexts::NoData(empty)});
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST_F(OpenRecent, ExtensionDecidesHowAnEntryLoads) {
     struct Case {
         const char* name;

@@ -153,6 +153,8 @@ TEST_F(SerialDevicesTest, DetailsComeFromTheDeviceFolderInSysfs) {
     write(usb / "idVendor", "0403\n");
     write(usb / "idProduct", "6001\n");
     write(usb / "serial", "A10K5Q3B\n");
+    write(usb / "manufacturer", "FTDI\n");
+    write(usb / "product", "FT232R USB UART\n");
     fs::create_directories(usb / "1-2:1.0/ttyUSB0");
     fs::create_directories(sys / "bus/usb-serial/drivers/ftdi_sio");
     fs::create_symlink("../../../../bus/usb-serial/drivers/ftdi_sio",
@@ -160,6 +162,8 @@ TEST_F(SerialDevicesTest, DetailsComeFromTheDeviceFolderInSysfs) {
     const fs::path acm = sys / "devices/pci0000:00/usb1/1-3";
     write(acm / "idVendor", "2341\n");
     write(acm / "idProduct", "0043\n"); // no serial number
+    write(acm / "manufacturer", "Arduino (www.arduino.cc)\n");
+    write(acm / "product", "Arduino (www.arduino.cc) Uno\n"); // the maker's name once
     fs::create_directories(acm / "1-3:1.0");
     fs::create_directories(sys / "bus/usb/drivers/cdc_acm");
     fs::create_symlink("../../../../bus/usb/drivers/cdc_acm", acm / "1-3:1.0/driver");
@@ -181,10 +185,10 @@ TEST_F(SerialDevicesTest, DetailsComeFromTheDeviceFolderInSysfs) {
         SerialDeviceDetails details;
     };
     const Expected cases[] = {
-        {"ttyUSB0", {"0403:6001", "A10K5Q3B", "ftdi_sio"}},
-        {"ttyACM0", {"2341:0043", "", "cdc_acm"}},
-        {"ttyS0", {"", "", "serial8250"}},
-        {"ttyUSB7", {"", "", ""}},
+        {"ttyUSB0", {"0403:6001", "A10K5Q3B", "ftdi_sio", "FTDI FT232R USB UART"}},
+        {"ttyACM0", {"2341:0043", "", "cdc_acm", "Arduino (www.arduino.cc) Uno"}},
+        {"ttyS0", {"", "", "serial8250", ""}},
+        {"ttyUSB7", {"", "", "", ""}},
     };
     for (const Expected& c : cases) {
         SerialDevice device{"/dev/" + c.terminal, c.terminal, c.terminal, "/dev/" + c.terminal};
@@ -192,7 +196,33 @@ TEST_F(SerialDevicesTest, DetailsComeFromTheDeviceFolderInSysfs) {
         EXPECT_EQ(got.usbId, c.details.usbId) << c.terminal;
         EXPECT_EQ(got.serial, c.details.serial) << c.terminal;
         EXPECT_EQ(got.driver, c.details.driver) << c.terminal;
+        EXPECT_EQ(got.name, c.details.name) << c.terminal;
     }
+}
+
+// When the programmer does not answer: the devices other than the one in use, each as the
+// user knows it, its USB name where the system gives one.
+TEST_F(SerialDevicesTest, TheOtherDevicesAndHowTheyAreNamed) {
+    lay({Item::Terminal, "ttyUSB0", ""});
+    lay({Item::Link, "usb-FTDI_A1-if00-port0", "ttyUSB0"});
+    lay({Item::Uart, "ttyS0", "4"});
+    const std::vector<SerialDevice> present = ListSerialDevices(root.string());
+    ASSERT_EQ(present.size(), 2u);
+    const std::string usb0 = (root / "dev/ttyUSB0").string();
+    const std::string uart = (root / "dev/ttyS0").string();
+    EXPECT_EQ(OtherSerialDevices(present, uart), (std::vector<SerialDevice>{present[0]}));
+    EXPECT_EQ(OtherSerialDevices(present, usb0), (std::vector<SerialDevice>{present[1]}))
+        << "the adapter in use under its other name";
+    EXPECT_EQ(OtherSerialDevices(present, "sim:COM1"), present);
+
+    const SerialDeviceDetails ftdi{"0403:6001", "A1", "ftdi_sio", "FTDI FT232R USB UART"};
+    EXPECT_EQ(SerialDeviceLabel("usb-FTDI_A1-if00-port0", present[0], ftdi),
+              "usb-FTDI_A1-if00-port0 (ttyUSB0, FTDI FT232R USB UART)");
+    EXPECT_EQ(SerialDeviceLabel("usb-FTDI_A1-if00-port0", present[0], {}),
+              "usb-FTDI_A1-if00-port0 (ttyUSB0)");
+    EXPECT_EQ(SerialDeviceLabel("ttyS0", present[1], {"", "", "serial8250", ""}), "ttyS0");
+    const SerialDevice usb{usb0, "ttyUSB0", "ttyUSB0", usb0};
+    EXPECT_EQ(SerialDeviceLabel(usb0, usb, ftdi), usb0 + " (FTDI FT232R USB UART)");
 }
 
 TEST_F(SerialDevicesTest, SameDeviceUnderTwoNames) {
