@@ -8,7 +8,9 @@
 # erase scope of write eeprom, -c against another chip, EEPROM operations on a chip without
 # one, SIGHUP mid-write and a reader of the results that goes away.
 # Production runs: serial numbers, the log, JSON events, checksum, blank-check,
-# --if-different and a loop over chips swapped by the simulator's signals.
+# --if-different and a loop over chips swapped by the simulator's signals (a bouncing contact
+# included). The line left running: a run killed mid-transfer and the next one, a loop on a
+# missing port and on a programmer that goes away, a log that cannot be written, two SIGTERMs.
 # Usage: cli-e2e.sh [build folder]   (default: build/)
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -286,6 +288,46 @@ else
 fi
 expect "identify right after the SIGHUP" 0 "chip: AT89C2051" -- -P "$paced" identify
 
+# A run killed in the middle of a transfer leaves the programmer inside it: the simulator keeps
+# it there, as the real device does, so a plain first command of the next session is lost; the
+# next tarnix-cli gets the programmer back on its first run.
+start_sim killed --chip AT89C2051 --pace --trace "$work/killed.trace"
+# first_two_answers <device>: what two 09 commands one second apart get back, raw.
+first_two_answers() {
+  python3 - "$1" <<'PY'
+import os, select, sys, termios, time, tty
+fd = os.open(sys.argv[1], os.O_RDWR | os.O_NOCTTY)
+tty.setraw(fd)
+termios.tcflush(fd, termios.TCIFLUSH)
+answers = []
+for _ in range(2):
+    os.write(fd, b'\x09')
+    time.sleep(1.2)
+    got = b''
+    while select.select([fd], [], [], 0)[0]:
+        got += os.read(fd, 64)
+    answers.append(got.hex() or '-')
+print(' '.join(answers))
+PY
+}
+for run in read write; do
+  # Paced, a read of 2 KB takes 1.2 s, the write of the image 4 s.
+  if [ "$run" = read ]; then args=(read flash "$work/killed.bin"); pause=0.6; else args=(write flash "$work/fw.hex"); pause=1.5; fi
+  "$cli" -P "$killed" "${args[@]}" >/dev/null 2>&1 </dev/null &
+  victim=$!
+  sleep "$pause"
+  kill -KILL "$victim"; wait "$victim" 2>/dev/null
+  before=$(wc -l <"$work/killed.trace")
+  expect "identify right after a killed $run" 0 "chip: AT89C2051" -- -P "$killed" identify
+  check "it brought the programmer back with cmdEnd" grep -qx 'in 05' <(tail -n +$((before + 1)) "$work/killed.trace")
+done
+"$cli" -P "$killed" read flash "$work/killed.bin" >/dev/null 2>&1 </dev/null &
+victim=$!
+sleep 0.6
+kill -KILL "$victim"; wait "$victim" 2>/dev/null
+check "the simulator keeps a killed read going: the next command is lost, the one after answered" \
+  test "$(first_two_answers "$killed")" = "- 8901"
+
 # The reader of the results goes away after the first port's line: the second port's line
 # finds no reader while the third port is still programming. Every run still finishes, and
 # the exit code says so.
@@ -337,6 +379,23 @@ says() {
   fi
 }
 says "tarnix-cli --version" "tarnix-cli $version" "" -- "$cli" --version
+# With --json standard output is JSON only: the version as an event, the help on standard error.
+checks=$((checks + 1))
+"$cli" --json --version >"$work/out" 2>"$work/err" </dev/null
+got=$?
+if [ "$got" = 0 ] && python3 -c 'import json, sys; lines = open(sys.argv[1]).read().splitlines(); e = json.loads(lines[0]); assert len(lines) == 1 and e == {"schema": 1, "event": "version", "program": "tarnix-cli", "version": sys.argv[2]}, lines' "$work/out" "$version"; then
+  echo "ok   --json --version is one JSON event"
+else
+  echo "FAIL --json --version: exit $got"; sed 's/^/    /' "$work/out" "$work/err"; failures=$((failures + 1))
+fi
+checks=$((checks + 1))
+"$cli" --json --help >"$work/out" 2>"$work/err" </dev/null
+got=$?
+if [ "$got" = 0 ] && [ ! -s "$work/out" ] && grep -qF "Использование: tarnix-cli" "$work/err"; then
+  echo "ok   --json --help leaves standard output empty"
+else
+  echo "FAIL --json --help: exit $got"; sed 's/^/    /' "$work/out" "$work/err"; failures=$((failures + 1))
+fi
 says "tarnix-sim --version" "tarnix-sim $version" "" -- "$sim" --version
 says "tarnix-sim --help in Russian" "Использование: tarnix-sim [ПАРАМЕТР]..." "--fault" -- "$sim" --help
 if [ -x "$app" ]; then
@@ -668,6 +727,22 @@ else
   echo "FAIL --json of a gang: exit $got"; sed 's/^/    /' "$work/json.out" "$work/err"; failures=$((failures + 1))
 fi
 
+# The progress of a read counts its bytes, to the last: 2048 of 2048.
+checks=$((checks + 1))
+"$cli" -P "$jsongood" --json read flash "$work/json-read.bin" >"$work/json.out" 2>"$work/err" </dev/null
+got=$?
+if [ "$got" = 0 ] && python3 - "$work/json.out" <<'PY'
+import json, sys
+progress = [json.loads(l) for l in open(sys.argv[1]) if '"progress"' in l]
+assert progress[0]['done'] == 0 and progress[0]['total'] == 2048, progress[0]
+assert progress[-1]['done'] == progress[-1]['total'] == 2048, progress[-1]
+PY
+then
+  echo "ok   --json progress of a 2 KB read ends at 2048 of 2048"
+else
+  echo "FAIL --json progress of a read: exit $got"; sed 's/^/    /' "$work/json.out" "$work/err"; failures=$((failures + 1))
+fi
+
 # checksum: of a file over the chip's size with gaps 0xFF, as Python's zlib computes it; of
 # the chip after writing that file, the same.
 zlib_line() {
@@ -735,10 +810,12 @@ expect "--if-different with --serial" 2 "--if-different и --serial" -- -P "$sam
 # blank one in; each chip gets its row and its number. Bounded by time-outs throughout.
 start_sim conveyor --chip AT89C2051 --trace "$work/conveyor.trace"
 conveyor_pid=${pids[-1]}
-# empty_read_since <line>: after that line of the trace, a signature read found no chip.
-empty_read_since() {
-  awk -v n="$1" 'NR > n { s = s $0 "|" } END { exit index(s, "out 81|out FF|out FF|out FF|") ? 0 : 1 }' \
-    "$work/conveyor.trace"
+# empty_reads_since <line> <count>: after that line of the trace, signature reads found no chip
+# at least that many times.
+empty_reads_since() {
+  awk -v n="$1" -v want="$2" 'NR > n { s = s $0 "|" }
+    END { k = 0; while ((i = index(s, "out 81|out FF|out FF|out FF|")) > 0) { k++; s = substr(s, i + 1) }
+          exit k >= want ? 0 : 1 }' "$work/conveyor.trace"
 }
 rm -f "$work/loop.csv"
 timeout 60 "$cli" -P "$conveyor" --loop --count 3 --serial flash:0x7F0:2 --serial-start 900 \
@@ -746,14 +823,26 @@ timeout 60 "$cli" -P "$conveyor" --loop --count 3 --serial flash:0x7F0:2 --seria
 looper=$!
 pids+=($looper)
 swapped=0
+bounced=none
 for chip in 1 2; do
   wait_for 15 log_rows "$work/loop.csv" "$chip" || break
+  if [ "$chip" = 1 ]; then
+    # A contact that bounces: one read of an empty socket, then the chip answers again.
+    before=$(wc -l <"$work/conveyor.trace")
+    kill -USR1 "$conveyor_pid"
+    for _ in $(seq 500); do empty_reads_since "$before" 1 && break; sleep 0.01; done
+    kill -USR2 "$conveyor_pid"
+    sleep 2
+    bounced=$(($(wc -l <"$work/loop.csv") - 1))
+  fi
+  # Taken out for good: the loop takes the socket for empty after half a second of reads.
   before=$(wc -l <"$work/conveyor.trace")
   kill -USR1 "$conveyor_pid"
-  wait_for 15 empty_read_since "$before" || break
+  wait_for 15 empty_reads_since "$before" 4 || break
   kill -USR2 "$conveyor_pid"
   swapped=$chip
 done
+check "a bouncing contact programs no chip" test "$bounced" = 1
 wait "$looper"
 got=$?
 checks=$((checks + 1))
@@ -773,6 +862,112 @@ chip = open("$work/loop-chip.bin", "rb").read()
 image = open(sys.argv[1], "rb").read()
 assert chip[:len(image)] == image and chip[0x7F0:0x7F2] == bytes([902 & 0xFF, 902 >> 8])
 PY
+
+# A loop on a port that cannot be opened ends at once with exit 5 and one message; nothing is
+# logged for chips that never were, and --count is not used up by it.
+for count in "" "--count 3"; do
+  rm -f "$work/missing.csv"
+  checks=$((checks + 1))
+  # shellcheck disable=SC2086
+  timeout 10 "$cli" -P "$work/no-such-tty" --loop $count --log "$work/missing.csv" identify \
+    >"$work/out" 2>"$work/err" </dev/null
+  got=$?
+  if [ "$got" = 5 ] && [ "$(grep -c "Ошибка при открытии порта" "$work/err")" = 1 ] \
+     && [ "$(wc -l <"$work/err")" -le 4 ] && [ ! -s "$work/missing.csv" ]; then
+    echo "ok   --loop $count on a missing port: exit 5, one message, no row"
+  else
+    echo "FAIL --loop $count on a missing port: exit $got"; sed 's/^/    /' "$work/err" | head -20
+    failures=$((failures + 1))
+  fi
+done
+
+# The programmer goes away while the loop waits for the next chip: noticed at once (exit 5),
+# never taken for a chip, no row for it.
+start_sim vanish --chip AT89C2051
+vanish_pid=${pids[-1]}
+rm -f "$work/vanish.csv"
+timeout 30 "$cli" -P "$vanish" --loop --count 5 --log "$work/vanish.csv" identify \
+  >"$work/vanish.out" 2>"$work/vanish.err" </dev/null &
+looper=$!
+pids+=($looper)
+wait_for 15 log_rows "$work/vanish.csv" 1
+kill -TERM "$vanish_pid"
+start=$(date +%s%N)
+wait "$looper"
+got=$?
+took=$((($(date +%s%N) - start) / 1000000))
+checks=$((checks + 1))
+if [ "$got" = 5 ] && [ "$took" -lt 3000 ] && log_rows "$work/vanish.csv" 1 && ! log_rows "$work/vanish.csv" 2 \
+   && grep -qF "потеряна" "$work/vanish.err"; then
+  echo "ok   a programmer gone while the loop waits: exit 5 after ${took} ms, one row"
+else
+  echo "FAIL a programmer gone while the loop waits: exit $got after ${took} ms"
+  sed 's/^/    /' "$work/vanish.err" "$work/vanish.csv"; failures=$((failures + 1))
+fi
+
+# A log row that cannot be written makes the chip a file error (exit 4), in JSON too; a loop
+# stops at it. The disk is full for the log alone: a log past 64 KiB under a 64 KiB file size
+# limit (a device such as /dev/full is refused as a log before anything is sent).
+start_sim fulllog --chip AT89C2051
+"$cli" -P "$fulllog" -q --log "$work/full.csv" identify >/dev/null 2>&1 </dev/null
+row=$(tail -n 1 "$work/full.csv")
+while [ "$(stat -c %s "$work/full.csv")" -le 65536 ]; do
+  for _ in $(seq 100); do echo "$row"; done >>"$work/full.csv"
+done
+printf '#!/usr/bin/env bash\ntrap "" XFSZ\nulimit -f 64\nexec "%s" "$@"\n' "$cli" >"$work/cli-full-disk"
+chmod +x "$work/cli-full-disk"
+full_size=$(stat -c %s "$work/full.csv")
+checks=$((checks + 1))
+"$work/cli-full-disk" -P "$fulllog" --log "$work/full.csv" --json write flash "$work/fw.hex" \
+  >"$work/json.out" 2>"$work/err" </dev/null
+got=$?
+if [ "$got" = 4 ] && grep -qF '"outcome":"file-error","exit_code":4' "$work/json.out" \
+   && grep -qF "не удалось записать в журнал программирования $work/full.csv" "$work/err"; then
+  echo "ok   a log on a full disk: exit 4, file-error in JSON"
+else
+  echo "FAIL a log on a full disk: exit $got"; sed 's/^/    /' "$work/json.out" "$work/err"; failures=$((failures + 1))
+fi
+real_cli=$cli
+cli=$work/cli-full-disk
+expect "a loop stops at a row that cannot be written" 4 "микросхема 1: file-error" -- \
+  -P "$fulllog" --loop --count 3 --log "$work/full.csv" identify
+cli=$real_cli
+check "after its first chip" test "$(grep -c "^микросхема" "$work/err")" = 1
+check "the full log keeps no torn row" test "$(stat -c %s "$work/full.csv")" = "$full_size"
+
+# Two SIGTERMs 1 ms apart on a three-port run: every number handed out has its row before the
+# program ends.
+start_sim term1 --chip AT89C2051 --pace
+start_sim term2 --chip AT89C2051 --pace
+start_sim term3 --chip AT89C2051 --pace
+rm -f "$work/term.csv" "$work/term.sn"
+"$cli" -P "$term1" -P "$term2" -P "$term3" --serial flash:0x7F0:2 --serial-file "$work/term.sn" \
+  --serial-start 1000 --log "$work/term.csv" write flash "$work/fw.hex" >"$work/out" 2>"$work/err" </dev/null &
+victim=$!
+sleep 1.5
+python3 -c 'import os, signal, sys, time
+pid = int(sys.argv[1])
+os.kill(pid, signal.SIGTERM)
+time.sleep(0.001)
+try:
+    os.kill(pid, signal.SIGTERM)
+except ProcessLookupError:
+    sys.exit("the first signal ended the program before the second came")' "$victim"
+wait "$victim"
+got=$?
+checks=$((checks + 1))
+if [ "$got" = 1 ] && [ "$(cat "$work/term.sn")" = 1003 ] && python3 - "$work/term.csv" <<'PY'
+import csv, sys
+rows = list(csv.reader(open(sys.argv[1], newline='')))[1:]
+numbers = sorted(r[7].split()[-1] for r in rows)
+assert numbers == ['1000', '1001', '1002'], rows
+assert all(r[7].startswith('unused ') and r[8] == 'stopped' for r in rows), rows
+PY
+then
+  echo "ok   two SIGTERMs 1 ms apart: exit 1, all three numbers logged as unused"
+else
+  echo "FAIL two SIGTERMs: exit $got"; sed 's/^/    /' "$work/err" "$work/term.csv"; failures=$((failures + 1))
+fi
 
 echo "cli-e2e: $((checks - failures)) of $checks checks passed"
 [ "$failures" -eq 0 ]

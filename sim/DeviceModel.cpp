@@ -147,18 +147,15 @@ void DeviceModel::act(uint8_t byte, std::vector<uint8_t>& answer) {
             sendBlock(answer);
             return;
         }
-        m_state = State::Idle;
-        if (byte != EndCode)
-            command(byte, answer);
+        endRun(byte, answer);
         return;
     case State::ProgramReady:
         if (byte == DataCode) {
             m_state = State::ProgramData;
+            m_runUnderWay = true;
             return;
         }
-        m_state = State::Idle;
-        if (byte != EndCode)
-            command(byte, answer);
+        endRun(byte, answer);
         return;
     case State::ProgramData: {
         if (m_socketEmpty) {
@@ -246,14 +243,24 @@ uint8_t DeviceModel::cellTakes(uint8_t byte) const {
     return bad->andWith ? static_cast<uint8_t>(byte & *bad->andWith) : uint8_t{0xFF};
 }
 
+void DeviceModel::endRun(uint8_t byte, std::vector<uint8_t>& answer) {
+    m_state = State::Idle;
+    // Once the PC has taken a run up, the device listens only for the run's own bytes: any
+    // other ends the run as cmdEnd does and is lost. Before that it still takes a command.
+    if (!m_runUnderWay && byte != EndCode)
+        command(byte, answer);
+}
+
 void DeviceModel::startRead(bool eeprom) {
     m_runOnEeprom = eeprom;
     m_address = 0;
     m_block = 0;
+    m_runUnderWay = false;
     m_state = State::Reading;
 }
 
 void DeviceModel::sendBlock(std::vector<uint8_t>& answer) {
+    m_runUnderWay = true;
     const std::size_t start = answer.size();
     const auto& bad = m_faults.badBlock;
     answer.push_back(bad && bad->block == m_block ? bad->header : DataCode);
@@ -272,6 +279,7 @@ void DeviceModel::sendBlock(std::vector<uint8_t>& answer) {
 void DeviceModel::startProgramming(bool eeprom, std::vector<uint8_t>& answer) {
     m_runOnEeprom = eeprom;
     m_address = 0;
+    m_runUnderWay = false;
     m_state = State::ProgramReady;
     sendReady(answer);
 }

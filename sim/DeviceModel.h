@@ -121,9 +121,13 @@ struct DeviceConfig {
 // handshake with its closing ready code, erase completion. Never sleeps; pacing, if any,
 // is the business of whoever carries the bytes.
 //
-// Bytes the device does not expect in its current state are ignored; a byte other than the
-// expected ones in the middle of a bulk run ends the run and is taken as a new command, so a
-// run the PC abandoned without cmdEnd does not wedge the device.
+// Bytes the device does not expect in its current state are ignored. A bulk run lasts until
+// its end, whoever is on the line. Until the PC takes it up (the first block asked for, the
+// first byte to program sent) the device still listens for commands: a start the PC gave up
+// on does not keep it from the next one. Once under way, any byte but the run's own ends the
+// run as cmdEnd would and is lost. So a program killed in the middle of a transfer leaves the
+// device inside it, and the first command of the next session gets no answer (or, when the
+// device waited for a data byte, the acknowledge of programming it).
 class DeviceModel : public ByteDevice {
 public:
     explicit DeviceModel(DeviceConfig config = {});
@@ -176,6 +180,8 @@ private:
 
     void act(uint8_t byte, std::vector<uint8_t>& answer);
     void command(uint8_t byte, std::vector<uint8_t>& answer);
+    // A byte that is not the run's own: the run is over; see the class comment.
+    void endRun(uint8_t byte, std::vector<uint8_t>& answer);
     void startRead(bool eeprom);
     void sendBlock(std::vector<uint8_t>& answer);
     void startProgramming(bool eeprom, std::vector<uint8_t>& answer);
@@ -202,6 +208,7 @@ private:
     bool m_runOnEeprom = false; // which memory the bulk run in progress works on
     int m_address = 0;          // next address of the bulk run
     int m_block = 0;            // next block of the bulk read
+    bool m_runUnderWay = false; // the PC has asked for a block or sent a byte to program
 
     std::vector<uint8_t> m_ready;
     std::vector<uint8_t> m_answer; // answer being built for the byte just received

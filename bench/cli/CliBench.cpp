@@ -122,9 +122,8 @@ bool cliRun(const std::vector<std::string>& args, const std::string& device) {
         return false;
     SystemPortOpener opener;
     NoOutput output;
-    return RunJob(JobSetup{*parsed.options, device, opener, output, nullptr, nullptr, "",
-                           std::nullopt, nullptr, false, nullptr, nullptr})
-               .code == ExitCode::Success;
+    return RunJob(JobSetup(*parsed.options, device, opener, output)).report.code ==
+           ExitCode::Success;
 }
 
 bool bareRun(bool program, const std::string& device) {

@@ -201,6 +201,26 @@ inline constexpr Text DemoNoDevice = Text("он не назвал своё ус�
 inline std::string DemoFailed(const std::string& reason) {
     return Format(Text("Имитатор программатора для демонстрации не запустился: %1."), reason);
 }
+// The conveyor: chip after chip with the window's settings. Each line is one sentence; %1,
+// %2, ... are its values.
+inline constexpr Text MenuConveyor = Text("Автоматический режим");
+inline constexpr Text HintConveyor =
+    Text("Автоматический режим|Программировать микросхему за микросхемой: после каждой вынуть её и "
+         "вставить следующую; Esc или эта кнопка останавливают");
+inline constexpr Text ConveyorStop = Text("Прервать");
+inline constexpr Text ConveyorWaitingFirst = Text("Ждём микросхему: вставьте её в панельку.");
+// The tally beside the tool button, a line each.
+inline constexpr Text ConveyorPassed = Text("Прошли: %1");
+inline constexpr Text ConveyorFailed = Text("Не прошли: %1");
+// The last chip, in the status line: its serial number, its result as the log names it, and
+// for one that failed what the command would have shown in a box (caption: text).
+inline constexpr Text ConveyorChipPassed =
+    Text("Микросхема прошла. Выньте её и вставьте следующую.");
+inline constexpr Text ConveyorChipPassedSerial =
+    Text("Микросхема № %1 прошла. Выньте её и вставьте следующую.");
+inline constexpr Text ConveyorChipFailed = Text("Микросхема не прошла (%1). %2");
+inline constexpr Text ConveyorChipFailedSerial = Text("Микросхема № %1 не прошла (%2). %3");
+inline constexpr Text ConveyorEnded = Text("Автоматический режим остановлен.");
 
 // Exit reminder
 inline constexpr Text WarningCaption = Text("Завершение работы");

@@ -161,6 +161,23 @@ void drawBlankCheck(QPainter& p) {
     p.drawPolyline(tick);
 }
 
+void drawConveyor(QPainter& p) {
+    // a chip going round: one after another
+    drawChip(p, QRectF(15, 12, 18, 26), 4);
+    p.setPen(QPen(Red, 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(5, 4, 38, 40), 30 * 16, 120 * 16);
+    p.drawArc(QRectF(5, 4, 38, 40), 210 * 16, 120 * 16);
+    p.setBrush(Red);
+    p.setPen(Qt::NoPen);
+    QPolygonF top;
+    top << QPointF(5, 14) << QPointF(12, 17) << QPointF(4, 22);
+    p.drawPolygon(top);
+    QPolygonF bottom;
+    bottom << QPointF(43, 34) << QPointF(36, 31) << QPointF(44, 26);
+    p.drawPolygon(bottom);
+}
+
 } // namespace
 
 QPixmap ToolPicture(int index) {
@@ -185,6 +202,9 @@ QPixmap ToolPicture(int index) {
         break;
     case 6:
         drawBlankCheck(p);
+        break;
+    case 7:
+        drawConveyor(p);
         break;
     default:
         drawIdentify(p);

@@ -6,10 +6,10 @@
 // The program's pictures, drawn at run time so that no image files need to ship.
 namespace Pictures {
 
-inline constexpr int ToolPictureCount = 7;
+inline constexpr int ToolPictureCount = 8;
 
 // Tool bar pictures, 48 x 48: 0 open, 1 save, 2 read chip, 3 program chip, 4 compare, 5 identify,
-// 6 blank check.
+// 6 blank check, 7 automatic mode.
 QPixmap ToolPicture(int index);
 
 // The greyed look of a tool bar picture, for a disabled button.

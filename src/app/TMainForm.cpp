@@ -2,6 +2,7 @@
 
 #include "app/AppTexts.h"
 #include "app/Bevel.h"
+#include "app/Conveyor.h"
 #include "app/EditCommands.h"
 #include "app/HintText.h"
 #include "app/LanguageSwitch.h"
@@ -28,7 +29,6 @@
 #include "ops/DroppedFile.h"
 #include "ops/FileCommands.h"
 #include "ops/LockFuseCommands.h"
-#include "ops/ProductionRun.h"
 #include "platform/PortNames.h"
 #include "platform/Prompts.h"
 #include "platform/SerialDevices.h"
@@ -131,7 +131,8 @@ QStringList lines(const Text& text) {
 
 TMainForm::TMainForm(ProgramState& state, PortLink& link, Prompts& prompts,
                      MainFormServices& services, QWidget* parent)
-    : QMainWindow(parent), m_state(state), m_link(link), m_prompts(prompts), m_services(services) {
+    : QMainWindow(parent), m_state(state), m_link(link), m_prompts(prompts), m_services(services),
+      m_windowProduction(m_production, [this] { saveConfiguration(); }) {
     setObjectName("MainForm");
     setWindowTitle(QText(AppTexts::MainCaption));
     setWindowIcon(Pictures::AppIcon());
@@ -147,6 +148,10 @@ TMainForm::TMainForm(ProgramState& state, PortLink& link, Prompts& prompts,
     m_statusBar->setObjectName("StatusBar1");
     m_statusBar->setSizeGripEnabled(true);
     buildMenu();
+    m_conveyor = new Conveyor(*this, m_windowProduction);
+    m_conveyor->build(*m_toolBar, m_tbBlankCheck->geometry().right() + 1,
+                      *menuBar()->findChild<QMenu*>("N6"), *m_statusBar,
+                      [this] { mnConveyorClick(); });
 
     m_client->installEventFilter(this);
     setAcceptDrops(true);
@@ -635,6 +640,7 @@ void TMainForm::FormCreate() {
     m_services.loadConfiguration(m_state, settings);
     applyViewFonts(settings);
     m_production = settings.Production;
+    m_windowProduction.settingsChanged();
     m_language = settings.Language;
     checkLanguageItem();
     m_compareBox->setChecked(m_state.VerifyAfterWrite);
@@ -1129,6 +1135,8 @@ bool TMainForm::transferRunning() const {
 }
 
 void TMainForm::stopTransfer() {
+    if (m_conveyor)
+        m_conveyor->stop();
     for (ProgressWindow* window : {static_cast<ProgressWindow*>(m_readForm.made()),
                                    static_cast<ProgressWindow*>(m_writeForm.made())})
         if (window)
@@ -1151,6 +1159,7 @@ void TMainForm::mnOptionClick() {
         return new TfmOption(
             m_state, m_production, m_prompts, [this] { saveConfiguration(); }, this);
     }));
+    m_windowProduction.settingsChanged();
     applyByteLog();
 }
 
@@ -1176,15 +1185,24 @@ void TMainForm::tbReadChipClick() {
     runOnPort(ReadCommand);
 }
 void TMainForm::tbChipWriteClick() {
+    if (!m_windowProduction.inUse()) {
+        runOnPort(ProgramCommand);
+        return;
+    }
     // The serial number goes into the image first; the CRC then shows what was programmed.
     runOnPort([](CommandHost& host) {
-        auto& form = static_cast<TMainForm&>(host);
-        const uint64_t next = form.m_production.SerialNext;
-        CommandOutcome outcome = ProgramWithProduction(host, form.m_production);
-        if (form.m_production.SerialNext != next)
-            form.saveConfiguration(); // a number handed out stays handed out after a crash
-        return outcome;
+        const std::optional<ProductionResult> result =
+            static_cast<TMainForm&>(host).m_windowProduction.programOne(host);
+        return result ? result->outcome : CommandOutcome::Of(CommandOutcome::Kind::Declined);
     });
+}
+void TMainForm::mnConveyorClick() {
+    if (m_conveyor->running()) {
+        m_conveyor->stop();
+        return;
+    }
+    runOnPort(
+        [](CommandHost& host) { return static_cast<TMainForm&>(host).m_conveyor->run(host); });
 }
 void TMainForm::tbCompareClick() {
     runOnPort(CompareCommand);

@@ -3,6 +3,7 @@
 #include "app/FileRecentMenu.h"
 #include "app/FillIdReport.h"
 #include "app/FirstUse.h"
+#include "app/WindowProduction.h"
 #include "chip/ChipTable.h"
 #include "chip/ImageBuffer.h"
 #include "chip/ImageEditor.h"
@@ -20,6 +21,7 @@
 #include <vector>
 
 class EditCommands;
+class Conveyor;
 class MainFormServices;
 class PortLink;
 class Prompts;
@@ -80,6 +82,7 @@ public:
     MainFormServices& services() { return m_services; }
     // The serial number and programming log settings in force (the options window edits them).
     const ProductionSettings& production() const { return m_production; }
+    Conveyor& conveyor() const { return *m_conveyor; }
 
     // Null once the window has closed.
     THexDump* FlashView() const { return m_flashView; }
@@ -106,10 +109,10 @@ public:
 
     // A transfer is running: its progress window is up.
     bool transferRunning() const;
-    // A chip command is running (perhaps waiting on a question): the window must not close
-    // under it, since it holds on to the images.
+    // A chip command is running (perhaps waiting on a question, or the conveyor): the window
+    // must not close under it, since it holds on to the images.
     bool commandRunning() const { return m_commandDepth > 0 || transferRunning(); }
-    // Asks a running transfer to stop, as its stop button does.
+    // Asks a running transfer to stop, as its stop button does, and the conveyor to end.
     void stopTransfer();
     // Closes as the exit command does, settings saved and the port let go, but without the
     // exit reminder: nobody may be there to answer it (a signal from the system).
@@ -136,6 +139,8 @@ public slots:
     void tbCompareClick();
     void N16Click();
     void mnBlankCheckClick();
+    // "Автоматический режим": starts the conveyor, or ends it when it runs.
+    void mnConveyorClick();
     void mnEraseClick();
     void cbLock1Click();
     void cbSPIENClick();
@@ -213,6 +218,8 @@ private:
     ProductionSettings m_production;
     FirstUse<TReadForm> m_readForm;
     FirstUse<TWriteForm> m_writeForm;
+    WindowProduction m_windowProduction; // the aids in use, after m_production
+    Conveyor* m_conveyor = nullptr;
     bool m_closed = false;
     bool m_skipReminder = false;
     int m_commandDepth = 0;

@@ -2,6 +2,7 @@
 
 #include "app/AppTexts.h"
 #include "app/Bevel.h"
+#include "ops/ProductionTexts.h"
 #include "ops/SerialSettings.h"
 #include "platform/Prompts.h"
 #include "view/UiText.h"
@@ -207,7 +208,8 @@ bool TfmOption::takeOptions() {
     else {
         p.SerialNext = *next;
         p.SerialStep = *step;
-        problem = CheckSerialSettings(p);
+        if (const std::optional<ProductionError> error = SerialPlanOf(p).error)
+            problem = ProductionTexts::ErrorText(*error);
     }
     if (!problem.empty()) {
         m_prompts.showMessage(WarningMessage(AppTexts::SerialGroup, problem));

@@ -30,7 +30,7 @@ bool CliHost::chipIdentified(const IdBuffer& id, bool showReport) {
         for (const std::string& line : report.lines)
             message.text += "\n" + line;
         m_prompts.print(message);
-        m_prompts.decline(ExitCode::ChipFailure);
+        m_prompts.decline(DeclineReason::UnknownChip);
         return false;
     }
     bool goOn = true;
@@ -63,7 +63,7 @@ bool CliHost::namedChipAnswered(const IdBuffer& id) {
         m_options.force ? CliTexts::WrongChipForced : CliTexts::WrongChipHint));
     if (m_options.force)
         return true;
-    m_prompts.decline(ExitCode::ChipFailure);
+    m_prompts.decline(DeclineReason::OtherChip);
     return false;
 }
 
@@ -72,7 +72,7 @@ bool CliHost::memoryPresent() {
         return true;
     m_prompts.print(WarningMessage(CliTexts::ChipCaption,
                                    Format(CliTexts::NoEeprom, ChipName(selectedChip()))));
-    m_prompts.decline(ExitCode::Usage);
+    m_prompts.decline(DeclineReason::NoSuchMemory);
     return false;
 }
 
@@ -82,7 +82,7 @@ bool CliHost::imageFits() {
         return true;
     m_prompts.print(WarningMessage(CliTexts::FileCaption, Format(CliTexts::FileTooLarge, m_extent,
                                                                  size, ChipName(selectedChip()))));
-    m_prompts.decline(ExitCode::FileError);
+    m_prompts.decline(DeclineReason::ImageTooLarge);
     return false;
 }
 

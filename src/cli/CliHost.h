@@ -16,6 +16,7 @@ public:
             JobOutput& output, TransferProgress& progress);
 
     bool chipIdentified(const IdBuffer& id, bool showReport) override;
+    std::optional<DeclineReason> declineReason() const override { return m_prompts.declined(); }
     void showStatus(const std::string& text) override;
 
     // The image to program or compare holds data up to this many bytes: a chip with less

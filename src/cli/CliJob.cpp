@@ -8,14 +8,17 @@
 #include "cli/CliPrompts.h"
 #include "cli/CliTexts.h"
 #include "cli/JobPaths.h"
+#include "cli/ResyncingOpener.h"
 #include "cli/TracingOpener.h"
 #include "files/FileTexts.h"
 #include "i18n/Format.h"
+#include "link/PortLink.h"
 #include "ops/ChipCommands.h"
 #include "ops/FileImageIo.h"
 #include "ops/OpsTexts.h"
 #include "ops/PortCommands.h"
 #include "ops/ProductionTexts.h"
+#include "ops/SerialSource.h"
 #include "ops/SocketWait.h"
 #include "platform/ByteLog.h"
 
@@ -64,7 +67,7 @@ ExitCode prepare(CliHost& host, CliPrompts& prompts, const CliOptions& options) 
     const CliOperationRow& row = OperationRow(options.operation);
     const bool withFile = row.loadsFile && !options.file.empty();
     if (options.chip && row.args != OperationArgs::None && !host.memoryPresent())
-        return prompts.outcome();
+        return ExitCodeFor(*prompts.declined());
     if (!withFile)
         return ExitCode::Success;
     ExitCode code = ExitCode::Success;
@@ -73,18 +76,8 @@ ExitCode prepare(CliHost& host, CliPrompts& prompts, const CliOptions& options) 
         return code;
     host.setImageExtent(extent);
     if (options.chip && !host.imageFits())
-        return prompts.outcome();
+        return ExitCodeFor(*prompts.declined());
     return ExitCode::Success;
-}
-
-// Whether the run must know the chip before its command: the production steps of a write
-// need its size, as does the checksum of a file.
-bool needsChipFirst(const CliOptions& options) {
-    if (options.chip)
-        return false;
-    if (options.operation == CliOperation::Write)
-        return options.serial || options.expectCrc || options.ifDifferent;
-    return options.operation == CliOperation::Checksum && !options.file.empty();
 }
 
 // The report's chip and signature, as far as the run learned them: the chip in the socket,
@@ -95,18 +88,37 @@ void describeChip(CliHost& host, const CliOptions& options, const CommandOutcome
     const std::optional<IdBuffer> id = host.signature();
     std::optional<int> chip = outcome.chip;
     if (id) {
-        report.signature = SignatureText(*id);
+        report.signature = id;
         const int row = MatchSignature(*id);
         chip = row >= 0 ? std::optional<int>(row) : std::nullopt;
     } else if (!chip) {
         chip = options.chip;
     }
-    if (chip)
-        report.chip = ChipName(*chip);
+    report.chip = chip;
 }
 
-ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report,
-                std::chrono::steady_clock::time_point& started) {
+// A job that ended before its command: the code says why, the lines have told it.
+void refused(JobReport& report, ExitCode code) {
+    report.code = code;
+    report.name = OutcomeNameOf(code);
+}
+
+// What a job needs while it runs, and what it learns.
+struct Job {
+    const JobSetup& setup;
+    CliPrompts& prompts;
+    JobReport& report;
+    bool chipMet = false;  // the port opened and the chip is there: it gets its log row
+    bool portLost = false; // the port failed under the job
+    JobEnd end = JobEnd::Chip;
+};
+
+void runOnPort(Job& job, CliHost& host, JobContext& context, ByteLog& trace);
+
+void runJob(Job& job) {
+    const JobSetup& setup = job.setup;
+    CliPrompts& prompts = job.prompts;
+    JobReport& report = job.report;
     const CliOptions& options = setup.options;
     ProgramState state;
     state.PortName = setup.portName;
@@ -114,97 +126,171 @@ ExitCode runJob(const JobSetup& setup, CliPrompts& prompts, JobReport& report,
     // Opening the byte log replaces its file: never the file the job reads or writes.
     if (!setup.tracePath.empty() && !options.file.empty() &&
         SameFile(setup.tracePath, options.file)) {
-        return RefuseLine(prompts, CliTexts::FileCaption,
-                          Format(CliTexts::TraceOverFile, setup.tracePath), ExitCode::Usage);
+        refused(report,
+                RefuseLine(prompts, CliTexts::FileCaption,
+                           Format(CliTexts::TraceOverFile, setup.tracePath), ExitCode::Usage));
+        return;
     }
 
     ByteLog log;
     TracingOpener tracing(setup.opener, log);
-    PortOpener& opener = setup.tracePath.empty() ? setup.opener : static_cast<PortOpener&>(tracing);
+    // Outside the trace, so the log shows the bytes that brought the programmer back.
+    ResyncingOpener opener(setup.tracePath.empty() ? setup.opener
+                                                   : static_cast<PortOpener&>(tracing));
     CliProgress progress(options.quiet ? nullptr : setup.terminal, setup.stop);
     progress.setListener(setup.progressEvent);
     CliHost host(state, opener, prompts, options, setup.output, progress);
     JobContext context{host, prompts, setup, report};
+    report.mismatchCode = OperationRow(options.operation).mismatchCode;
+    runOnPort(job, host, context, log);
+    job.portLost = host.link().portLost();
+}
+
+// How the command ended, into the report.
+void endWith(Job& job, CliHost& host, const CommandOutcome& outcome) {
+    describeChip(host, job.setup.options, outcome, job.report);
+    job.report.outcome = outcome;
+    job.report.declined = job.prompts.declined().value_or(DeclineReason::AnsweredNo);
+    Conclude(job.report);
+}
+
+void runOnPort(Job& job, CliHost& host, JobContext& context, ByteLog& trace) {
+    const JobSetup& setup = job.setup;
+    CliPrompts& prompts = job.prompts;
+    JobReport& report = job.report;
+    const CliOptions& options = setup.options;
     const CliOperationRow& row = OperationRow(options.operation);
+    const auto ended = [&](const CommandOutcome& outcome) { endWith(job, host, outcome); };
 
-    const auto ended = [&](const CommandOutcome& outcome) {
-        describeChip(host, options, outcome, report);
-        if (outcome.kind != CommandOutcome::Kind::Mismatch) {
-            if (report.outcome == "done")
-                report.outcome = OutcomeName(outcome);
-            return ExitCodeFor(outcome, prompts.outcome());
-        }
-        // Bytes that differ: what that means is the operation's (a compare, or a blank check).
-        report.mismatchCount = outcome.mismatches;
-        report.mismatchAddress = outcome.address;
-        report.outcome = OutcomeNameOf(row.mismatchCode);
-        return row.mismatchCode;
-    };
-
-    if (const ExitCode prepared = prepare(host, prompts, options); prepared != ExitCode::Success)
-        return prepared;
-    // A file's checksum over a named chip: nothing to ask the programmer.
-    if (options.operation == CliOperation::Checksum && !options.file.empty() && options.chip)
-        return ended(row.run(context));
-    if (!setup.tracePath.empty() && !log.open(setup.tracePath)) {
-        return RefuseLine(prompts, CliTexts::FileCaption,
-                          Format(CliTexts::TraceFailed, setup.tracePath, log.error()),
-                          ExitCode::FileError);
+    if (const ExitCode prepared = prepare(host, prompts, options); prepared != ExitCode::Success) {
+        // Refused before the port: a question the options did not answer, or the file.
+        if (prompts.declined())
+            ended(CommandOutcome::Of(Kind::Declined));
+        else
+            refused(report, prepared);
+        return;
     }
-    if (const CommandOutcome opened = OpenPortCommand(host, setup.portName); !opened.done())
-        return ended(opened);
+    // A file's checksum over a named chip: nothing to ask the programmer.
+    if (options.operation == CliOperation::Checksum && !options.file.empty() && options.chip) {
+        ended(row.run(context));
+        return;
+    }
+    if (!setup.tracePath.empty() && !trace.open(setup.tracePath)) {
+        refused(report, RefuseLine(prompts, CliTexts::FileCaption,
+                                   Format(CliTexts::TraceFailed, setup.tracePath, trace.error()),
+                                   ExitCode::FileError));
+        return;
+    }
+    if (const CommandOutcome opened = OpenPortCommand(host, setup.portName); !opened.done()) {
+        ended(opened);
+        return;
+    }
     if (setup.waitForNextChip) {
         setup.output.message(CliTexts::WaitingForChip);
-        const bool next = WaitForNextChip(
-            host, [&] { return setup.stop && setup.stop->load(); },
-            setup.pause ? setup.pause : [] {});
-        if (!next) {
-            report.outcome = "stopped";
-            return ExitCode::ChipFailure;
+        ChipWaitHooks hooks;
+        hooks.stopped = [&] { return setup.stop && setup.stop->load(); };
+        hooks.pause = setup.pause;
+        hooks.now = setup.now;
+        const ChipWait waited = WaitForNextChip(host, hooks);
+        if (waited == ChipWait::Stopped) {
+            job.end = JobEnd::WaitEnded;
+            return;
         }
-        started = std::chrono::steady_clock::now();
-        if (setup.serialAfterWait) {
-            std::string error;
-            report.serial = setup.serialAfterWait(error);
-            if (!report.serial)
-                return RefuseLine(prompts, ProductionTexts::SerialCaption, error,
-                                  ExitCode::FileError);
+        if (waited == ChipWait::PortLost) {
+            // No chip came: nothing to log, one message, and the loop on this port ends.
+            ended(CommandOutcome::Of(Kind::PortError));
+            return;
+        }
+        if (setup.serials) {
+            const SerialTake taken = setup.serials->take(1);
+            if (taken.error) {
+                refused(report,
+                        RefuseLine(prompts, ProductionTexts::ErrorCaption(*taken.error),
+                                   ProductionTexts::ErrorText(*taken.error), ExitCode::FileError));
+                return;
+            }
+            report.serial = taken.numbers.front();
         }
     }
-    if ((options.chip && options.operation != CliOperation::Identify) || needsChipFirst(options)) {
-        if (const CommandOutcome named = CheckChipInSocket(host); !named.done())
-            return ended(named);
+    job.chipMet = true;
+    if (options.operation == CliOperation::Write) {
+        // The production run identifies, programs and logs the chip itself.
+        row.run(context);
+        return;
+    }
+    if (options.chip && options.operation != CliOperation::Identify) {
+        if (const CommandOutcome named = CheckChipInSocket(host); !named.done()) {
+            ended(named);
+            return;
+        }
         // Identified once for the run: the commands after it go on with that chip, as after -c,
         // rather than reading the signature again.
         host.automatic = false;
+    } else if (options.operation == CliOperation::Checksum && !options.file.empty()) {
+        // A file's checksum needs the size of the chip in the socket.
+        if (const CommandOutcome found = CheckChipInSocket(host); !found.done()) {
+            ended(found);
+            return;
+        }
+        host.automatic = false;
     }
+    ended(row.run(context));
+}
 
-    // The outcome first: why the command line declined is known once the command ran.
-    const CommandOutcome outcome = row.run(context);
-    ExitCode code = ended(outcome);
-    if (setup.stop && setup.stop->load()) {
-        const ExitCode stopped =
-            RefuseLine(prompts, OpsTexts::MessageCaption, CliTexts::Stopped, ExitCode::ChipFailure);
-        if (code == ExitCode::Success) {
-            code = stopped;
-            report.outcome = "stopped";
+// The chip's result once its command is over: a signal that stopped it says so, and a port
+// that went away under it ends the loop on that port.
+void finish(Job& job) {
+    JobReport& report = job.report;
+    const JobSetup& setup = job.setup;
+    if (setup.stop && setup.stop->load() && job.chipMet) {
+        RefuseLine(job.prompts, OpsTexts::MessageCaption, CliTexts::Stopped, ExitCode::ChipFailure);
+        // A write that ran to its end before the signal keeps its result, as its row does.
+        const bool written = setup.options.operation == CliOperation::Write;
+        if (report.code == ExitCode::Success && !written) {
+            report.outcome = CommandOutcome::Of(Kind::Stopped);
+            Conclude(report);
         }
     }
-    return code;
+    if (job.portLost) {
+        job.prompts.print(
+            WarningMessage(OpsTexts::MessageCaption, Format(CliTexts::PortLost, setup.portName)));
+        if (report.code != ExitCode::PortError) {
+            report.outcome = CommandOutcome::Of(Kind::PortError);
+            Conclude(report);
+        }
+    }
 }
 
 } // namespace
 
-JobReport RunJob(const JobSetup& setup) {
+JobResult RunJob(const JobSetup& setup) {
     CliPrompts prompts(setup.options, setup.output);
-    JobReport report;
+    JobResult result;
+    JobReport& report = result.report;
     // Handed out before the run: logged as unused unless the chip passes.
     report.serial = setup.serial;
-    auto started = std::chrono::steady_clock::now();
-    report.code = runJob(setup, prompts, report, started);
-    report.seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    if (report.code != ExitCode::Success && report.outcome == "done")
-        report.outcome = OutcomeNameOf(report.code);
-    return report;
+    const auto started = std::chrono::steady_clock::now();
+    Job job{setup, prompts, report};
+    runJob(job);
+    result.end = job.end;
+    result.chipMet = job.chipMet;
+    if (job.end == JobEnd::WaitEnded)
+        return result;
+    const bool wrote = setup.options.operation == CliOperation::Write && job.chipMet;
+    if (!wrote) {
+        report.seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    }
+    finish(job);
+    // A row for every chip the job met, and for every number handed out: a write's run has
+    // written its own.
+    if (setup.log && !wrote && (job.chipMet || report.serial)) {
+        LogChip(*setup.log, report, setup.portName, OperationRow(setup.options.operation).name,
+                setup.options.file);
+    }
+    if (report.logError) {
+        prompts.print(WarningMessage(ProductionTexts::ErrorCaption(*report.logError),
+                                     ProductionTexts::ErrorText(*report.logError)));
+    }
+    return result;
 }

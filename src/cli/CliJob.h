@@ -4,6 +4,7 @@
 #include "cli/JobOutput.h"
 #include "cli/JobReport.h"
 #include "ops/ExitCode.h"
+#include "ops/SocketWait.h"
 #include "platform/PortOpener.h"
 
 #include <atomic>
@@ -12,9 +13,16 @@
 #include <optional>
 #include <string>
 
+class ProductionLog;
+class SerialSource;
+
 // One run of the operation on one port. Everything it needs is here or made by RunJob, so
 // jobs on several ports run side by side on their own threads.
 struct JobSetup {
+    JobSetup(const CliOptions& jobOptions, std::string port, PortOpener& portOpener,
+             JobOutput& jobOutput)
+        : options(jobOptions), portName(std::move(port)), opener(portOpener), output(jobOutput) {}
+
     const CliOptions& options;
     std::string portName;
     PortOpener& opener;
@@ -23,17 +31,33 @@ struct JobSetup {
     std::function<void(const std::string&)> terminal;
     const std::atomic<bool>* stop = nullptr; // set on Ctrl+C: transfers end cleanly
     std::string tracePath;                   // the byte log; empty for none
-    // The serial number this chip gets (--serial); none without.
+    // The serial number this chip gets (--serial), handed out before; none without.
     std::optional<uint64_t> serial;
-    // Each move of a transfer: done of total; null for none (the JSON progress events).
+    // Each move of a transfer: bytes done of the transfer's bytes; null for none (the JSON
+    // progress events).
     std::function<void(int64_t, int64_t)> progressEvent;
     // A loop's next chip: wait until the last one is taken out and a new one answers.
     bool waitForNextChip = false;
-    // Runs between the polls of that wait.
+    // Between the polls of that wait, and its clock.
     std::function<void()> pause;
-    // The serial number of the chip that came after that wait, taken only once it is there;
-    // nullopt with the reason in its argument when none can be handed out. Null for none.
-    std::function<std::optional<uint64_t>(std::string& error)> serialAfterWait;
+    std::function<SocketSettle::Clock::time_point()> now;
+    // Where the chip that came after that wait takes its number from, once it is there; null
+    // for none.
+    SerialSource* serials = nullptr;
+    // The programming log: a row for each chip the job met; null for none.
+    ProductionLog* log = nullptr;
 };
 
-JobReport RunJob(const JobSetup& setup);
+// Whether the job had a chip to report on.
+enum class JobEnd {
+    Chip,      // it dealt with a chip, or ended before it could (its report tells why)
+    WaitEnded, // stopped while waiting for a loop's next chip: there was none
+};
+
+struct JobResult {
+    JobReport report;
+    JobEnd end = JobEnd::Chip;
+    bool chipMet = false; // the port was open and the chip there: it has its log row
+};
+
+JobResult RunJob(const JobSetup& setup);

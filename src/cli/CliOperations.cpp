@@ -11,6 +11,7 @@
 #include "ops/FileImageIo.h"
 #include "ops/LockFuseCommands.h"
 #include "ops/OpsTexts.h"
+#include "ops/ProductionRun.h"
 #include "ops/ProductionTexts.h"
 
 #include <algorithm>
@@ -85,66 +86,33 @@ std::string crcOf(CliHost& host, MemoryKind memory) {
     return Crc32Text(ChipMemoryChecksum(host.image(memory).bytes(), size).crc32);
 }
 
-// The production steps before programming, once the chip is known: the file's checksum,
-// the serial number into the image, and whether the chip holds the image already. Done to
-// go on programming; `unchanged` set when there is nothing to program.
-CommandOutcome beforeWrite(CliHost& host, CliPrompts& prompts, const JobSetup& setup,
-                           JobReport& report, bool& unchanged) {
+// write: one production run of the chip in the socket (identified once, its file's CRC-32
+// checked, compared first, its serial number put in, programmed, verified and logged), told
+// on the lines.
+CommandOutcome runWrite(JobContext& job) {
+    CliHost& host = job.host;
+    const JobSetup& setup = job.setup;
     const CliOptions& options = setup.options;
-    const int size = MemorySize(host.state().CurrentChip, options.memory);
-    ImageBuffer& image = host.image(options.memory);
-    if (options.expectCrc) {
-        const MemoryChecksum sum = ChipMemoryChecksum(image.bytes(), size);
-        if (sum.crc32 != *options.expectCrc) {
-            const std::string differs = Format(CliTexts::CrcDiffers, options.file,
-                                               Crc32Text(sum.crc32), Crc32Text(*options.expectCrc));
-            RefuseLine(prompts, CliTexts::FileCaption, differs, ExitCode::FileError);
-            return CommandOutcome::File(differs);
-        }
-    }
-    if (options.serial && report.serial) {
-        const std::string error = PutSerial(*options.serial, *report.serial, image.bytes(), size);
-        if (!error.empty()) {
-            RefuseLine(prompts, ProductionTexts::SerialCaption, error, ExitCode::Usage);
-            return CommandOutcome::Of(CommandOutcome::Kind::NotApplicable);
-        }
-        host.showStatus(Format(CliTexts::SerialWritten, *report.serial));
-    }
-    if (options.ifDifferent) {
-        CommandOutcome compared = CompareCommand(host);
-        if (compared.done()) {
-            unchanged = true;
-            host.showStatus(CliTexts::Unchanged);
-            return compared;
-        }
-        if (compared.kind != CommandOutcome::Kind::Mismatch)
-            return compared;
-        std::fill(image.marks().begin(), image.marks().end(), uint8_t{1});
-    }
-    return CommandOutcome::Ok();
-}
-
-CommandOutcome runWrite(CliHost& host, CliPrompts& prompts, const JobSetup& setup,
-                        JobReport& report) {
-    const CliOptions& options = setup.options;
-    bool unchanged = false;
-    if (CommandOutcome before = beforeWrite(host, prompts, setup, report, unchanged);
-        !before.done() || unchanged) {
-        if (unchanged) {
-            report.outcome = "unchanged";
-            // The chip holds the image: its log row and result name what it holds.
-            report.crc32 = crcOf(host, options.memory);
-        }
-        return before;
-    }
     host.state().EraseBeforeWrite = EraseBeforeWrite(options);
-    CommandOutcome outcome = ProgramCommand(host);
-    // Over the memory of the chip the programming identified.
-    report.crc32 = crcOf(host, options.memory);
-    if (outcome.kind == Kind::Mismatch)
+    ProductionPlan plan;
+    if (options.serial)
+        plan.serial = SerialPlan{*options.serial, options.serialStep};
+    plan.expectCrc = options.expectCrc;
+    plan.ifDifferent = options.ifDifferent;
+    plan.log = setup.log;
+    plan.file = options.file;
+    job.report = RunProduction(host, plan, job.report.serial);
+    const ProductionResult& result = job.report;
+    if (result.refused) {
+        RefuseLine(job.prompts, ProductionTexts::ErrorCaption(*result.refused),
+                   ProductionTexts::ErrorText(*result.refused), result.code);
+    }
+    if (result.unchanged)
+        host.showStatus(CliTexts::Unchanged);
+    if (result.outcome.kind == Kind::Mismatch)
         reportDiffering(host.image(options.memory),
-                        MemorySize(host.state().CurrentChip, options.memory), prompts);
-    return outcome;
+                        MemorySize(host.state().CurrentChip, options.memory), job.prompts);
+    return result.outcome;
 }
 
 CommandOutcome runVerify(CliHost& host, CliPrompts& prompts, const CliOptions& options) {
@@ -208,7 +176,7 @@ const CliOperationRow Operations[] = {
     {"read", CliOperation::Read, OperationArgs::MemoryFile, false, ExitCode::VerifyMismatch,
      [](JobContext& job) { return runRead(job.host, job.prompts, job.setup.options); }},
     {"write", CliOperation::Write, OperationArgs::MemoryFile, true, ExitCode::VerifyMismatch,
-     [](JobContext& job) { return runWrite(job.host, job.prompts, job.setup, job.report); }},
+     runWrite},
     {"verify", CliOperation::Verify, OperationArgs::MemoryFile, true, ExitCode::VerifyMismatch,
      [](JobContext& job) { return runVerify(job.host, job.prompts, job.setup.options); }},
     {"erase", CliOperation::Erase, OperationArgs::None, false, ExitCode::VerifyMismatch,

@@ -5,6 +5,7 @@
 #include "cli/CliTexts.h"
 #include "i18n/Format.h"
 #include "ops/FileFilters.h"
+#include "ops/ProductionTexts.h"
 
 #include <algorithm>
 #include <cctype>
@@ -112,7 +113,7 @@ std::string productionOption(CliOptions& options, const std::string& arg,
     if (arg == "--serial") {
         SerialPlaceResult place = ParseSerialPlace(value);
         if (!place.place)
-            return place.error;
+            return ProductionTexts::ErrorText(*place.error);
         options.serial = place.place;
         return "";
     }

@@ -38,6 +38,7 @@ void CliProgress::show(const std::string& label, int minimum, int maximum) {
     m_minimum = minimum;
     m_maximum = maximum;
     m_position = minimum;
+    m_bytes = -1;
     m_shownPercent = -1;
     m_visible = true;
     m_endTold = false;
@@ -54,8 +55,9 @@ void CliProgress::setPosition(int position) {
 void CliProgress::tellListener(int position) {
     if (!m_listener)
         return;
-    // In the gauge's own steps: a read's last position lies one past its maximum.
-    const int64_t total = std::max<int64_t>(int64_t{m_maximum} - m_minimum, 0);
+    // In bytes: a read's gauge ends one short of its size, its last position does not.
+    const int64_t total =
+        std::max<int64_t>(m_bytes >= 0 ? int64_t{m_bytes} : int64_t{m_maximum} - m_minimum, 0);
     const int64_t done = std::clamp<int64_t>(int64_t{position} - m_minimum, 0, total);
     m_endTold = done == total;
     m_listener(done, total);
@@ -63,8 +65,9 @@ void CliProgress::tellListener(int position) {
 
 void CliProgress::hide() {
     // A transfer that ran to its end says so, however its last moves were thinned out.
-    if (m_visible && m_position >= m_maximum && !m_endTold)
-        tellListener(m_maximum);
+    const int last = m_bytes >= 0 ? m_minimum + m_bytes : m_maximum;
+    if (m_visible && m_position >= last && !m_endTold)
+        tellListener(last);
     if (m_visible && m_write) {
         m_position = m_maximum;
         draw(true);

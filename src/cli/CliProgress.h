@@ -20,13 +20,14 @@ public:
     CliProgress(std::function<void(const std::string&)> write, const std::atomic<bool>* stop);
 
     void show(const std::string& label, int minimum, int maximum) override;
+    void setByteCount(int bytes) override { m_bytes = bytes; }
     void pumpEvents() override {}
     void setPosition(int position) override;
     void keepAlive() override {}
     void hide() override;
     bool cancelRequested() const override { return m_stop && m_stop->load(); }
 
-    // Also tells each position as done of total (from the transfer's start); null for none.
+    // Also tells each position as bytes done of the transfer's bytes; null for none.
     void setListener(std::function<void(int64_t, int64_t)> listener) {
         m_listener = std::move(listener);
     }
@@ -42,6 +43,7 @@ private:
     int m_minimum = 0;
     int m_maximum = 0;
     int m_position = 0;
+    int m_bytes = -1; // of the transfer, when told; else the gauge's range
     int m_shownPercent = -1;
     bool m_visible = false;
     bool m_endTold = false; // the listener heard of the last position

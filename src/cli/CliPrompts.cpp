@@ -29,9 +29,9 @@ void CliPrompts::print(const MessageRequest& request) {
         m_output.message("  " + request.detail);
 }
 
-void CliPrompts::decline(ExitCode code) {
-    if (m_outcome == ExitCode::Success)
-        m_outcome = code;
+void CliPrompts::decline(DeclineReason reason) {
+    if (!m_declined)
+        m_declined = reason;
 }
 
 MessageAnswer CliPrompts::showMessage(const MessageRequest& request) {
@@ -54,7 +54,7 @@ MessageAnswer CliPrompts::showMessage(const MessageRequest& request) {
     }
     if (!erase && !m_options.chip) {
         m_output.message("  " + std::string(CliTexts::NoCurrentChip));
-        decline(ExitCode::ChipFailure);
+        decline(DeclineReason::NoChipNamed);
         return MessageAnswer::No;
     }
     if (erase ? m_options.yes : m_options.force) {
@@ -62,6 +62,6 @@ MessageAnswer CliPrompts::showMessage(const MessageRequest& request) {
         return MessageAnswer::Yes;
     }
     m_output.message("  " + Format(CliTexts::NotAnswered, erase ? "--yes" : "--force"));
-    decline(ExitCode::Usage);
+    decline(DeclineReason::NotAnswered);
     return MessageAnswer::No;
 }

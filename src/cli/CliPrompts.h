@@ -22,15 +22,15 @@ public:
     // Lines of a message: the caption, then the text and its detail, one line each.
     void print(const MessageRequest& request);
 
-    // Why the command line first declined, Success while it has declined nothing.
-    ExitCode outcome() const { return m_outcome; }
+    // Why the command line first declined; none while it has declined nothing.
+    std::optional<DeclineReason> declined() const { return m_declined; }
     // Records why it declined, unless an earlier reason is recorded: the first is the one told.
-    void decline(ExitCode code);
+    void decline(DeclineReason reason);
 
 private:
     const CliOptions& m_options;
     JobOutput& m_output;
-    ExitCode m_outcome = ExitCode::Success;
+    std::optional<DeclineReason> m_declined;
 };
 
 // The text with its "\r\n" and "\n" line breaks split into lines.

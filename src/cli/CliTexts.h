@@ -67,15 +67,14 @@ inline constexpr Text ResultsLost =
 inline constexpr Text Erased = Text("Микросхема очищена: очистка стирает FLASH и EEPROM");
 
 // Production runs
-// %1 the file, %2 its CRC-32, %3 the one --expect-crc gave
-inline constexpr Text CrcDiffers =
-    Text("CRC-32 файла не тот, что указан в --expect-crc: %1: %2, ожидался %3");
-// %1 the number
-inline constexpr Text SerialWritten = Text("Серийный номер: %1");
 inline constexpr Text Unchanged =
     Text("Микросхема уже совпадает с файлом: не очищалась и не программировалась");
 inline constexpr Text WaitingForChip =
     Text("Ждём смены микросхемы: выньте запрограммированную и вставьте следующую");
+// %1 the device
+inline constexpr Text PortLost =
+    Text("Связь с устройством %1 потеряна: программатор или адаптер отключён; работа на этом порту "
+         "закончена.");
 
 // The serial devices: tarnix-cli ports, -P auto, the default port that does not open.
 inline constexpr Text PortOpens = Text("открывается");
@@ -94,8 +93,8 @@ inline constexpr Text AutoSeveral =
 inline constexpr Text AutoFound = Text("-P auto: программатор на %1");
 inline constexpr Text DevicesPresent = Text("Найдены последовательные устройства:");
 inline std::string OtherDevices(const std::string& port) {
-    return Format(
-        Text("Программатор не отвечает на порту %1; другие последовательные устройства:"), port);
+    return Format(Text("Программатор не отвечает на порту %1; другие последовательные устройства:"),
+                  port);
 }
 inline constexpr Text NameOneWithP =
     Text("Укажите порт: -P ИМЯ или -P auto (tarnix-cli ports --probe покажет, где программатор).");

@@ -137,6 +137,11 @@ std::string JsonSummaryEvent(int exitCode, const std::vector<std::pair<std::stri
     return line + "}}\n";
 }
 
+std::string JsonVersionEvent(const std::string& version) {
+    return head("version") + ",\"program\":\"tarnix-cli\",\"version\":" + JsonString(version) +
+           "}\n";
+}
+
 bool JsonProgressLimiter::admit(Clock::time_point now) {
     if (m_last && now - *m_last < Spacing)
         return false;

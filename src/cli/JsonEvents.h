@@ -52,6 +52,9 @@ std::string JsonResultEvent(const JsonResult& result);
 // in the order given (outcome name, chips).
 std::string JsonSummaryEvent(int exitCode, const std::vector<std::pair<std::string, int>>& counts);
 
+// {"schema":1,"event":"version","program":"tarnix-cli","version":"0.2.0"}: --json --version.
+std::string JsonVersionEvent(const std::string& version);
+
 // Thins one port's progress events to at most ten a second, so a fast transfer does not
 // flood a script's pipe. One per port, used by that port's thread. The clock is a parameter
 // so the rate can be tested without waiting.

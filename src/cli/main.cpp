@@ -2,24 +2,20 @@
 // benches. Runs one operation on one or several ports and ends with an exit code.
 
 #include "TarnixVersion.h"
-#include "cli/ChipRecord.h"
-#include "cli/CliJob.h"
 #include "cli/CliOptions.h"
 #include "cli/CliPorts.h"
 #include "cli/CliTexts.h"
 #include "cli/ConsoleOutput.h"
 #include "cli/DefaultPort.h"
+#include "cli/GangRun.h"
 #include "cli/JobPaths.h"
 #include "cli/JsonEvents.h"
 #include "cli/NoAnswerHint.h"
-#include "cli/ProductionTally.h"
 #include "config/Configuration.h"
 #include "config/LanguageSetting.h"
 #include "i18n/LanguageChoice.h"
 #include "i18n/Text.h"
 #include "i18n/Translation.h"
-#include "ops/ProductionLog.h"
-#include "ops/SerialCounter.h"
 #include "platform/IniProfile.h"
 #include "platform/PortNames.h"
 #include "platform/SerialDevices.h"
@@ -31,7 +27,6 @@
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -46,13 +41,15 @@
 
 namespace {
 
-// Set by Ctrl+C or a termination request; the transfers stop at their next clean point.
+// Set by Ctrl+C or a termination request; the transfers stop at their next clean point, at
+// most one exchange away.
 std::atomic<bool> stopRequested{false};
 
-// A second Ctrl+C ends the program at once, as usual.
+// Every signal after the first does the same: none may end the program before each chip's
+// row is written and each number handed out is on record.
 extern "C" void requestStop(int signal) {
     stopRequested.store(true);
-    std::signal(signal, SIG_DFL);
+    std::signal(signal, requestStop); // where the system puts the default back (Windows)
 }
 
 std::string executableDirectory(const char* argv0) {
@@ -113,12 +110,17 @@ int main(int argc, char** argv) {
         return ExitValue(ExitCode::Usage);
     }
     const CliOptions& options = *parsed.options;
+    // With --json standard output carries JSON only: the version as an event, the help (for a
+    // person to read) on standard error.
     if (options.help) {
-        std::fputs(CliUsage().c_str(), stdout);
+        std::fputs(CliUsage().c_str(), options.json ? stderr : stdout);
         return 0;
     }
     if (options.version) {
-        std::printf("tarnix-cli %s\n", TarnixVersion);
+        if (options.json)
+            std::fputs(JsonVersionEvent(TarnixVersion).c_str(), stdout);
+        else
+            std::printf("tarnix-cli %s\n", TarnixVersion);
         return 0;
     }
 
@@ -156,9 +158,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarnix-cli: %s\n", plan.error.c_str());
         return ExitValue(ExitCode::Usage);
     }
-    std::vector<CliOptions> jobOptions(ports.size(), options);
-    for (std::size_t i = 0; i < ports.size(); ++i)
-        jobOptions[i].file = plan.jobs[i].file;
 
     std::signal(SIGINT, requestStop);
     std::signal(SIGTERM, requestStop);
@@ -171,143 +170,40 @@ int main(int argc, char** argv) {
 #endif
 
     Console console(stdout, stderr);
-    const bool several = ports.size() > 1;
     // With --json only the events go to standard output; every line of text goes to standard
     // error.
     console.setResultsToErrors(options.json);
-
-    // The production log and the serial numbers: both are ready before any byte is sent, so
-    // a log that cannot be written or a counter file that cannot be read costs no chip.
-    std::optional<ProductionLog> log;
-    if (!options.log.empty()) {
-        log.emplace(options.log);
-        if (const std::string error = log->open(); !error.empty()) {
-            std::fprintf(stderr, "tarnix-cli: %s\n", error.c_str());
-            return ExitValue(ExitCode::FileError);
-        }
-    }
-    std::optional<SerialCounter> serials;
-    std::vector<std::optional<uint64_t>> firstSerials(ports.size());
-    if (options.serial) {
-        SerialCounterOpen opened =
-            SerialCounter::open(options.serialFile, options.serialStart, options.serialStep);
-        if (!opened.counter) {
-            std::fprintf(stderr, "tarnix-cli: %s\n", opened.error.c_str());
-            return ExitValue(ExitCode::FileError);
-        }
-        serials = std::move(opened.counter);
-        const std::string usage =
-            SerialPlaceProblem(options, *serials, static_cast<int>(ports.size()));
-        if (!usage.empty()) {
-            std::fprintf(stderr, "tarnix-cli: %s\n", usage.c_str());
-            return ExitValue(ExitCode::Usage);
-        }
-        // One number per port, in the order of -P, taken (and the file moved on) at once.
-        const SerialCounter::TakeResult taken = serials->take(static_cast<int>(ports.size()));
-        if (!taken.error.empty()) {
-            std::fprintf(stderr, "tarnix-cli: %s\n", taken.error.c_str());
-            return ExitValue(ExitCode::FileError);
-        }
-        for (std::size_t i = 0; i < ports.size(); ++i)
-            firstSerials[i] = taken.numbers[i];
-    }
-    std::mutex serialLock;
-    ProductionTally tally;
-
-    std::vector<ExitCode> codes(ports.size(), ExitCode::Success);
-    auto job = [&](std::size_t index) {
-        SystemPortOpener opener(PortsLookup(iniPath));
-        ConsoleOutput output(console, several ? ports[index] + ": " : "");
-        std::function<void(const std::string&)> terminal;
-        // One bar per terminal line: with several ports their lines would overwrite each other.
-        if (!several && onTerminal(stderr) && !options.json)
-            terminal = [&](const std::string& text) { console.raw(text); };
-        JsonProgressLimiter limiter;
-        std::function<void(int64_t, int64_t)> progressEvent;
-        if (options.json) {
-            progressEvent = [&](int64_t done, int64_t total) {
-                if (done >= total || limiter.admit(JsonProgressLimiter::Clock::now()))
-                    console.event(JsonProgressEvent(ports[index], done, total));
-            };
-        }
-        for (int chip = 0;; ++chip) {
-            JobSetup setup{
-                jobOptions[index],      ports[index], opener,  output, terminal, &stopRequested,
-                plan.jobs[index].trace, std::nullopt, nullptr, false,  nullptr,  nullptr};
-            setup.progressEvent = progressEvent;
-            setup.waitForNextChip = chip > 0;
-            setup.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
-            if (serials && chip == 0)
-                setup.serial = firstSerials[index];
-            // A later chip's number is taken once the chip is in the socket: a loop ended while
-            // waiting hands out none.
-            bool counterFailed = false;
-            if (serials && chip > 0) {
-                setup.serialAfterWait = [&](std::string& error) -> std::optional<uint64_t> {
-                    const std::lock_guard<std::mutex> hold(serialLock);
-                    const SerialCounter::TakeResult taken = serials->take(1);
-                    error = taken.error;
-                    counterFailed = !error.empty();
-                    if (counterFailed)
-                        return std::nullopt;
-                    return taken.numbers.front();
-                };
-            }
-            if (options.json)
-                console.event(JsonStartEvent(ports[index], OperationName(options.operation)));
-            const JobReport report = RunJob(setup);
-            const bool waitEnded = chip > 0 && report.outcome == "stopped" &&
-                                   stopRequested.load() && report.chip.empty();
-            if (waitEnded)
-                break; // Ctrl+C while waiting for the next chip: no chip to report
-            if (counterFailed) {
-                codes[index] = ExitCode::FileError; // no number for this chip: the loop ends
-                break;
-            }
-            codes[index] =
-                chip == 0 || codes[index] == ExitCode::Success ? report.code : codes[index];
-            RecordChip(report, ports[index], jobOptions[index], log ? &*log : nullptr, output,
-                       console);
-            if (chip == 0 && !several && report.outcome == "no-answer") {
-                const std::string device = PortDevicePath(ports[index], PortsLookup(iniPath));
-                for (const std::string& line : NoAnswerHint(ports[index], device, deviceRoot))
-                    output.message(line);
-            }
-            const ProductionTally::Counts counts =
-                tally.add(report.outcome, report.code == ExitCode::Success);
-            if (options.loop)
-                output.message(LoopLine(chip + 1, report, counts));
-            if (!options.loop || stopRequested.load() ||
-                (options.count > 0 && chip + 1 >= options.count))
-                break;
-        }
+    GangSetup gang(options, console);
+    gang.ports = ports;
+    gang.files = plan.jobs;
+    gang.makeOpener = [&iniPath] {
+        return std::make_unique<SystemPortOpener>(PortsLookup(iniPath));
     };
-    if (several) {
-        std::vector<std::thread> threads;
-        for (std::size_t i = 0; i < ports.size(); ++i)
-            threads.emplace_back(job, i);
-        for (std::thread& thread : threads)
-            thread.join();
-    } else {
-        job(0);
-    }
+    gang.stop = &stopRequested;
+    gang.terminal = onTerminal(stderr);
+    gang.pause = [] { std::this_thread::sleep_for(std::chrono::milliseconds(250)); };
+    gang.noAnswerHint = [&iniPath, &deviceRoot](const std::string& port) {
+        return NoAnswerHint(port, PortDevicePath(port, PortsLookup(iniPath)), deviceRoot);
+    };
+    const GangResult result = RunGang(gang);
+    if (result.refused)
+        return ExitValue(result.first);
 
     // Nothing said which port, and COM1 is not there: say what is.
-    if (comOneByDefault && codes[0] == ExitCode::PortError) {
+    if (comOneByDefault && result.codes[0] == ExitCode::PortError) {
         for (const std::string& line : DevicesPresentHint(ListSerialDevices(deviceRoot)))
             console.line(false, line);
     }
 
-    ExitCode first = ExitCode::Success;
-    for (std::size_t i = 0; i < ports.size(); ++i) {
-        if (several)
-            console.line(true, "summary: " + ports[i] + " " + std::to_string(ExitValue(codes[i])) +
-                                   (codes[i] == ExitCode::Success ? " ok" : " failed"));
-        if (first == ExitCode::Success)
-            first = codes[i];
+    ExitCode first = result.first;
+    if (ports.size() > 1) {
+        for (std::size_t i = 0; i < ports.size(); ++i)
+            console.line(true, "summary: " + ports[i] + " " +
+                                   std::to_string(ExitValue(result.codes[i])) +
+                                   (result.codes[i] == ExitCode::Success ? " ok" : " failed"));
     }
     if (options.json)
-        console.event(JsonSummaryEvent(ExitValue(first), tally.outcomes()));
+        console.event(JsonSummaryEvent(ExitValue(first), result.outcomes));
     if (console.resultsLost()) {
         console.line(false, CliTexts::ResultsLost);
         if (first == ExitCode::Success)

@@ -34,6 +34,7 @@ ReadResult ReadChipMemory(SerialPort* port, const ProgramState& state, std::span
 
     progress.show(kind == mkEeprom ? LinkTexts::ReadingEeprom : LinkTexts::ReadingFlash, 0,
                   size - 1);
+    progress.setByteCount(size);
     progress.setPosition(0);
     progress.pumpEvents();
 

@@ -49,6 +49,7 @@ WriteResult WriteChipMemory(SerialPort* port, const ProgramState& state,
 
     progress.show(kind == mkEeprom ? LinkTexts::ProgrammingEeprom : LinkTexts::ProgrammingFlash, 0,
                   count);
+    progress.setByteCount(count);
     progress.setPosition(0);
     progress.pumpEvents();
 

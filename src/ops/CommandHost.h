@@ -4,10 +4,12 @@
 #include "chip/MemoryImage.h"
 #include "chip/MemoryKind.h"
 #include "chip/ProgramState.h"
+#include "ops/CommandOutcome.h"
 #include "ops/LockFuseBits.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -64,6 +66,9 @@ public:
     // the host will not go on with what the bytes name (the command line refuses a chip it
     // does not know); the command then ends as if the user had declined.
     virtual bool chipIdentified(const IdBuffer& id, bool showReport) = 0;
+    // Why the host declined the last command it declined, where it was the host's rule rather
+    // than the user's answer (the command line's refusals); none for a window.
+    virtual std::optional<DeclineReason> declineReason() const { return std::nullopt; }
     // ProgVoltage changed without a chip being selected (after an erase): the voltage list,
     // where the host has one, shows it.
     virtual void voltageChanged() {}

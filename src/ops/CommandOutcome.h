@@ -55,6 +55,17 @@ struct CommandOutcome {
     }
 };
 
+// Why a command was declined, where it was not simply a question answered no.
+enum class DeclineReason {
+    AnsweredNo,    // the user (or an option) said no
+    NotAnswered,   // a question no option answered (the command line without --yes, --force)
+    NoChipNamed,   // the signature cannot be read and no chip was named to go on with
+    UnknownChip,   // the signature names no chip the host will work with
+    OtherChip,     // it names another chip than the one named
+    NoSuchMemory,  // an EEPROM operation on a chip without EEPROM
+    ImageTooLarge, // the image does not fit the chip
+};
+
 // The outcome's name in the programming log and the JSON events: "done", "mismatch", ...
 inline const char* OutcomeName(const CommandOutcome& outcome) {
     using Kind = CommandOutcome::Kind;

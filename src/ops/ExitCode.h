@@ -14,15 +14,31 @@ enum class ExitCode : int {
     NotBlank = 6, // blank-check found a byte other than 0xFF
 };
 
-// How a command ended, as an exit code. A declined command ends with the reason the command
-// line declined for (a question no option answered, a chip it would not go on with).
-inline ExitCode ExitCodeFor(const CommandOutcome& outcome, ExitCode declinedFor) {
+// What declining for this reason tells a script.
+inline ExitCode ExitCodeFor(DeclineReason reason) {
+    switch (reason) {
+    case DeclineReason::AnsweredNo:
+    case DeclineReason::NotAnswered:
+    case DeclineReason::NoSuchMemory:
+        return ExitCode::Usage;
+    case DeclineReason::NoChipNamed:
+    case DeclineReason::UnknownChip:
+    case DeclineReason::OtherChip:
+        return ExitCode::ChipFailure;
+    case DeclineReason::ImageTooLarge:
+        return ExitCode::FileError;
+    }
+    return ExitCode::Usage;
+}
+
+// How a command ended, as an exit code; a declined one by why it was declined.
+inline ExitCode ExitCodeFor(const CommandOutcome& outcome, DeclineReason declined) {
     using Kind = CommandOutcome::Kind;
     switch (outcome.kind) {
     case Kind::Done:
         return ExitCode::Success;
     case Kind::Declined:
-        return declinedFor == ExitCode::Success ? ExitCode::Usage : declinedFor;
+        return ExitCodeFor(declined);
     case Kind::NoAnswer:
     case Kind::DeviceError:
     case Kind::Stopped:

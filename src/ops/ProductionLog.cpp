@@ -1,6 +1,5 @@
 #include "ops/ProductionLog.h"
 
-#include "ops/ProductionTexts.h"
 #include "platform/SystemReason.h"
 #include "platform/Utf8File.h"
 
@@ -33,6 +32,9 @@ int syncToDisk(int fd) {
 int closeFd(int fd) {
     return _close(fd);
 }
+void cutTo(int fd, long long size) {
+    _chsize_s(fd, size);
+}
 // Windows has no advisory lock on a descriptor; the mutex covers the threads of this run.
 void lockFile(int) {}
 void unlockFile(int) {}
@@ -49,6 +51,9 @@ int syncToDisk(int fd) {
 }
 int closeFd(int fd) {
     return ::close(fd);
+}
+void cutTo(int fd, long long size) {
+    [[maybe_unused]] const int cut = ::ftruncate(fd, static_cast<off_t>(size));
 }
 // Another tarnix-cli appending to the same log (a second bench) must not write a second
 // header or cut into a row; the mutex only covers this process's threads.
@@ -82,34 +87,44 @@ ProductionLog::~ProductionLog() {
         closeFd(m_fd);
 }
 
-std::string ProductionLog::open() {
+std::optional<ProductionError> ProductionLog::open() {
     std::lock_guard lock(m_mutex);
     if (m_fd >= 0)
-        return {};
+        return std::nullopt;
     m_fd = OpenFileDescriptor(m_path, O_WRONLY | O_APPEND | O_CREAT);
     if (m_fd < 0)
-        return ProductionTexts::LogOpenFailed(m_path, SystemReason(errno));
-    return {};
+        return ProductionError::Of(ProductionError::Kind::LogOpenFailed,
+                                   {m_path, SystemReason(errno)});
+    return std::nullopt;
 }
 
-std::string ProductionLog::append(const ProductionRecord& record) {
+std::optional<ProductionError> ProductionLog::append(const ProductionRecord& record) {
+    const auto failed = [this](int code) {
+        return ProductionError::Of(ProductionError::Kind::LogWriteFailed,
+                                   {m_path, SystemReason(code)});
+    };
     std::lock_guard lock(m_mutex);
     if (m_fd < 0)
-        return ProductionTexts::LogWriteFailed(m_path, SystemReason(EBADF));
+        return failed(EBADF);
     lockFile(m_fd);
     std::string text = ProductionRow(record);
-    if (sizeOf(m_fd) == 0)
+    const long long before = sizeOf(m_fd);
+    if (before == 0)
         text = ProductionLogHeader + text; // one write: header and first row together
     const bool written = writeAll(m_fd, text);
     const int code = errno;
+    // A full disk may have taken part of the row: cut it off, or the next row would be
+    // glued to it.
+    if (!written && before >= 0)
+        cutTo(m_fd, before);
     const bool synced = written && syncToDisk(m_fd) == 0;
     const int syncCode = errno;
     unlockFile(m_fd);
     if (!written)
-        return ProductionTexts::LogWriteFailed(m_path, SystemReason(code == 0 ? EIO : code));
+        return failed(code == 0 ? EIO : code);
     if (!synced)
-        return ProductionTexts::LogWriteFailed(m_path, SystemReason(syncCode));
-    return {};
+        return failed(syncCode);
+    return std::nullopt;
 }
 
 std::string IsoUtcTime(std::chrono::system_clock::time_point time) {

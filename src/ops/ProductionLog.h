@@ -1,7 +1,10 @@
 #pragma once
 
+#include "ops/ProductionError.h"
+
 #include <chrono>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,13 +38,13 @@ public:
     ProductionLog(const ProductionLog&) = delete;
     ProductionLog& operator=(const ProductionLog&) = delete;
 
-    // Opens (or creates) the file. Empty on success, else the reason, in Russian. Called
-    // before anything is programmed, so a log that cannot be written stops the run early.
-    std::string open();
+    // Opens (or creates) the file; none on success, else why not. Called before anything is
+    // programmed, so a log that cannot be written stops the run early.
+    std::optional<ProductionError> open();
 
     // Appends the record's row (after the header when the file is empty). Safe to call from
-    // several threads. Empty on success, else the reason.
-    std::string append(const ProductionRecord& record);
+    // several threads. None once the row is on the disk, else why not.
+    std::optional<ProductionError> append(const ProductionRecord& record);
 
     const std::string& path() const { return m_path; }
 

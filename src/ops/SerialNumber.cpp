@@ -1,7 +1,5 @@
 #include "ops/SerialNumber.h"
 
-#include "ops/ProductionTexts.h"
-
 #include <algorithm>
 #include <charconv>
 
@@ -33,6 +31,17 @@ std::optional<uint64_t> parseNumber(std::string_view text) {
     return value;
 }
 
+SerialPlaceResult refused(ProductionError::Kind kind, std::string_view text = {}) {
+    return {std::nullopt, ProductionError::Of(kind, {std::string(text)})};
+}
+
+ProductionError outside(const SerialPlace& place, int memorySize) {
+    const int64_t last = int64_t{place.address} + place.length - 1; // at the top: no overflow
+    return ProductionError::Of(
+        ProductionError::Kind::SerialOutsideMemory,
+        {std::to_string(place.address), std::to_string(last), std::to_string(memorySize)});
+}
+
 uint64_t powerOfTen(int exponent) {
     uint64_t value = 1;
     for (int i = 0; i < exponent; ++i)
@@ -45,7 +54,7 @@ uint64_t powerOfTen(int exponent) {
 SerialPlaceResult ParseSerialPlace(std::string_view text) {
     const std::vector<std::string_view> fields = splitColons(text);
     if (fields.size() < 3 || fields.size() > 4)
-        return {std::nullopt, ProductionTexts::SerialShape};
+        return refused(ProductionError::Kind::SerialShape);
     SerialPlace place;
     const std::string memory(fields[0]);
     if (memory == "flash")
@@ -53,16 +62,16 @@ SerialPlaceResult ParseSerialPlace(std::string_view text) {
     else if (memory == "eeprom")
         place.memory = mkEeprom;
     else
-        return {std::nullopt, ProductionTexts::SerialUnknownMemory(memory)};
+        return refused(ProductionError::Kind::SerialUnknownMemory, memory);
 
     const std::optional<uint64_t> address = parseNumber(fields[1]);
     if (!address || *address > 0x7FFFFFFF)
-        return {std::nullopt, ProductionTexts::SerialBadAddress(std::string(fields[1]))};
+        return refused(ProductionError::Kind::SerialBadAddress, fields[1]);
     place.address = static_cast<int>(*address);
 
     const std::optional<uint64_t> length = parseNumber(fields[2]);
     if (!length || *length < 1 || *length > 8)
-        return {std::nullopt, ProductionTexts::SerialBadLength(std::string(fields[2]))};
+        return refused(ProductionError::Kind::SerialBadLength, fields[2]);
     place.length = static_cast<int>(*length);
 
     if (fields.size() == 4) {
@@ -76,7 +85,7 @@ SerialPlaceResult ParseSerialPlace(std::string_view text) {
         else if (format == "ascii")
             place.format = SerialFormat::Ascii;
         else
-            return {std::nullopt, ProductionTexts::SerialUnknownFormat(format)};
+            return refused(ProductionError::Kind::SerialUnknownFormat, format);
     }
     return {place, {}};
 }
@@ -111,7 +120,10 @@ uint64_t LargestSerial(int length, SerialFormat format) {
 
 SerialBytesResult EncodeSerial(uint64_t number, int length, SerialFormat format) {
     if (length < 1 || length > 8 || number > LargestSerial(length, format))
-        return {{}, ProductionTexts::SerialDoesNotFit(number, length, SerialFormatName(format))};
+        return {{},
+                ProductionError::Of(
+                    ProductionError::Kind::SerialDoesNotFit,
+                    {std::to_string(number), std::to_string(length), SerialFormatName(format)})};
     const auto count = static_cast<std::size_t>(length);
     std::vector<uint8_t> bytes(count);
     // Every format fills from the last byte backwards with the least significant part.
@@ -137,24 +149,24 @@ SerialBytesResult EncodeSerial(uint64_t number, int length, SerialFormat format)
     return {std::move(bytes), {}};
 }
 
-std::string CheckSerialPlace(const SerialPlace& place, int memorySize) {
+std::optional<ProductionError> CheckSerialPlace(const SerialPlace& place, int memorySize) {
     // In 64 bits: address + length must not wrap.
     if (place.address < 0 || place.length < 1 ||
         int64_t{place.address} + place.length > int64_t{memorySize})
-        return ProductionTexts::SerialOutsideMemory(place.address, place.length, memorySize);
-    return {};
+        return outside(place, memorySize);
+    return std::nullopt;
 }
 
-std::string PutSerial(const SerialPlace& place, uint64_t number, std::span<uint8_t> image,
-                      int memorySize) {
+std::optional<ProductionError> PutSerial(const SerialPlace& place, uint64_t number,
+                                         std::span<uint8_t> image, int memorySize) {
     const int limit = std::min(
         memorySize, static_cast<int>(std::min<std::size_t>(image.size(), std::size_t{0x7FFFFFFF})));
-    if (std::string error = CheckSerialPlace(place, limit); !error.empty())
-        return ProductionTexts::SerialOutsideMemory(place.address, place.length, memorySize);
+    if (CheckSerialPlace(place, limit))
+        return outside(place, memorySize);
     SerialBytesResult encoded = EncodeSerial(number, place.length, place.format);
-    if (!encoded.error.empty())
+    if (encoded.error)
         return encoded.error;
     std::copy(encoded.bytes.begin(), encoded.bytes.end(),
               image.begin() + static_cast<std::ptrdiff_t>(place.address));
-    return {};
+    return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chip/MemoryKind.h"
+#include "ops/ProductionError.h"
 
 #include <cstdint>
 #include <optional>
@@ -28,7 +29,7 @@ struct SerialPlace {
 
 struct SerialPlaceResult {
     std::optional<SerialPlace> place;
-    std::string error; // Russian, when place is empty
+    std::optional<ProductionError> error; // when place is empty
 };
 
 // Parses "flash|eeprom:ADDR:LEN[:le|be|bcd|ascii]"; ADDR decimal or 0x hexadecimal, LEN 1..8.
@@ -41,18 +42,18 @@ std::string SerialFormatName(SerialFormat format);
 uint64_t LargestSerial(int length, SerialFormat format);
 
 struct SerialBytesResult {
-    std::vector<uint8_t> bytes; // `length` bytes when error is empty
-    std::string error;
+    std::vector<uint8_t> bytes; // `length` bytes when there is no error
+    std::optional<ProductionError> error;
 };
 
 // The bytes of `number` in `length` bytes of `format`; an error when it does not fit.
 SerialBytesResult EncodeSerial(uint64_t number, int length, SerialFormat format);
 
-// Empty when the place lies inside a memory of `memorySize` bytes, else the reason. Checked
+// None when the place lies inside a memory of `memorySize` bytes, else why not. Checked
 // before anything is sent, so a bad place never costs a chip.
-std::string CheckSerialPlace(const SerialPlace& place, int memorySize);
+std::optional<ProductionError> CheckSerialPlace(const SerialPlace& place, int memorySize);
 
 // Writes `number` into `image` at the place. Refuses (error, image untouched) a number that
 // does not fit, or a place outside `memorySize` or outside the image.
-std::string PutSerial(const SerialPlace& place, uint64_t number, std::span<uint8_t> image,
-                      int memorySize);
+std::optional<ProductionError> PutSerial(const SerialPlace& place, uint64_t number,
+                                         std::span<uint8_t> image, int memorySize);

@@ -1,24 +1,20 @@
 #include "ops/SerialSettings.h"
 
-#include "ops/ProductionTexts.h"
-
 #include <charconv>
+#include <limits>
 
-SerialPlaceResult SerialPlaceOf(const ProductionSettings& settings) {
-    return ParseSerialPlace(settings.SerialMemory + ":" + settings.SerialAddress + ":" +
-                            std::to_string(settings.SerialLength) + ":" + settings.SerialFormat);
-}
-
-std::string CheckSerialSettings(const ProductionSettings& settings) {
-    const SerialPlaceResult place = SerialPlaceOf(settings);
+SerialPlanResult SerialPlanOf(const ProductionSettings& settings) {
+    const SerialPlaceResult place =
+        ParseSerialPlace(settings.SerialMemory + ":" + settings.SerialAddress + ":" +
+                         std::to_string(settings.SerialLength) + ":" + settings.SerialFormat);
     if (!place.place)
-        return place.error;
+        return {std::nullopt, place.error};
     if (settings.SerialStep == 0)
-        return ProductionTexts::SerialStepZero;
-    // A number that would have no successor could be handed out twice.
-    if (settings.SerialNext > UINT64_MAX - settings.SerialStep)
-        return ProductionTexts::CounterExhausted;
-    return EncodeSerial(settings.SerialNext, place.place->length, place.place->format).error;
+        return {std::nullopt, ProductionError::Of(ProductionError::Kind::SerialStepZero)};
+    const SerialPlan plan{*place.place, settings.SerialStep};
+    if (std::optional<ProductionError> error = CheckSerialRange(plan, settings.SerialNext, 1))
+        return {std::nullopt, error};
+    return {plan, std::nullopt};
 }
 
 std::optional<uint64_t> ParseSerialNumberText(const std::string& text) {
@@ -35,14 +31,12 @@ std::optional<uint64_t> ParseSerialNumberText(const std::string& text) {
     return value;
 }
 
-std::string PutNextSerial(const ProductionSettings& settings, std::span<uint8_t> image,
-                          int memorySize) {
-    const SerialPlaceResult place = SerialPlaceOf(settings);
-    if (!place.place)
-        return place.error;
-    return PutSerial(*place.place, settings.SerialNext, image, memorySize);
-}
-
-uint64_t NextSerialAfter(const ProductionSettings& settings) {
-    return settings.SerialNext + settings.SerialStep;
+std::optional<ProductionError> CheckSerialRange(const SerialPlan& plan, uint64_t next, int count) {
+    constexpr uint64_t Largest = std::numeric_limits<uint64_t>::max();
+    const uint64_t handed = static_cast<uint64_t>(count > 0 ? count : 1);
+    // The number after the last one handed out must still be a number: a counter keeps it.
+    if (plan.step == 0 || handed > (Largest - next) / plan.step)
+        return ProductionError::Of(ProductionError::Kind::SerialsExhausted);
+    const uint64_t last = next + (handed - 1) * plan.step;
+    return EncodeSerial(last, plan.place.length, plan.place.format).error;
 }

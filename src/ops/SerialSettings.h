@@ -1,30 +1,38 @@
 #pragma once
 
 #include "config/ProductionSettings.h"
+#include "ops/ProductionError.h"
 #include "ops/SerialNumber.h"
 
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 
-// The options window's serial number settings as the commands' terms: a place and a number.
+// Where each chip's serial number goes and how far apart the numbers are: the serial number
+// settings parsed once, by the options window when they are taken, by the option parser for
+// --serial. The numbers themselves come from a SerialSource.
+struct SerialPlan {
+    SerialPlace place;
+    uint64_t step = 1;
 
-// The place the settings name ("MEM:ADDR:LEN:FORMAT"), or why they name none.
-SerialPlaceResult SerialPlaceOf(const ProductionSettings& settings);
+    bool operator==(const SerialPlan&) const = default;
+};
 
-// Empty when the place can be parsed, the next number fits it, the step is not 0 and there is
-// a number after the next one; else the reason, in Russian. The chip's memory is checked only
-// when programming, since the chip may change before.
-std::string CheckSerialSettings(const ProductionSettings& settings);
+struct SerialPlanResult {
+    std::optional<SerialPlan> plan;       // none when refused
+    std::optional<ProductionError> error; // why
+};
+
+// The window's serial number settings as a plan, switched on or not (the options window checks
+// every value, so switching the number on later never finds one that cannot be used). Refused
+// when the place cannot be parsed, the step is 0, or the next number does not fit the place
+// or has no number after it. The chip's memory is checked only when programming, since the
+// chip may change before.
+SerialPlanResult SerialPlanOf(const ProductionSettings& settings);
 
 // A decimal number of up to 64 bits as typed in the window (blanks around it allowed).
 std::optional<uint64_t> ParseSerialNumberText(const std::string& text);
 
-// Writes the next number into the image of the memory it names, which holds `memorySize`
-// bytes in the chip. Empty on success, else the reason (image untouched).
-std::string PutNextSerial(const ProductionSettings& settings, std::span<uint8_t> image,
-                          int memorySize);
-
-// The next number after a chip that passed. CheckSerialSettings has made sure there is one.
-uint64_t NextSerialAfter(const ProductionSettings& settings);
+// None when `count` numbers from `next`, `step` apart, all fit the place's length and format
+// and leave a number after them; else why not.
+std::optional<ProductionError> CheckSerialRange(const SerialPlan& plan, uint64_t next, int count);

@@ -15,6 +15,10 @@ public:
     // once per transfer, just after show().
     virtual void pumpEvents() = 0;
 
+    // How many bytes the transfer moves, told right after show(): the positions count bytes,
+    // while a read's gauge ends one short of them. Nothing to do for a window.
+    virtual void setByteCount(int /*bytes*/) {}
+
     // Moves the gauge; it keeps the position within its range.
     virtual void setPosition(int position) = 0;
 

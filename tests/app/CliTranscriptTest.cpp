@@ -51,9 +51,7 @@ TEST_P(CliTranscript, WriteEqualsTheWindowsProgram) {
         args.insert(args.begin(), "--no-verify");
     const CliParse parsed = ParseCliArgs(args);
     ASSERT_TRUE(parsed.options);
-    EXPECT_EQ(RunJob(JobSetup{*parsed.options, "COM1", cliOpener, output, nullptr, nullptr, "",
-                              std::nullopt, nullptr, false, nullptr, nullptr})
-                  .code,
+    EXPECT_EQ(RunJob(JobSetup(*parsed.options, "COM1", cliOpener, output)).report.code,
               ExitCode::Success)
         << output.allMessages();
 

@@ -1,6 +1,7 @@
 // The window's production aids on the simulated programmer: the CRC in the status bar, the
 // blank check, serial numbers and the programming log.
 
+#include "../cli/CliFixture.h"
 #include "SimWindowFixture.h"
 #include "app/AppTexts.h"
 #include "app/TfmOption.h"
@@ -265,22 +266,76 @@ TEST_F(ProductionWindow, TheSerialNumberPutIntoTheImageIsOneStepToUndo) {
     EXPECT_FALSE(find<QAction>("mnUndo")->isEnabled());
 }
 
-TEST_F(ProductionWindow, AChipThatFailsKeepsItsNumberForTheNext) {
+// As on the command line: a number handed to a chip is used up, and a chip that fails is
+// logged "unused N"; the next chip gets the next number, never that one.
+TEST_F(ProductionWindow, AChipThatFailsUsesUpItsNumber) {
     DeviceConfig config;
     config.faults.badCell = DeviceFaults::BadCell{false, 0x21, std::nullopt};
     create(config, AT89C2051);
+    state.EraseBeforeWrite = true;
     const std::string log = dir.file("log.csv");
     chooseSerial({.log = log});
+    services.log.clear();
 
     program();
 
     EXPECT_FALSE(prompts.messages.empty()); // the verification failure
-    EXPECT_EQ(form->production().SerialNext, 4660u);
+    EXPECT_EQ(form->production().SerialNext, 4663u);
+    EXPECT_EQ(services.log, std::vector<std::string>{"save"}) << "kept before the chip was run";
+    device->faults().badCell.reset();
+    prompts.messages.clear();
+    program();
+    EXPECT_TRUE(prompts.messages.empty()) << texts()[0];
+
     const auto rows = logRows(log);
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1][Serial], "4660");
-    EXPECT_NE(rows[1][Result], "done");
-    EXPECT_NE(rows[1][Exit], "0");
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1][Serial], "unused 4660");
+    EXPECT_EQ(rows[1][Result], "mismatch");
+    EXPECT_EQ(rows[1][Exit], "3");
+    EXPECT_EQ(rows[2][Serial], "4663");
+    EXPECT_EQ(rows[2][Result], "done");
+    EXPECT_EQ(device->flash()[0x21], 0x37);
+}
+
+// The same chip, image and number programmed by the window and by tarnix-cli give the same
+// row, column for column, but for the port, the time and the seconds it took.
+TEST_F(ProductionWindow, WindowAndCommandLineRowsAgree) {
+    DeviceConfig config;
+    config.flash = pattern(300, 7); // something to erase
+    create(config, AT89C2051);
+    state.EraseBeforeWrite = true;
+    const std::string windowLog = dir.file("window.csv");
+    chooseSerial({.address = "0x7F0", .format = 0, .next = "500", .step = "1", .log = windowLog});
+    const std::string file = openFlashHex("fw.hex", SmallHex);
+    program();
+    ASSERT_TRUE(prompts.messages.empty()) << texts()[0];
+
+    DeviceModel cliDevice(config);
+    SimPortOpener cliOpener;
+    cliOpener.attach("COM2", cliDevice);
+    RecordingOutput output;
+    const CliParse parsed =
+        ParseCliArgs({"-P", "COM2", "--serial", "flash:0x7F0:2:le", "write", "flash", file});
+    ASSERT_TRUE(parsed.options) << parsed.error;
+    const std::string cliLog = dir.file("cli.csv");
+    ProductionLog rows(cliLog);
+    ASSERT_FALSE(rows.open());
+    JobSetup job(*parsed.options, "COM2", cliOpener, output);
+    job.serial = 500;
+    job.log = &rows;
+    ASSERT_EQ(RunJob(job).report.code, ExitCode::Success) << output.allMessages();
+
+    const auto window = logRows(windowLog);
+    const auto cli = logRows(cliLog);
+    ASSERT_EQ(window.size(), 2u);
+    ASSERT_EQ(cli.size(), 2u);
+    EXPECT_EQ(window[0], cli[0]);
+    for (const Column column : {Chip, Signature, Operation, File, Crc, Serial, Result, Exit})
+        EXPECT_EQ(window[1][column], cli[1][column]) << column;
+    EXPECT_EQ(window[1][Port], "COM1");
+    EXPECT_EQ(cli[1][Port], "COM2");
+    EXPECT_EQ(window[1][Serial], "500");
+    EXPECT_EQ(cliDevice.flash(), device->flash());
 }
 
 // A number that cannot be written stops the run before anything is sent.

@@ -137,7 +137,10 @@ protected:
         form->show();
         for (QAction* item : form->menuBar()->findChildren<QAction*>()) {
             const QString name = item->objectName();
-            if (name.isEmpty() || item->menu() || isLanguageItem(item) || name == "mnExit")
+            // The conveyor waits for chips to be swapped (its own tests drive it); its menu
+            // item, button and stop button are read with the window's texts.
+            if (name.isEmpty() || item->menu() || isLanguageItem(item) || name == "mnExit" ||
+                name == "mnConveyor")
                 continue;
             item->trigger();
         }

@@ -1,5 +1,5 @@
-// What a production run records of each chip: whether the serial numbers fit before anything
-// is sent, the serial field of a log row, and the log row and JSON result RecordChip writes.
+// What a production run tells of each chip on the command line: whether the serial numbers
+// fit before anything is sent, and the JSON result event.
 
 #include "cli/ChipRecord.h"
 #include "../files/TempDir.h"
@@ -8,7 +8,7 @@
 #include "cli/CliOptions.h"
 #include "cli/ConsoleOutput.h"
 #include "ops/ProductionLog.h"
-#include "ops/SerialCounter.h"
+#include "ops/ProductionTexts.h"
 
 #include <gtest/gtest.h>
 
@@ -39,15 +39,18 @@ TEST_P(SerialPlaceCheck, RefusesNumbersThatDoNotFitBeforeAnythingIsSent) {
     args.insert(args.end(), {"write", eeprom ? "eeprom" : "flash", "x.bin"});
     const CliParse parsed = ParseCliArgs(args);
     ASSERT_TRUE(parsed.options) << parsed.error;
-    SerialCounterOpen opened = SerialCounter::open("", c.next, c.step);
-    ASSERT_TRUE(opened.counter) << opened.error;
+    CliOptions options = *parsed.options;
+    options.serialStep = c.step;
 
-    const std::string problem = SerialPlaceProblem(*parsed.options, *opened.counter, c.ports);
+    const std::optional<ProductionError> problem = SerialPlaceProblem(options, c.next, c.ports);
 
-    if (c.problem.empty())
-        EXPECT_EQ(problem, "");
-    else
-        EXPECT_NE(problem.find(c.problem), std::string::npos) << problem;
+    if (c.problem.empty()) {
+        EXPECT_FALSE(problem) << ProductionTexts::ErrorText(*problem);
+    } else {
+        ASSERT_TRUE(problem);
+        const std::string text = ProductionTexts::ErrorText(*problem);
+        EXPECT_NE(text.find(c.problem), std::string::npos) << text;
+    }
 }
 
 const PlaceCase PlaceCases[] = {
@@ -60,7 +63,14 @@ const PlaceCase PlaceCases[] = {
     {"BcdFiveDigits", {"--serial", "flash:0:2:bcd"}, 9999, 1, 2, "10000 не помещается"},
     {"AsciiDigits", {"--serial", "flash:0:3:ascii"}, 998, 1, 2, ""},
     {"AsciiPastTheDigits", {"--serial", "flash:0:3:ascii"}, 998, 1, 3, "1000 не помещается"},
-    {"EightBytesNearTheTop", {"--serial", "flash:0:8"}, 18446744073709551614u, 1, 2, ""},
+    {"EightBytesNearTheTop", {"--serial", "flash:0:8"}, 18446744073709551613u, 1, 2, ""},
+    // The counter keeps the number after the last one handed out: it must be a number too.
+    {"NoNumberAfterTheLast",
+     {"--serial", "flash:0:8"},
+     18446744073709551614u,
+     1,
+     2,
+     "серийные номера кончились"},
     // next + step * 2 passes 64 bits: refused, not wrapped round to a small number.
     {"StepPastSixtyFourBits",
      {"--serial", "flash:0:8"},
@@ -86,48 +96,9 @@ const PlaceCase PlaceCases[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Cli, SerialPlaceCheck, testing::ValuesIn(PlaceCases), CaseName<PlaceCase>);
 
-JobReport reportWith(ExitCode code, std::optional<uint64_t> serial) {
-    JobReport report;
-    report.code = code;
-    report.serial = serial;
-    return report;
-}
-
-TEST(SerialField, IsTheNumberOnlyForAChipThatPassed) {
-    EXPECT_EQ(SerialField(reportWith(ExitCode::Success, std::nullopt)), "");
-    EXPECT_EQ(SerialField(reportWith(ExitCode::Success, 42)), "42");
-    EXPECT_EQ(SerialField(reportWith(ExitCode::VerifyMismatch, 42)), "unused 42");
-    EXPECT_EQ(SerialField(reportWith(ExitCode::ChipFailure, 18446744073709551615u)),
-              "unused 18446744073709551615");
-    EXPECT_EQ(SerialField(reportWith(ExitCode::Usage, 7)), "unused 7");
-}
-
-std::string readAll(std::FILE* file) {
-    std::rewind(file);
-    std::string text;
-    char buffer[512];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
-        text.append(buffer, n);
-    return text;
-}
-
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        result.push_back(line);
-    return result;
-}
-
-// RecordChip with a log in a temporary folder and the console on temporary files.
-class Record : public testing::Test {
+// The JSON result of a chip, with the console on a temporary file.
+class Result : public testing::Test {
 protected:
-    Record() : out(std::tmpfile()), err(std::tmpfile()), console(out, err) {}
-    ~Record() override {
-        std::fclose(out);
-        std::fclose(err);
-    }
-
     CliOptions writeOptions(std::vector<std::string> extra) {
         extra.insert(extra.end(), {"write", "eeprom", "fw,1.bin"});
         CliParse parsed = ParseCliArgs(extra);
@@ -137,90 +108,51 @@ protected:
 
     JobReport failedChip() {
         JobReport report;
-        report.code = ExitCode::VerifyMismatch;
-        report.outcome = "mismatch";
-        report.chip = "AT90S2313";
-        report.signature = "1E 91 01";
+        report.outcome = CommandOutcome::Differing(3, 0x11);
+        report.chip = 7; // AT90S2313
+        report.signature = IdBuffer{1, 0x1E, 0x91, 0x01};
         report.crc32 = "0A1B2C3D";
         report.serial = 17;
-        report.mismatchCount = 3;
-        report.mismatchAddress = 0x11;
         report.seconds = 1.256;
+        Conclude(report);
         return report;
     }
-
-    TempDir dir;
-    std::FILE* out;
-    std::FILE* err;
-    Console console;
-    RecordingOutput output;
 };
 
-TEST_F(Record, WritesTheHeaderOnceAndARowPerChip) {
-    ProductionLog log(dir.file("log.csv"));
-    ASSERT_EQ(log.open(), "");
-    const CliOptions options = writeOptions({"--serial", "eeprom:0x10:2"});
-    JobReport passed = failedChip();
-    passed.code = ExitCode::Success;
-    passed.outcome = "done";
-
-    RecordChip(failedChip(), "COM2", options, &log, output, console);
-    RecordChip(passed, "COM3", options, &log, output, console);
-
-    const std::vector<std::string> rows = lines(TempDir::read(dir.file("log.csv")));
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0], "time,port,chip,signature,operation,file,crc32,serial,result,exit_code,"
-                       "seconds");
-    const std::regex time("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}:\\d{2}Z,");
-    EXPECT_TRUE(std::regex_search(rows[1], time)) << rows[1];
-    EXPECT_EQ(rows[1].substr(21),
-              "COM2,AT90S2313,1E 91 01,write,\"fw,1.bin\",0A1B2C3D,unused 17,mismatch,3,1.26");
-    EXPECT_EQ(rows[2].substr(21),
-              "COM3,AT90S2313,1E 91 01,write,\"fw,1.bin\",0A1B2C3D,17,done,0,1.26");
-    EXPECT_EQ(output.allMessages(), "");
-    EXPECT_EQ(readAll(out), "") << "no JSON without --json";
-}
-
-TEST_F(Record, JsonResultCarriesTheMismatch) {
+TEST_F(Result, CarriesTheMismatch) {
     const CliOptions options = writeOptions({"--json", "--serial", "eeprom:0x10:2"});
 
-    RecordChip(failedChip(), "COM2", options, nullptr, output, console);
-
-    EXPECT_EQ(readAll(out),
+    EXPECT_EQ(ResultEvent(failedChip(), "COM2", options),
               "{\"schema\":1,\"event\":\"result\",\"port\":\"COM2\",\"chip\":\"AT90S2313\","
               "\"signature\":\"1E 91 01\",\"operation\":\"write\",\"outcome\":\"mismatch\","
               "\"exit_code\":3,\"crc32\":\"0A1B2C3D\",\"serial\":17,\"seconds\":1.26,"
               "\"mismatch_count\":3,\"mismatch_address\":17}\n");
 }
 
-TEST_F(Record, JsonOfAChipThatWasNeverReached) {
-    const CliOptions options = writeOptions({"--json"});
+TEST_F(Result, OfAChipThatWasNeverReached) {
     JobReport report;
-    report.code = ExitCode::ChipFailure;
-    report.outcome = "no-answer";
+    report.outcome = CommandOutcome::Of(CommandOutcome::Kind::NoAnswer);
+    Conclude(report);
 
-    RecordChip(report, "COM1", options, nullptr, output, console);
+    const std::string line = ResultEvent(report, "COM1", writeOptions({"--json"}));
 
-    const std::string line = readAll(out);
     EXPECT_NE(line.find("\"chip\":null,\"signature\":null"), std::string::npos) << line;
+    EXPECT_NE(line.find("\"outcome\":\"no-answer\",\"exit_code\":1"), std::string::npos) << line;
     EXPECT_NE(line.find("\"crc32\":null,\"serial\":null"), std::string::npos) << line;
     EXPECT_EQ(line.find("mismatch"), std::string::npos) << line;
 }
 
-// A log that can no longer be written is told on the job's output; the chip's run goes on.
-TEST_F(Record, UnwritableLogIsTold) {
-    const std::string path = dir.file("log.csv");
-    ProductionLog log(path);
-    ASSERT_EQ(log.open(), "");
-    ProductionLog full("/dev/full");
-    if (!full.open().empty())
-        GTEST_SKIP() << "no /dev/full here";
+// A chip whose row could not be written is a file error in JSON too, whatever it was before.
+TEST_F(Result, OfAChipWithoutItsLogRow) {
+    JobReport report = failedChip();
+    report.outcome = CommandOutcome::Ok(2048);
+    report.logError =
+        ProductionError::Of(ProductionError::Kind::LogWriteFailed, {"/dev/full", "x"});
+    Conclude(report);
 
-    RecordChip(failedChip(), "COM1", writeOptions({}), &full, output, console);
+    const std::string line = ResultEvent(report, "COM1", writeOptions({"--json"}));
 
-    EXPECT_NE(output.allMessages().find("не удалось записать в журнал программирования /dev/full"),
-              std::string::npos)
-        << output.allMessages();
+    EXPECT_NE(line.find("\"outcome\":\"file-error\",\"exit_code\":4"), std::string::npos) << line;
 }
 
 } // namespace

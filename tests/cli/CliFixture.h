@@ -48,18 +48,34 @@ protected:
         if (!parsed.options)
             return ExitCode::Usage;
         options = *parsed.options;
-        report = RunJob(JobSetup{options, "COM1", opener, output, nullptr, &stop, options.trace,
-                                 serial, nullptr, waitForNextChip, pause, serialAfterWait});
+        JobSetup setup(options, "COM1", opener, output);
+        setup.stop = &stop;
+        setup.tracePath = options.trace;
+        setup.serial = serial;
+        setup.progressEvent = progressEvent;
+        setup.waitForNextChip = waitForNextChip;
+        setup.pause = pause;
+        setup.now = [this] { return clock; };
+        setup.serials = serials;
+        setup.log = log;
+        const JobResult result = RunJob(setup);
+        report = result.report;
+        end = result.end;
         return report.code;
     }
 
     // What the command line hands a job of a production run: its serial number, the wait for
-    // the next chip of a loop with what runs between its polls, and Ctrl+C.
+    // the next chip of a loop with what runs between its polls and the clock it goes by, the
+    // source of a later chip's number, the log, and Ctrl+C.
     std::optional<uint64_t> serial;
     bool waitForNextChip = false;
     std::function<void()> pause;
-    std::function<std::optional<uint64_t>(std::string&)> serialAfterWait;
+    SocketSettle::Clock::time_point clock{};
+    SerialSource* serials = nullptr;
+    ProductionLog* log = nullptr;
     std::atomic<bool> stop{false};
+    // The JSON progress events' numbers: bytes done of the transfer's bytes.
+    std::function<void(int64_t, int64_t)> progressEvent;
 
     // A case's arguments with "FILE" standing for its file: the file is written first when it
     // is named, and a case without one gets the name of a file that is not there.
@@ -74,6 +90,7 @@ protected:
     }
 
     JobReport report; // of the last run
+    JobEnd end = JobEnd::Chip;
 
     std::string sentText() { return opener.line("COM1").text(); }
 

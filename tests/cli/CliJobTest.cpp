@@ -738,6 +738,30 @@ TEST_F(CliJob, UnwritableTraceIsAFileError) {
     EXPECT_EQ(device->receivedCount(), 0u);
 }
 
+// --json's progress counts bytes from 0 to the transfer's size, whatever the gauge's range.
+TEST_F(CliJob, ProgressEventsCountTheBytes) {
+    struct Case {
+        int chip;
+        std::vector<std::string> args;
+        int64_t bytes;
+    };
+    const std::string file = dir.write("small.bin", binOf(pattern(100)));
+    const Case cases[] = {
+        {AT89C2051, {"read", "flash", dir.file("out.bin")}, 2048},
+        {AT90S2313, {"read", "eeprom", dir.file("out.eep")}, 128},
+        {AT89C2051, {"--no-verify", "write", "flash", file}, 100},
+    };
+    for (const Case& c : cases) {
+        attach(chip(c.chip));
+        std::vector<std::pair<int64_t, int64_t>> events;
+        progressEvent = [&](int64_t done, int64_t total) { events.emplace_back(done, total); };
+        ASSERT_EQ(run(c.args), ExitCode::Success) << output.allMessages();
+        ASSERT_FALSE(events.empty()) << c.args[0];
+        EXPECT_EQ(events.front(), std::make_pair(int64_t{0}, c.bytes)) << c.args[0];
+        EXPECT_EQ(events.back(), std::make_pair(c.bytes, c.bytes)) << c.args[0];
+    }
+}
+
 struct ProgressCase {
     const char* name;
     int position;

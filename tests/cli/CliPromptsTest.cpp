@@ -53,7 +53,8 @@ TEST_P(AnsweredByName, ByTheOptionsThatAnswerIt) {
     request.question = c.question;
 
     EXPECT_EQ(prompts.showMessage(request), c.answer);
-    EXPECT_EQ(prompts.outcome(), c.outcome);
+    // What the command line declined for, as the exit code tells it.
+    EXPECT_EQ(prompts.declined() ? ExitCodeFor(*prompts.declined()) : ExitCode::Success, c.outcome);
     EXPECT_EQ(output.messages.front(), "Вопрос:");
 }
 

@@ -202,6 +202,9 @@ TEST(JsonEventsTest, EventsHaveSchemaEventAndTheirFields) {
               "{\"schema\":1,\"event\":\"summary\",\"exit_code\":3,\"counts\":{\"done\":2,"
               "\"mismatch\":1}}\n");
     EXPECT_EQ(parsed(JsonSummaryEvent(0, {})).at("counts"), "{}");
+    EXPECT_EQ(JsonVersionEvent("0.2.0"),
+              "{\"schema\":1,\"event\":\"version\",\"program\":\"tarnix-cli\","
+              "\"version\":\"0.2.0\"}\n");
 }
 
 TEST(JsonEventsTest, ResultNullsWhatDoesNotApplyAndAddsTheMismatch) {

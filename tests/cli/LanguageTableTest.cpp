@@ -119,11 +119,17 @@ const Message Messages[] = {
      },
      "Прочитаны сигнатурные байты: 1E 21 00", "Signature bytes read: 1E 21 00"},
     {"production: a serial number of 1 byte",
-     [] { return ProductionTexts::SerialDoesNotFit(256, 1, "le"); },
+     [] {
+         return ProductionTexts::ErrorText(
+             ProductionError::Of(ProductionError::Kind::SerialDoesNotFit, {"256", "1", "le"}));
+     },
      "серийный номер 256 не помещается в 1 байт в формате le",
      "serial number 256 does not fit into 1 byte in the le format"},
     {"production: a serial number of 2 bytes",
-     [] { return ProductionTexts::SerialDoesNotFit(70000, 2, "be"); },
+     [] {
+         return ProductionTexts::ErrorText(
+             ProductionError::Of(ProductionError::Kind::SerialDoesNotFit, {"70000", "2", "be"}));
+     },
      "серийный номер 70000 не помещается в 2 байт в формате be",
      "serial number 70000 does not fit into 2 bytes in the be format"},
     {"cli: a wrong option", [] { return ParseCliArgs({"--frob"}).error; },
@@ -131,7 +137,7 @@ const Message Messages[] = {
     {"cli: a loop's line",
      [] {
          JobReport report;
-         report.outcome = "done";
+         report.name = "done";
          return LoopLine(3, report, {3, 0});
      },
      "микросхема 3: done (прошли 3, не прошли 0)", "chip 3: done (passed 3, failed 0)"},

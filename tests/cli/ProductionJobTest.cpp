@@ -4,6 +4,8 @@
 
 #include "CliFixture.h"
 #include "TestBytes.h"
+#include "ops/ProductionLog.h"
+#include "ops/SerialSource.h"
 
 #include <cstdio>
 #include <functional>
@@ -97,7 +99,7 @@ TEST_P(ProductionJob, EndsWithItsCodeOutcomeAndChip) {
         EXPECT_NE(output.allMessages().find(c.inMessages), std::string::npos)
             << output.allMessages();
     }
-    EXPECT_EQ(report.outcome, c.outcome);
+    EXPECT_EQ(report.name, c.outcome);
     if (c.check)
         c.check(*device, report);
 }
@@ -134,7 +136,7 @@ const ProductionCase ChecksumCases[] = {
      "done",
      [](const DeviceModel& d, const JobReport& r) {
          EXPECT_EQ(d.eraseCount(), 0);
-         EXPECT_EQ(r.chip, "AT89C4051");
+         EXPECT_EQ(r.chip, AT89C4051);
          EXPECT_EQ(r.crc32, crcText(padded(Image, 4096)));
      }},
     {"OfTheChip",
@@ -205,8 +207,8 @@ const ProductionCase BlankCheckCases[] = {
      "Байт, не равных FFh: 2\n  Первый адрес: 0123h",
      "not-blank",
      [](const DeviceModel&, const JobReport& r) {
-         EXPECT_EQ(r.mismatchCount, 2);
-         EXPECT_EQ(r.mismatchAddress, 0x123);
+         EXPECT_EQ(r.outcome.mismatches, 2);
+         EXPECT_EQ(r.outcome.address, 0x123);
      }},
     {"EepromWithData",
      chip(AT90S2313, {}, EepromData),
@@ -217,7 +219,7 @@ const ProductionCase BlankCheckCases[] = {
      {},
      "Первый адрес: 0000h",
      "not-blank",
-     [](const DeviceModel&, const JobReport& r) { EXPECT_EQ(r.mismatchCount, 128); }},
+     [](const DeviceModel&, const JobReport& r) { EXPECT_EQ(r.outcome.mismatches, 128); }},
     {"SilentProgrammer",
      [] {
          DeviceConfig c = chip(AT89C2051);
@@ -370,7 +372,7 @@ TEST_F(SerialJob, NumberIsProgrammedAndReported) {
     expected[0x11] = 0x34;
     EXPECT_EQ(device->eeprom(), expected);
     EXPECT_EQ(report.serial, 0x1234u);
-    EXPECT_EQ(report.outcome, "done");
+    EXPECT_EQ(report.name, "done");
     EXPECT_EQ(report.crc32, crcText(expected));
     EXPECT_EQ(output.results, (std::vector<std::string>{"Серийный номер: 4660",
                                                         "Проверка пройдена: EEPROM, байт: 128"}));
@@ -462,95 +464,153 @@ TEST_F(SerialJob, WornCellUnderTheNumberFailsTheVerification) {
     EXPECT_EQ(run({"--serial", "eeprom:0x10:2", "write", "eeprom", dataFile()}),
               ExitCode::VerifyMismatch);
 
-    EXPECT_EQ(report.outcome, "mismatch");
-    EXPECT_EQ(report.mismatchAddress, 0x11);
+    EXPECT_EQ(report.name, "mismatch");
+    EXPECT_EQ(report.outcome.address, 0x11);
     EXPECT_EQ(report.serial, 0x0102u);
 }
 
-// A loop's next chip: the job waits until the chip is taken out and a new one answers, then
-// programs the new one. `pause` stands for the time between the polls and moves the chips.
+// The numbers a later chip of a loop takes, as the command line's counter hands them out;
+// each take notes how many polls had gone by.
+class CountingSource : public SerialSource {
+public:
+    explicit CountingSource(const int& pauses) : m_pauses(pauses) {}
+    SerialTake take(int count) override {
+        takenAt.push_back(m_pauses);
+        SerialTake taken;
+        for (int i = 0; i < count; ++i)
+            taken.numbers.push_back(next++);
+        return taken;
+    }
+    std::vector<int> takenAt;
+    uint64_t next = 77;
+
+private:
+    const int& m_pauses;
+};
+
+// A loop's next chip: the job waits until the chip has been out for half a second and a new
+// one has answered for half a second, then programs the new one. `pause` stands for the time
+// between the polls: it moves the clock a quarter of a second and the chips as each case says.
 class NextChip : public CliFixture {
 protected:
     void SetUp() override {
         attach(chip(AT89C2051, OldFlash));
         waitForNextChip = true;
         file = dir.write("fw.bin", binOf(Image));
-        // The loop's next number, taken as the command line takes it from its counter.
-        serialAfterWait = [this](std::string&) -> std::optional<uint64_t> {
-            pausesWhenTaken.push_back(pauses);
-            return 77;
+        serials = &source;
+    }
+    // The pause: at each listed poll, the change; stops after `stopAt` polls (0: never).
+    void swaps(std::vector<std::pair<int, SocketChange>> changes, int stopAt = 0) {
+        pause = [this, changes, stopAt] {
+            ++pauses;
+            clock += std::chrono::milliseconds(250);
+            for (const auto& [at, change] : changes) {
+                if (at == pauses)
+                    device->changeSocket(change);
+            }
+            if (pauses == stopAt)
+                stop = true;
+            ASSERT_LT(pauses, 100) << "the wait never ends";
         };
     }
     std::string file;
     int pauses = 0;
-    std::vector<int> pausesWhenTaken;
+    CountingSource source{pauses};
 };
 
 TEST_F(NextChip, WaitsForTheChipToBeSwapped) {
-    pause = [this] {
-        ++pauses;
-        if (pauses == 2)
-            device->changeSocket(SocketChange::TakeOut);
-        if (pauses == 4)
-            device->changeSocket(SocketChange::PutInBlank);
-    };
+    swaps({{2, SocketChange::TakeOut}, {6, SocketChange::PutInBlank}});
 
     ASSERT_EQ(run({"write", "flash", file}), ExitCode::Success) << output.allMessages();
 
-    EXPECT_EQ(pauses, 4) << "polled until the new chip answered, not after";
     EXPECT_EQ(device->flash(), padded(Image, 2048)) << "the new chip was programmed";
     EXPECT_EQ(device->eraseCount(), 1);
     EXPECT_NE(output.allMessages().find("Ждём смены микросхемы"), std::string::npos);
-    EXPECT_EQ(report.chip, "AT89C2051");
+    EXPECT_EQ(report.chip, AT89C2051);
+    // In at the 6th poll's end; answered over three polls and half a second: taken at the 8th.
+    EXPECT_EQ(source.takenAt, std::vector<int>{8});
+}
+
+// One read of an empty socket is a bouncing contact, not a chip taken out: whatever answers
+// afterwards is the chip just done.
+TEST_F(NextChip, ABounceIsNoSwap) {
+    swaps({{2, SocketChange::TakeOut}, {3, SocketChange::PutInBlank}}, 20);
+
+    EXPECT_EQ(run({"write", "flash", file}), ExitCode::Success);
+
+    EXPECT_EQ(end, JobEnd::WaitEnded);
+    EXPECT_EQ(device->eraseCount(), 0);
+    EXPECT_FALSE(device->lastVoltage()) << "nothing was programmed";
+    EXPECT_TRUE(source.takenAt.empty()) << "no number for a chip that never came";
+}
+
+// A chip that answers for a moment only (put in and pulled out again) is not taken.
+TEST_F(NextChip, AChipMustAnswerForHalfASecond) {
+    swaps({{2, SocketChange::TakeOut}, {6, SocketChange::PutInBlank}, {7, SocketChange::TakeOut}},
+          20);
+
+    run({"write", "flash", file});
+
+    EXPECT_EQ(end, JobEnd::WaitEnded);
+    EXPECT_EQ(device->eraseCount(), 0);
+    EXPECT_TRUE(source.takenAt.empty());
 }
 
 TEST_F(NextChip, CtrlCWhileTheOldChipIsInProgramsNothing) {
-    pause = [this] {
-        if (++pauses == 3)
-            stop = true;
-    };
+    swaps({}, 3);
 
-    EXPECT_EQ(run({"write", "flash", file}), ExitCode::ChipFailure);
+    run({"write", "flash", file});
 
-    EXPECT_EQ(report.outcome, "stopped");
-    EXPECT_EQ(report.chip, "") << "no chip to report";
+    EXPECT_EQ(end, JobEnd::WaitEnded);
     EXPECT_EQ(device->eraseCount(), 0);
     EXPECT_EQ(device->flash(), OldFlash);
-    EXPECT_TRUE(pausesWhenTaken.empty())
-        << "no serial number handed out for a chip that never came";
+    EXPECT_TRUE(source.takenAt.empty()) << "no serial number handed out for a chip that never came";
 }
 
 TEST_F(NextChip, CtrlCWithTheSocketEmptyProgramsNothing) {
-    pause = [this] {
-        if (++pauses == 1)
-            device->changeSocket(SocketChange::TakeOut);
-        if (pauses == 5)
-            stop = true;
-    };
+    swaps({{1, SocketChange::TakeOut}}, 5);
 
-    EXPECT_EQ(run({"write", "flash", file}), ExitCode::ChipFailure);
+    run({"write", "flash", file});
 
     EXPECT_EQ(pauses, 5);
-    EXPECT_EQ(report.outcome, "stopped");
+    EXPECT_EQ(end, JobEnd::WaitEnded);
     EXPECT_EQ(device->eraseCount(), 0);
-    EXPECT_TRUE(pausesWhenTaken.empty());
+    EXPECT_TRUE(source.takenAt.empty());
 }
 
-TEST_F(NextChip, TheNextSerialNumberIsTakenOnceTheChipIsIn) {
-    pause = [this] {
-        if (++pauses == 1)
-            device->changeSocket(SocketChange::TakeOut);
-        if (pauses == 2)
-            device->changeSocket(SocketChange::PutInBlank);
-    };
+TEST_F(NextChip, TheNextSerialNumberGoesIntoTheNewChip) {
+    swaps({{1, SocketChange::TakeOut}, {4, SocketChange::PutInBlank}});
 
     ASSERT_EQ(run({"--serial", "flash:0x7FE:2:be", "write", "flash", file}), ExitCode::Success)
         << output.allMessages();
 
-    EXPECT_EQ(pausesWhenTaken, std::vector<int>{2}) << "taken once, after the new chip answered";
+    EXPECT_EQ(source.takenAt.size(), 1u) << "taken once, after the new chip answered";
     EXPECT_EQ(report.serial, 77u);
     EXPECT_EQ(device->flash()[0x7FE], 0x00);
     EXPECT_EQ(device->flash()[0x7FF], 0x4D);
+}
+
+// The programmer's line goes away while the loop waits: noticed at the next poll, never taken
+// for a chip, no number handed out and no row written.
+TEST_F(NextChip, APortGoneWhileWaitingEndsTheLoop) {
+    ProductionLog rows(dir.file("log.csv"));
+    ASSERT_FALSE(rows.open());
+    log = &rows;
+    pause = [this] {
+        ++pauses;
+        clock += std::chrono::milliseconds(250);
+        if (pauses == 2)
+            device->faults().hangUpAfter = device->receivedCount() + 1;
+        ASSERT_LT(pauses, 10) << "the wait did not notice";
+    };
+
+    EXPECT_EQ(run({"--serial", "flash:0x7FE:2:be", "write", "flash", file}), ExitCode::PortError);
+
+    EXPECT_EQ(pauses, 2);
+    EXPECT_EQ(end, JobEnd::Chip);
+    EXPECT_EQ(report.name, "port-error");
+    EXPECT_TRUE(source.takenAt.empty());
+    EXPECT_EQ(TempDir::read(dir.file("log.csv")), "");
 }
 
 } // namespace

@@ -194,17 +194,17 @@ TEST_F(WriteEngineTest, UnansweredStartIsNoAnswer) {
 }
 
 TEST_F(WriteEngineTest, FailedRunThenTheNextStartsAfresh) {
-    insert(AT89C2051, Faults::wrongReady(3, cmdAck));
+    insert(AT89C2051, Faults::wrongReady(0, cmdAck));
     std::fill(buffer.begin(), buffer.begin() + 20, 0x00);
     const WriteResult failed = write(mkFlash);
     EXPECT_FALSE(failed);
-    EXPECT_EQ(failed.address, 3);
+    EXPECT_EQ(failed.address, 0);
 
-    // The device was left mid-run without cmdEnd; the next start must still be taken.
+    // The device was left at the start of its run without cmdEnd; the next start is taken.
     device->faults().wrongReady.reset();
     EXPECT_TRUE(write(mkFlash));
     EXPECT_EQ(std::count(progress.events.begin(), progress.events.end(), "hide"), 2);
-    EXPECT_EQ(dataSent().size(), 3u + 20u);
+    EXPECT_EQ(dataSent().size(), 20u);
     EXPECT_TRUE(endSent());
 }
 

@@ -76,8 +76,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Bytes 1 to 6: signature (2), chip type (2), erase and its voltage; the completion
         // comes after the read for it gave up.
         LateCase{"EraseCompletion", lateFrom(6, 1), EraseCommand, {MessageAnswer::Yes}, EraseError},
-        // The wrong acknowledge ends the run; the ready code behind it stays on the line.
-        LateCase{"ReadyCodeAfterAFailedRun", wrongAck(2), ProgramCommand, {}, FlashError},
         // The signature comes after the identification gave up on it.
         LateCase{"Signature",
                  lateFrom(2, 1),
@@ -86,6 +84,29 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(OpsTexts::ReadSignatureCaption) + " | " +
                      std::string(OpsTexts::ReadSignatureError)}),
     CaseName<LateCase>);
+
+// The wrong acknowledge ends the run on the PC's side with the ready code behind it on the
+// line, and the device still inside the run: the next command's first byte ends the run there
+// and gets no answer (the ready code is dropped, not taken for one); the command after works.
+TEST_F(LateBytes, RunThatBrokeOffCostsTheNextCommandOnly) {
+    DeviceConfig config;
+    config.chip = AT90S2313;
+    config.faults = wrongAck(2);
+    create(config, AT90S2313);
+    std::fill_n(flash().bytes().begin(), 16, uint8_t{0x00});
+    ProgramCommand(*host);
+    ASSERT_EQ(shown().back(), FlashError);
+    device->faults() = {};
+
+    IdentifyCommand(*host);
+    EXPECT_EQ(prompts.messages.back().text, LinkTexts::NoAnswer);
+
+    line().clear();
+    const std::size_t messagesBefore = prompts.messages.size();
+    IdentifyCommand(*host);
+    EXPECT_EQ(line().text().substr(0, IdentifyLine.size()), IdentifyLine);
+    EXPECT_EQ(prompts.messages.size(), messagesBefore);
+}
 
 // A late signature was what the next identification read first: it failed, and so did every
 // one after it, each leaving its own answer behind for the next.

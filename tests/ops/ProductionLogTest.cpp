@@ -1,4 +1,5 @@
 #include "ops/ProductionLog.h"
+#include "ops/ProductionTexts.h"
 
 #include "TempPath.h"
 #include "platform/FileWrite.h"
@@ -53,13 +54,13 @@ protected:
 TEST_F(ProductionLogTest, HeaderOnceAndRowsAppendedAcrossOpens) {
     {
         ProductionLog log(m_path);
-        ASSERT_EQ(log.open(), "");
-        EXPECT_EQ(log.append(sampleRecord()), "");
-        EXPECT_EQ(log.append(sampleRecord()), "");
+        ASSERT_FALSE(log.open());
+        EXPECT_FALSE(log.append(sampleRecord()));
+        EXPECT_FALSE(log.append(sampleRecord()));
     }
     ProductionLog again(m_path);
-    ASSERT_EQ(again.open(), "");
-    EXPECT_EQ(again.append(sampleRecord()), "");
+    ASSERT_FALSE(again.open());
+    EXPECT_FALSE(again.append(sampleRecord()));
     EXPECT_EQ(contents(), ProductionLogHeader + SampleRow + SampleRow + SampleRow);
 }
 
@@ -67,8 +68,8 @@ TEST_F(ProductionLogTest, EmptyFileGetsTheHeaderAndEarlierRowsStay) {
     ASSERT_TRUE(WriteFileReplacing(m_path, "").ok);
     {
         ProductionLog log(m_path);
-        ASSERT_EQ(log.open(), "");
-        EXPECT_EQ(log.append(sampleRecord()), "");
+        ASSERT_FALSE(log.open());
+        EXPECT_FALSE(log.append(sampleRecord()));
     }
     EXPECT_EQ(contents(), ProductionLogHeader + SampleRow);
 
@@ -76,16 +77,19 @@ TEST_F(ProductionLogTest, EmptyFileGetsTheHeaderAndEarlierRowsStay) {
     const std::string earlier = "earlier,row\n";
     ASSERT_TRUE(WriteFileReplacing(m_path, earlier).ok);
     ProductionLog log(m_path);
-    ASSERT_EQ(log.open(), "");
-    EXPECT_EQ(log.append(sampleRecord()), "");
+    ASSERT_FALSE(log.open());
+    EXPECT_FALSE(log.append(sampleRecord()));
     EXPECT_EQ(contents(), earlier + SampleRow);
 }
 
 TEST_F(ProductionLogTest, OpenFailureNamesTheFile) {
     ProductionLog log(m_path + ".d/log.csv");
-    const std::string error = log.open();
-    EXPECT_NE(error.find(m_path + ".d/log.csv"), std::string::npos) << error;
-    EXPECT_NE(log.append(sampleRecord()), "");
+    const std::optional<ProductionError> error = log.open();
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->kind, ProductionError::Kind::LogOpenFailed);
+    const std::string text = ProductionTexts::ErrorText(*error);
+    EXPECT_NE(text.find(m_path + ".d/log.csv"), std::string::npos) << text;
+    EXPECT_TRUE(log.append(sampleRecord()));
 }
 
 TEST(ProductionRowTest, QuotesFieldsWithCommasQuotesAndLineBreaks) {
@@ -125,7 +129,7 @@ TEST_F(ProductionLogTest, RowsOfParallelPortsNeverMix) {
     constexpr int RowsEach = 25;
     {
         ProductionLog log(m_path);
-        ASSERT_EQ(log.open(), "");
+        ASSERT_FALSE(log.open());
         std::vector<std::thread> ports;
         for (int t = 0; t < Threads; ++t) {
             ports.emplace_back([&log, t] {
@@ -134,7 +138,7 @@ TEST_F(ProductionLogTest, RowsOfParallelPortsNeverMix) {
                 record.file = std::string(300, static_cast<char>('a' + t));
                 for (int i = 0; i < RowsEach; ++i) {
                     record.serial = std::to_string(i);
-                    EXPECT_EQ(log.append(record), "");
+                    EXPECT_FALSE(log.append(record));
                 }
             });
         }

@@ -1,10 +1,15 @@
 #include "ops/SerialNumber.h"
+#include "ops/ProductionTexts.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
+
+std::string text(const std::optional<ProductionError>& error) {
+    return error ? ProductionTexts::ErrorText(*error) : "";
+}
 
 using Bytes = std::vector<uint8_t>;
 
@@ -26,7 +31,7 @@ TEST(SerialNumberTest, ParsesPlaces) {
     };
     for (const Case& c : cases) {
         const SerialPlaceResult result = ParseSerialPlace(c.text);
-        ASSERT_TRUE(result.place) << c.text << ": " << result.error;
+        ASSERT_TRUE(result.place) << c.text << ": " << text(result.error);
         EXPECT_EQ(result.place->memory, c.memory) << c.text;
         EXPECT_EQ(result.place->address, c.address) << c.text;
         EXPECT_EQ(result.place->length, c.length) << c.text;
@@ -63,7 +68,8 @@ TEST(SerialNumberTest, RefusesBadPlacesNamingThePart) {
     for (const Case& c : cases) {
         const SerialPlaceResult result = ParseSerialPlace(c.text);
         EXPECT_FALSE(result.place) << c.text;
-        EXPECT_NE(result.error.find(c.named), std::string::npos) << c.text << ": " << result.error;
+        EXPECT_NE(text(result.error).find(c.named), std::string::npos)
+            << c.text << ": " << text(result.error);
     }
 }
 
@@ -96,7 +102,7 @@ TEST(SerialNumberTest, EncodesEachFormat) {
     };
     for (const Case& c : cases) {
         const SerialBytesResult result = EncodeSerial(c.number, c.length, c.format);
-        EXPECT_TRUE(result.error.empty()) << c.number << " " << SerialFormatName(c.format);
+        EXPECT_FALSE(result.error) << c.number << " " << SerialFormatName(c.format);
         EXPECT_EQ(result.bytes, c.bytes) << c.number << " " << SerialFormatName(c.format);
     }
 }
@@ -121,35 +127,35 @@ TEST(SerialNumberTest, RefusesANumberThatDoesNotFit) {
     for (const Case& c : cases) {
         const SerialBytesResult result = EncodeSerial(c.number, c.length, c.format);
         EXPECT_TRUE(result.bytes.empty()) << c.number;
-        EXPECT_NE(result.error.find("не помещается"), std::string::npos) << c.number;
+        EXPECT_NE(text(result.error).find("не помещается"), std::string::npos) << c.number;
     }
 }
 
 TEST(SerialNumberTest, PlaceMustLieInsideTheMemory) {
     const SerialPlace lastTwo{mkEeprom, 126, 2, SerialFormat::Le};
-    EXPECT_EQ(CheckSerialPlace(lastTwo, 128), "");
+    EXPECT_FALSE(CheckSerialPlace(lastTwo, 128));
     const SerialPlace oneBeyond{mkEeprom, 127, 2, SerialFormat::Le};
-    EXPECT_NE(CheckSerialPlace(oneBeyond, 128).find("128 байт"), std::string::npos);
+    EXPECT_NE(text(CheckSerialPlace(oneBeyond, 128)).find("128 байт"), std::string::npos);
     const SerialPlace huge{mkFlash, 0x7FFFFFFF, 8, SerialFormat::Le}; // must not wrap
-    EXPECT_NE(CheckSerialPlace(huge, 2048), "");
-    EXPECT_NE(CheckSerialPlace(lastTwo, 0), "");
+    EXPECT_TRUE(CheckSerialPlace(huge, 2048));
+    EXPECT_TRUE(CheckSerialPlace(lastTwo, 0));
 }
 
 TEST(SerialNumberTest, PutsTheNumberOrLeavesTheImageAlone) {
     Bytes image(128, 0xFF);
-    EXPECT_EQ(PutSerial({mkEeprom, 0x10, 2, SerialFormat::Le}, 0x0203, image, 128), "");
+    EXPECT_FALSE(PutSerial({mkEeprom, 0x10, 2, SerialFormat::Le}, 0x0203, image, 128));
     EXPECT_EQ(image[0x0F], 0xFF);
     EXPECT_EQ(image[0x10], 0x03);
     EXPECT_EQ(image[0x11], 0x02);
     EXPECT_EQ(image[0x12], 0xFF);
-    EXPECT_EQ(PutSerial({mkEeprom, 124, 4, SerialFormat::Ascii}, 7, image, 128), "");
+    EXPECT_FALSE(PutSerial({mkEeprom, 124, 4, SerialFormat::Ascii}, 7, image, 128));
     EXPECT_EQ(Bytes(image.begin() + 124, image.end()), (Bytes{'0', '0', '0', '7'}));
 
     const Bytes before = image;
-    EXPECT_NE(PutSerial({mkEeprom, 125, 4, SerialFormat::Le}, 1, image, 128), "");
-    EXPECT_NE(PutSerial({mkEeprom, 0, 1, SerialFormat::Bcd}, 100, image, 128), "");
+    EXPECT_TRUE(PutSerial({mkEeprom, 125, 4, SerialFormat::Le}, 1, image, 128));
+    EXPECT_TRUE(PutSerial({mkEeprom, 0, 1, SerialFormat::Bcd}, 100, image, 128));
     // A memory size larger than the image buffer does not let it write past the buffer.
-    EXPECT_NE(PutSerial({mkFlash, 127, 2, SerialFormat::Le}, 1, image, 4096), "");
+    EXPECT_TRUE(PutSerial({mkFlash, 127, 2, SerialFormat::Le}, 1, image, 4096));
     EXPECT_EQ(image, before);
 }
 

@@ -69,7 +69,7 @@ const AnswerCase answerCases[] = {
     {"ReadStartOnly", AT89C2051, {0x02}, {0x82}},
     {"EndOfReadUnanswered", AT90S2313, {0x0D, 0x05}, {0x8D}},
     {"UnknownBytesIgnored", AT89C2051, {0x00, 0x03, 0x04, 0x05, 0x0B, 0x10, 0x80, 0xFF}, {}},
-    // A run the PC gave up on without cmdEnd does not keep the device from the next command.
+    // A run the PC gave up on at its start does not keep the device from the next command.
     {"AbandonedReadThenCommand", AT89C2051, {0x02, 0x09}, {0x82, 0x89, 0x01}},
     {"AbandonedProgrammingThenCommand", AT90S2313, {0x0C, 0x0E}, {0x8C, 0x03, 0x8E, 0xA0}},
 };
@@ -180,6 +180,29 @@ TEST(DeviceModelTest, CopyTakenMidRunProgramsItsOwnChip) {
     exchange(copy, {0x00});
     EXPECT_EQ(copy.eeprom()[0], 0x00);
     EXPECT_EQ(original.eeprom()[0], 0xFF);
+}
+
+// A PC that went away in the middle of a transfer (a killed program) leaves the device inside
+// it: the first command of the next session ends the run and gets no answer; the next works.
+TEST(DeviceModelTest, RunUnderWayLosesTheNextCommand) {
+    DeviceModel reading = makeDevice(AT89C2051);
+    Bytes block{0x82, 0x04};
+    block.insert(block.end(), 32, 0xFF);
+    EXPECT_EQ(exchange(reading, {0x02, 0x03}), block);
+    EXPECT_EQ(exchange(reading, {0x09}), Bytes{});
+    EXPECT_EQ(exchange(reading, {0x09}), (Bytes{0x89, 0x01}));
+
+    DeviceModel programming = makeDevice(AT90S2313);
+    EXPECT_EQ(exchange(programming, {0x0C, 0x04, 0x55}), (Bytes{0x8C, 0x03, 0x0B, 0x03}));
+    EXPECT_EQ(exchange(programming, {0x09}), Bytes{});
+    EXPECT_EQ(exchange(programming, {0x09}), (Bytes{0x89, 0x01}));
+
+    // Waiting for a data byte, the device programs the command as one.
+    DeviceModel data = makeDevice(AT90S2313);
+    exchange(data, {0x0C, 0x04});
+    EXPECT_EQ(exchange(data, {0x09}), (Bytes{0x0B, 0x03}));
+    EXPECT_EQ(data.eeprom()[0], 0x09);
+    EXPECT_EQ(exchange(data, {0x05, 0x09}), (Bytes{0x89, 0x01}));
 }
 
 TEST(DeviceModelTest, RemembersTheChipTypeSent) {
