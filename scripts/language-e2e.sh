@@ -143,7 +143,7 @@ expect_window "Help" Escape F1
 expect_window "Find and Replace" Escape ctrl+f
 expect_window "Go to Address" Escape ctrl+g
 expect_window "Fill" Escape ctrl+shift+f
-expect_window "Blank check" Return alt+c Up Return
+expect_window "Blank check" Return alt+c Up Up Return
 settle 1
 quit Closing
 pass "English: the exit reminder is «Closing»"
