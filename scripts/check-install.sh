@@ -152,8 +152,8 @@ close_program
 kill "$paced_pid" 2>/dev/null || true
 paced_pid=
 echo "check-install: a click on Прервать stopped the read after $sent bytes"
-# The blank check reached as a user does: a click on its tool button (the seventh), then the
-# last item of the chip menu; each reads the demo chip (the byte log shows the read's end code)
+# The blank check reached as a user does: a click on its tool button (the seventh), then its
+# item in the chip menu (the one before the automatic mode, the last); each reads the demo chip (the byte log shows the read's end code)
 # and answers in its own box.
 blank_answer() {
   local box
@@ -166,9 +166,9 @@ blank_answer() {
 TARNIX_TRACE=$work/blank.log start_program
 xdotool mousemove --window "$main" 365 59 click 1
 blank_answer "tool button"
-xdotool mousemove --window "$main" 91 8 click 1
+xdotool mousemove --window "$main" 150 8 click 1 # Микросхема, after Файл and Правка
 sleep 0.5
-xdotool key Up Return
+xdotool key Up Up Return
 blank_answer "chip menu"
 close_program
 reads=$(grep -c ' W 05$' "$work/blank.log" || true)

@@ -226,15 +226,17 @@ QPixmap DisabledLook(const QPixmap& picture) {
 }
 
 QIcon ToolIcon(int index) {
-    // Drawn for the first paint, once the window is on the screen.
-    return QIcon(new DeferredIconEngine([index] {
-        const QPixmap picture = ToolPicture(index);
-        QIcon icon;
-        icon.addPixmap(picture, QIcon::Normal);
-        icon.addPixmap(picture, QIcon::Active);
-        icon.addPixmap(DisabledLook(picture), QIcon::Disabled);
-        return icon;
-    }));
+    // Drawn for the first paint, once the window is on the screen; the disabled look when the
+    // button is first shown disabled.
+    return QIcon(new DeferredIconEngine(
+        [index] {
+            const QPixmap picture = ToolPicture(index);
+            QIcon icon;
+            icon.addPixmap(picture, QIcon::Normal);
+            icon.addPixmap(picture, QIcon::Active);
+            return icon;
+        },
+        [index] { return DisabledLook(ToolPicture(index)); }));
 }
 
 QPixmap IdPicture() {

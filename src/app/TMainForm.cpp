@@ -2,6 +2,7 @@
 
 #include "app/AppTexts.h"
 #include "app/Bevel.h"
+#include "app/ComboBoxFont.h"
 #include "app/Conveyor.h"
 #include "app/EditCommands.h"
 #include "app/HintText.h"
@@ -281,7 +282,7 @@ void TMainForm::buildChipGroup(QWidget* client) {
 
     m_cbChipName = new QComboBox(m_groupBox);
     m_cbChipName->setObjectName("cbChipName");
-    m_cbChipName->setFont(bold);
+    SetComboBoxFont(*m_cbChipName, bold);
     setHint(m_cbChipName, AppTexts::HintChipName);
     connect(m_cbChipName, &QComboBox::activated, this, &TMainForm::cbChipNameChange);
 
@@ -294,7 +295,7 @@ void TMainForm::buildChipGroup(QWidget* client) {
     m_voltageLines = {centred("Label4", 59), centred("Label5", 72)};
     m_cbUPP = new QComboBox(m_groupBox);
     m_cbUPP->setObjectName("cbUPP");
-    m_cbUPP->setFont(plain);
+    SetComboBoxFont(*m_cbUPP, plain);
     m_cbUPP->addItems({"5", "12"});
     m_cbUPP->setGeometry(23, 89, 51, 21);
     setHint(m_cbUPP, AppTexts::HintUpp);

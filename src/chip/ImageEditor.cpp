@@ -6,7 +6,7 @@
 
 ImageEditor::ImageEditor(ImageBuffer& image, std::size_t historyBytes)
     : m_image(image), m_historyBytes(historyBytes) {
-    rememberImage();
+    forgetImage();
     m_followKey = m_image.follow([this](ImageChange change) { imageChanged(change); });
 }
 
@@ -43,6 +43,8 @@ EditResult ImageEditor::put(int address, std::vector<uint8_t> bytes) {
     if (std::ranges::equal(target, bytes))
         return EditResult::Unchanged;
 
+    if (m_undo.empty() && m_redo.empty())
+        rememberImage(); // the first step: from now on a change by anyone else must show
     Step step;
     step.address = address;
     step.bytes = std::move(bytes);
@@ -110,7 +112,7 @@ void ImageEditor::trimHistory() {
 }
 
 void ImageEditor::newHistory() {
-    rememberImage();
+    forgetImage();
     if (m_undo.empty() && m_redo.empty())
         return;
     m_undo.clear();
@@ -139,11 +141,18 @@ void ImageEditor::imageChanged(ImageChange change) {
 }
 
 bool ImageEditor::imageIsAsKnown() const {
-    return std::ranges::equal(m_image.bytes(), m_known);
+    // Without steps nothing is put back, so any bytes will do.
+    return (m_undo.empty() && m_redo.empty()) || std::ranges::equal(m_image.bytes(), m_known);
 }
 
 void ImageEditor::rememberImage() {
     m_known.assign(m_image.bytes().begin(), m_image.bytes().end());
+    m_knownSize = size();
+}
+
+void ImageEditor::forgetImage() {
+    m_known.clear();
+    m_known.shrink_to_fit();
     m_knownSize = size();
 }
 

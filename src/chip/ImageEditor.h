@@ -87,6 +87,8 @@ private:
     void imageChanged(ImageChange change);
     bool imageIsAsKnown() const;
     void rememberImage();
+    // No steps, so no bytes to keep (an image the user never edits costs no copy).
+    void forgetImage();
     void tellChanged();
     void historyChanged();
 
@@ -94,7 +96,8 @@ private:
     std::size_t m_historyBytes;
     std::vector<Step> m_undo;
     std::vector<Step> m_redo;
-    // The bytes as the steps last left them: a change by anyone else shows as a difference.
+    // The bytes as the steps last left them, kept while there are steps: a change by anyone
+    // else shows as a difference.
     std::vector<uint8_t> m_known;
     int m_knownSize = 0;
     bool m_telling = false;

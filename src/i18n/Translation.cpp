@@ -4,59 +4,77 @@
 #include "i18n/EmbeddedCatalogue.h"
 
 #include <atomic>
+#include <memory>
+#include <mutex>
+#include <optional>
 
 namespace {
 
+// A built-in catalogue, read the first time its language is wanted: a run needs one of them,
+// and reading one walks every string of it.
 struct Language {
-    std::string name;
-    Catalogue catalogue;
+    const EmbeddedCatalogue* embedded = nullptr;
+    std::once_flag once;
+    std::optional<Catalogue> catalogue;
 };
 
-// Read once, on first use; never changed afterwards, so any thread may read them.
-const std::vector<Language>& languages() {
-    static const std::vector<Language> all = [] {
-        std::vector<Language> read;
+// Listed once, on first use; the list never changes afterwards, so any thread may read it.
+const std::vector<std::unique_ptr<Language>>& languages() {
+    static const std::vector<std::unique_ptr<Language>> all = [] {
+        std::vector<std::unique_ptr<Language>> listed;
         for (const EmbeddedCatalogue& embedded : EmbeddedCatalogues()) {
-            std::optional<Catalogue> catalogue = Catalogue::Read({embedded.bytes, embedded.size});
-            if (catalogue)
-                read.push_back({embedded.language, std::move(*catalogue)});
+            listed.push_back(std::make_unique<Language>());
+            listed.back()->embedded = &embedded;
         }
-        return read;
+        return listed;
     }();
     return all;
 }
 
-const Language* named(std::string_view name) {
-    for (const Language& language : languages()) {
-        if (language.name == name)
-            return &language;
+// The language's catalogue, read on the first call from any thread; null when it is no .mo.
+const Catalogue* catalogueOf(Language& language) {
+    std::call_once(language.once, [&language] {
+        language.catalogue = Catalogue::Read({language.embedded->bytes, language.embedded->size});
+    });
+    return language.catalogue ? &*language.catalogue : nullptr;
+}
+
+Language* named(std::string_view name) {
+    for (const std::unique_ptr<Language>& language : languages()) {
+        if (language->embedded->language == name)
+            return language.get();
     }
     return nullptr;
 }
 
 // Null until a language is set: then Russian, whose catalogue holds its plural forms.
-std::atomic<const Language*> chosen{nullptr};
+std::atomic<Language*> chosen{nullptr};
 
-const Language* current() {
-    const Language* language = chosen.load(std::memory_order_acquire);
+Language* current() {
+    Language* language = chosen.load(std::memory_order_acquire);
     if (language)
         return language;
-    static const Language* const russian = named("ru");
+    static Language* const russian = named("ru");
     return russian;
+}
+
+const Catalogue* currentCatalogue() {
+    Language* language = current();
+    return language ? catalogueOf(*language) : nullptr;
 }
 
 } // namespace
 
 std::vector<std::string> Languages() {
     std::vector<std::string> names;
-    for (const Language& language : languages())
-        names.push_back(language.name);
+    for (const std::unique_ptr<Language>& language : languages())
+        names.emplace_back(language->embedded->language);
     return names;
 }
 
 bool SetLanguage(std::string_view name) {
-    const Language* language = named(name);
-    if (!language)
+    Language* language = named(name);
+    if (!language || !catalogueOf(*language))
         return false;
     chosen.store(language, std::memory_order_release);
     return true;
@@ -64,18 +82,18 @@ bool SetLanguage(std::string_view name) {
 
 std::string CurrentLanguage() {
     const Language* language = current();
-    return language ? language->name : "ru";
+    return language ? language->embedded->language : "ru";
 }
 
 const char* Translate(const char* russian) {
-    const Language* language = current();
-    const char* found = language ? language->catalogue.find(russian) : nullptr;
+    const Catalogue* catalogue = currentCatalogue();
+    const char* found = catalogue ? catalogue->find(russian) : nullptr;
     return found ? found : russian;
 }
 
 const char* TranslatePlural(const char* one, const char* few, unsigned long long count) {
-    const Language* language = current();
-    const char* found = language ? language->catalogue.findPlural(one, count) : nullptr;
+    const Catalogue* catalogue = currentCatalogue();
+    const char* found = catalogue ? catalogue->findPlural(one, count) : nullptr;
     if (found)
         return found;
     return count == 1 ? one : few;

@@ -155,8 +155,9 @@ ProductionResult runSteps(CommandHost& host, const ProductionPlan& plan, Product
         const SerialPlace& place = plan.serial->place;
         const std::span<const uint8_t> bytes = host.image(place.memory).bytes();
         std::vector<uint8_t> numbered(bytes.begin(), bytes.end());
-        const int size = memorySize(host, place.memory);
-        if (std::optional<ProductionError> error = PutSerial(place, *result.serial, numbered, size))
+        const int placeMemory = memorySize(host, place.memory);
+        if (std::optional<ProductionError> error =
+                PutSerial(place, *result.serial, numbered, placeMemory))
             return refuse(std::move(result), Kind::NotApplicable, *error);
         if (!host.writeImage(
                 place.memory, place.address,
@@ -167,7 +168,7 @@ ProductionResult runSteps(CommandHost& host, const ProductionPlan& plan, Product
                 ProductionError::Of(ProductionError::Kind::SerialOutsideMemory,
                                     {std::to_string(place.address),
                                      std::to_string(int64_t{place.address} + place.length - 1),
-                                     std::to_string(size)}));
+                                     std::to_string(placeMemory)}));
         }
         host.showStatus(Format(ProductionTexts::SerialPut, *result.serial));
     }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string_view>
 #include <system_error>
@@ -75,6 +74,10 @@ std::string SerialDeviceRoot() {
 
 #ifdef __linux__
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // The names in a folder; none when it is missing or unreadable.
@@ -93,18 +96,34 @@ std::string resolved(const fs::path& path) {
     return ec ? path.string() : target.string();
 }
 
+// What a small sysfs file holds (one read: sysfs hands a value over whole); empty when it
+// cannot be read. Plain system calls: the window lists the ports at start, and a file stream
+// would set up the C++ locales for a few bytes.
+std::string smallFile(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    char buffer[4096];
+    ssize_t got = 0;
+    do {
+        got = ::read(fd, buffer, sizeof buffer);
+    } while (got < 0 && errno == EINTR);
+    ::close(fd);
+    return got > 0 ? std::string(buffer, static_cast<size_t>(got)) : std::string();
+}
+
 // A ttyS port with a UART behind it, as sysfs tells.
 bool hasUart(const fs::path& root, const std::string& terminal) {
-    std::ifstream file(root / "sys/class/tty" / terminal / "type");
-    long type = 0;
-    return file >> type && type != 0;
+    const std::string text = smallFile(root / "sys/class/tty" / terminal / "type");
+    char* end = nullptr;
+    const long type = std::strtol(text.c_str(), &end, 10);
+    return end != text.c_str() && type != 0;
 }
 
 // The first line of a small sysfs file; empty when there is none.
 std::string firstLine(const fs::path& file) {
-    std::ifstream in(file);
-    std::string line;
-    std::getline(in, line);
+    std::string line = smallFile(file);
+    line.erase(std::min(line.find('\n'), line.size()));
     while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
         line.pop_back();
     return line;

@@ -99,13 +99,6 @@ std::optional<QFont> askFixedPitchFont(const QFont& current, QWidget* parent) {
 
 THexDump::THexDump(ImageEditor& editor, QWidget* parent)
     : QWidget(parent), m_editor(editor), m_image(editor.image()) {
-    m_editBox = new QLineEdit(this);
-    m_editBox->setObjectName(QStringLiteral("EditBox"));
-    m_editBox->setFrame(false);
-    m_editBox->setStyleSheet(QStringLiteral(
-        "QLineEdit { border: 1px solid black; padding: 0px; margin: 0px; background: white; }"));
-    m_editBox->hide();
-
     m_horzBar = new QScrollBar(Qt::Horizontal, this);
     m_horzBar->setObjectName(QStringLiteral("HorzBar"));
     m_vertBar = new QScrollBar(Qt::Vertical, this);
@@ -202,14 +195,19 @@ int THexDump::CursorAddr() const {
     return m_cursor.address(m_layout, m_maxAdres);
 }
 
+bool THexDump::editing() const {
+    return m_editBox != nullptr && m_editBox->isVisible();
+}
+
 void THexDump::applyFont(const QFont& font) {
     // The cursor, and an open edit box, stay on their bytes when the grid changes size.
     const bool placed = m_cursor.placed();
     const int column = placed ? std::clamp(m_cursor.column(m_layout), 0, 15) : 0;
     const int row = placed ? std::max(m_cursor.row(m_layout), 0) : 0;
+    const bool boxOpen = editing();
     HexCursor box;
-    box.x = m_editBox->x();
-    box.y = m_editBox->y();
+    box.x = boxOpen ? m_editBox->x() : 0;
+    box.y = boxOpen ? m_editBox->y() : 0;
     const int boxColumn = std::clamp(box.column(m_layout), 0, 15);
     const int boxRow = std::max(box.row(m_layout), 0);
 
@@ -222,7 +220,7 @@ void THexDump::applyFont(const QFont& font) {
 
     if (placed)
         m_cursor.moveTo(m_layout, m_maxAdres, column, row);
-    if (m_editBox->isVisible()) {
+    if (boxOpen) {
         box.moveTo(m_layout, m_maxAdres, boxColumn, boxRow);
         const CursorFrame frame = box.frame(m_layout);
         m_editBox->setFont(m_font);
@@ -256,10 +254,8 @@ void THexDump::resizeEvent(QResizeEvent* event) {
 }
 
 const QImage& THexDump::glyph(bool character, int value, bool red, bool selected) {
-    if (m_glyphs.empty())
-        m_glyphs.resize(8 * 256);
-    const size_t row = (character ? 4u : 0u) + (selected ? 2u : 0u) + (red ? 1u : 0u);
-    QImage& picture = m_glyphs[row * 256 + static_cast<size_t>(value)];
+    const int kind = (character ? 4 : 0) + (selected ? 2 : 0) + (red ? 1 : 0);
+    QImage& picture = m_glyphs[kind * 256 + value];
     if (picture.isNull()) {
         const int w = m_layout.charWidth;
         picture = QImage(QSize(character ? w : 2 * w, m_layout.charHeight) * m_glyphRatio,
@@ -454,8 +450,7 @@ bool THexDump::eventFilter(QObject* watched, QEvent* event) {
     const bool boxKey =
         target == m_editBox && (isEnter(keyEvent->key()) || keyEvent->key() == Qt::Key_Escape);
     // Not while a byte is being edited: the window would take the focus from the box.
-    const bool goToKey =
-        isGoToKey(keyEvent->key(), keyEvent->modifiers()) && !m_editBox->isVisible();
+    const bool goToKey = isGoToKey(keyEvent->key(), keyEvent->modifiers()) && !editing();
 
     if (type == QEvent::ShortcutOverride) {
         // Keep the window's shortcuts off the keys the view handles itself.
@@ -519,7 +514,8 @@ void THexDump::placeCursor(int address) {
     eraseCursor();
     showTopLine(m_cursor.goTo(m_layout, m_maxAdres, address));
     setFocus(Qt::OtherFocusReason);
-    m_editBox->hide(); // a byte half typed is dropped, as a click drops it
+    if (m_editBox != nullptr)
+        m_editBox->hide(); // a byte half typed is dropped, as a click drops it
     drawCursor();
 }
 
@@ -570,7 +566,7 @@ void THexDump::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (m_keysActive && m_cursorShown && (isEnter(key) || key == Qt::Key_Backspace)) {
         eraseCursor();
-        if (!m_editBox->isVisible())
+        if (!editing())
             openEditBox();
         return;
     }
@@ -578,6 +574,18 @@ void THexDump::keyPressEvent(QKeyEvent* event) {
 }
 
 void THexDump::openEditBox() {
+    if (m_editBox == nullptr) {
+        // Made on the first edit: most runs never edit a byte, and its style sheet costs.
+        m_editBox = new QLineEdit(this);
+        m_editBox->setObjectName(QStringLiteral("EditBox"));
+        m_editBox->setFrame(false);
+        m_editBox->setStyleSheet(QStringLiteral("QLineEdit { border: 1px solid black; padding: "
+                                                "0px; margin: 0px; background: white; }"));
+        // Where a box made with the view would be: under the scroll bars, and next after the
+        // view for Tab.
+        m_editBox->lower();
+        setTabOrder(this, m_editBox);
+    }
     const CursorFrame frame = m_cursor.frame(m_layout);
     m_editBox->setFont(m_font);
     m_editBox->setGeometry(frame.x, frame.y, frame.width, frame.height);
@@ -609,7 +617,7 @@ void THexDump::mousePressEvent(QMouseEvent* event) {
         m_popupMenu->popup(mapToGlobal(pos));
         return;
     }
-    if (m_editBox->isVisible())
+    if (editing())
         m_editBox->hide(); // what was typed is dropped
     if (m_cursorShown)
         eraseCursor();

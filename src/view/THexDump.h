@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <vector>
+#include <unordered_map>
 
 class QAction;
 class QLineEdit;
@@ -25,7 +25,8 @@ class QScrollBar;
 // editor, which tells the image's other followers.
 //
 // Children, found by objectName: "HorzBar", "VertBar" (QScrollBar), "EditBox" (QLineEdit,
-// hidden unless a byte is being edited), "PopupMenu" (QMenu) with the action "FontItem".
+// made when a byte is first edited, hidden unless one is being edited), "PopupMenu" (QMenu)
+// with the action "FontItem".
 //
 // Keys while the focus is in the view: the arrows and keypad 2, 4, 6, 8 move the cursor a byte
 // or a line; PageUp and PageDown a page; Home and End to the first and last byte of the line,
@@ -97,7 +98,10 @@ public:
 
     QScrollBar* horzBar() const { return m_horzBar; }
     QScrollBar* vertBar() const { return m_vertBar; }
+    // Null until a byte is first edited.
     QLineEdit* editBox() const { return m_editBox; }
+    // A byte is being edited: the edit box is open.
+    bool editing() const;
     QMenu* popupMenu() const { return m_popupMenu; }
 
     // Geometry as drawn now (pixel metrics, edges, top line); for the owner and for tests.
@@ -175,9 +179,9 @@ private:
     FontChooser m_fontChooser;
     AddressAsker m_addressAsker;
 
-    // The cells drawn so far for this font: hex then character cells, plain then selected,
-    // each black then red; empty until the first paint.
-    std::vector<QImage> m_glyphs;
+    // The cells drawn so far for this font, by kind (hex then character cells, plain then
+    // selected, each black then red) and value: a screen shows few of the 2,048.
+    std::unordered_map<int, QImage> m_glyphs;
     int m_fontAscent = 0;
     qreal m_glyphRatio = 1.0;
 };

@@ -50,7 +50,7 @@ protected:
             &view, Qt::LeftButton, {},
             QPoint((cell.left + cell.right) / 2, layout.rowTop(row) + layout.charHeight / 2));
         QTest::keyClick(&view, Qt::Key_Return);
-        ASSERT_TRUE(view.editBox()->isVisible());
+        ASSERT_TRUE(view.editing());
         QTest::keyClicks(view.editBox(), QString::fromLatin1(text));
         QTest::keyClick(view.editBox(), Qt::Key_Return);
     }

@@ -1,6 +1,7 @@
 #include "RecordingPrompts.h"
 #include "app/AppStyle.h"
 #include "app/AppTexts.h"
+#include "app/ComboBoxFont.h"
 #include "app/Pictures.h"
 #include "app/QtPrompts.h"
 #include "app/THelpForm.h"
@@ -8,6 +9,8 @@
 #include "app/TfmOption.h"
 #include "app/TfmVersion.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -246,6 +249,55 @@ TEST(Pictures, ToolPicturesAndTheirDisabledLook) {
     EXPECT_EQ(Pictures::AboutPicture().size(), QSize(588, 230));
     EXPECT_EQ(Pictures::AboutButtonPicture().size(), QSize(79, 34));
     EXPECT_EQ(Pictures::IdPicture().size(), QSize(45, 46));
+}
+
+// The tool buttons' icons: the picture, and when disabled its disabled look (made apart, the
+// first time a button shows it).
+TEST(Pictures, ToolIconsDrawThePictureAndWhenDisabledItsDisabledLook) {
+    auto argb = [](const QPixmap& pixmap) {
+        return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    for (int i = 0; i < Pictures::ToolPictureCount; ++i) {
+        const QIcon icon = Pictures::ToolIcon(i);
+        const QPixmap picture = Pictures::ToolPicture(i);
+        EXPECT_EQ(icon.actualSize(QSize(48, 48), QIcon::Disabled), QSize(48, 48)) << i;
+        EXPECT_EQ(argb(icon.pixmap(48, QIcon::Normal)), argb(picture)) << i;
+        EXPECT_EQ(argb(icon.pixmap(48, QIcon::Active)), argb(picture)) << i;
+        EXPECT_EQ(argb(icon.pixmap(48, QIcon::Disabled)), argb(Pictures::DisabledLook(picture)))
+            << i;
+    }
+}
+
+// A combo box given its font this way has no drop-down list until it drops down; it measures
+// as a box given the font the usual way, and its list then shows the box's font.
+TEST(ComboBoxFont, TheListIsMadeWhenFirstDroppedAndTakesTheBoxsFont) {
+    QFont bold = QApplication::font();
+    bold.setPointSize(11);
+    bold.setBold(true);
+    const QStringList chips = {QStringLiteral("AT89C51"), QStringLiteral("AT90S2313")};
+    QComboBox usual;
+    usual.addItems(chips);
+    usual.setFont(bold);
+    QComboBox box;
+    box.addItems(chips);
+    SetComboBoxFont(box, bold);
+    EXPECT_EQ(box.findChild<QAbstractItemView*>(), nullptr);
+    EXPECT_EQ(box.font(), bold);
+    EXPECT_EQ(box.sizeHint(), usual.sizeHint());
+
+    box.show();
+    box.showPopup();
+    const QAbstractItemView* list = box.findChild<QAbstractItemView*>();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->font(), bold);
+    EXPECT_EQ(list->sizeHintForRow(0), usual.view()->sizeHintForRow(0));
+    box.hidePopup();
+
+    // Once there is a list, the font reaches it as Qt passes it on.
+    QFont plain = bold;
+    plain.setBold(false);
+    SetComboBoxFont(box, plain);
+    EXPECT_EQ(box.view()->font(), plain);
 }
 
 // The menu bar's overflow arrow is read only when drawn, and is then the style's own.

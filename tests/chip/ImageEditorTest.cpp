@@ -262,6 +262,28 @@ TEST_F(EditorFixture, UndoNeverPutsOldBytesOverOnesChangedBehindItsBack) {
     EXPECT_FALSE(editor.canRedo());
 }
 
+// Before its first step the editor keeps no copy of the image: that step starts from the bytes
+// as they are then, whoever changed them before, told or not.
+TEST_F(EditorFixture, TheFirstStepStartsFromTheBytesAsTheyAreThen) {
+    image.bytes()[1] = 0x77; // told nobody
+    image.bytes()[3] = 0x55;
+    image.showChanged();
+    editor.write(2, Bytes{0xAA});
+    EXPECT_TRUE(editor.canUndo());
+    EXPECT_EQ(editor.undo(), (ByteRange{2, 2}));
+    EXPECT_EQ(bytes(0, 4), "00 77 02 55");
+    EXPECT_EQ(editor.redo(), (ByteRange{2, 2}));
+    EXPECT_EQ(bytes(0, 4), "00 77 AA 55");
+
+    // A new history (a file loaded) ends the steps; the next step starts anew.
+    load();
+    EXPECT_FALSE(editor.canUndo());
+    image.bytes()[5] = 0x66;
+    editor.write(6, Bytes{0xBB});
+    EXPECT_EQ(editor.undo(), (ByteRange{6, 6}));
+    EXPECT_EQ(bytes(4, 3), "04 66 06");
+}
+
 TEST(ImageEditor, KeepsTheLatestStepsThatFitItsHistory) {
     ImageBuffer image;
     image.setSizeLimit(4096);

@@ -264,7 +264,7 @@ TEST_F(SelectionFixture, MovingTheCursorFromOutsideDropsAByteHalfTyped) {
     key(Qt::Key_Return);
     QTest::keyClicks(view->editBox(), QStringLiteral("5"));
     view->moveCursorTo(0x30);
-    EXPECT_FALSE(view->editBox()->isVisible());
+    EXPECT_FALSE(view->editing());
     EXPECT_TRUE(view->hasFocus());
     key(Qt::Key_Return); // the box opens again, on the new byte
     key(Qt::Key_Escape);

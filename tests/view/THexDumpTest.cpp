@@ -477,7 +477,7 @@ TEST_F(ViewFixture, CtrlGAsksForAnAddressAndGoesThere) {
 
     // While a byte is being edited the key is the box's: no question.
     key(Qt::Key_Return);
-    ASSERT_TRUE(view->editBox()->isVisible());
+    ASSERT_TRUE(view->editing());
     key(Qt::Key_G, Qt::ControlModifier);
     EXPECT_EQ(asked.size(), 3u);
 }
@@ -505,7 +505,7 @@ TEST_F(ViewFixture, DraggingTheScrollBarRemovesTheFrameUntilTheNextKey) {
     EXPECT_FALSE(view->cursorShown());
     EXPECT_EQ(view->CursorAddr(), 0xC2);
     key(Qt::Key_Return);
-    EXPECT_FALSE(view->editBox()->isVisible());
+    EXPECT_FALSE(view->editing());
     key(Qt::Key_Right);
     EXPECT_TRUE(view->cursorShown());
 }
@@ -524,7 +524,7 @@ TEST_F(ViewFixture, EnterBeforeAnyClickDoesNothing) {
     ASSERT_TRUE(view->hasFocus());
     key(Qt::Key_Return);
     key(Qt::Key_Backspace);
-    EXPECT_FALSE(view->editBox()->isVisible());
+    EXPECT_FALSE(view->editing());
     key(Qt::Key_Down);
     EXPECT_FALSE(view->cursorPlaced());
     EXPECT_EQ(notified, (std::vector<int>{0, 0, 0}));
@@ -564,6 +564,26 @@ TEST_F(ViewFixture, ArrowKeysMoveTheFrameWhileTheBoxIsOpenAndEnterStoresThere) {
               expectedCell(hexCell(2, 2), QStringLiteral("A5")).copy(1, 1, 2 * w() - 2, h() - 2));
 }
 
+// The box is made on the first edit; it must sit where a box made with the view would: under
+// the scroll bars (a cell cut by the view's edge stays under the bar) and next after the view
+// for Tab.
+TEST_F(ViewFixture, EditBoxMadeOnTheFirstEditSitsUnderTheBarsAndNextForTab) {
+    EXPECT_EQ(view->editBox(), nullptr);
+    view->setMaxAdres(4096);
+    click(2, 1);
+    key(Qt::Key_Return);
+    QLineEdit* box = view->editBox();
+    ASSERT_NE(box, nullptr);
+    const QObjectList& children = view->children();
+    EXPECT_LT(children.indexOf(box), children.indexOf(view->vertBar()));
+    EXPECT_LT(children.indexOf(box), children.indexOf(view->horzBar()));
+    EXPECT_EQ(view->nextInFocusChain(), box);
+
+    key(Qt::Key_Escape);
+    key(Qt::Key_Return);
+    EXPECT_EQ(view->editBox(), box); // made once
+}
+
 struct EditCase {
     const char* typed;
     int closeKey;
@@ -577,13 +597,13 @@ TEST_P(Edits, BoxClosesAndNotifiesWhateverWasTyped) {
     memory.bytes()[0x37] = 0x5A;
     click(7, 3);
     key(Qt::Key_Backspace);
-    ASSERT_TRUE(view->editBox()->isVisible());
+    ASSERT_TRUE(view->editing());
     view->editBox()->clear();
     type(GetParam().typed);
     notified.clear();
     key(GetParam().closeKey);
     EXPECT_EQ(memory.bytes()[0x37], GetParam().stored);
-    EXPECT_FALSE(view->editBox()->isVisible());
+    EXPECT_FALSE(view->editing());
     EXPECT_EQ(notified, (std::vector<int>{0x37, 0x37}));
 }
 
@@ -614,7 +634,7 @@ TEST_F(ViewFixture, ClickClosesTheBoxWithoutStoring) {
     key(Qt::Key_Return);
     type("12");
     click(4, 4);
-    EXPECT_FALSE(view->editBox()->isVisible());
+    EXPECT_FALSE(view->editing());
     EXPECT_EQ(memory.bytes()[0x11], 0xFF);
     EXPECT_EQ(view->CursorAddr(), 0x44);
     EXPECT_TRUE(view->hasFocus());
