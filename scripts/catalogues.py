@@ -16,8 +16,9 @@ import sys
 import tempfile
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-# The window's own texts come in the second pass; until then only they may stay unmarked.
-UNMARKED_ALLOWED = ('src/app/', 'src/view/')
+# Shown as written in every language on purpose: the window's language menu names itself in
+# both languages and each language in its own, so that anyone finds their own.
+AS_WRITTEN = ('Язык / Language', 'Русский')
 HOW_TO_ADD = """How to add a text: write it in Russian as Text("...") in the layer's *Texts.h (or where
 it is used), PluralText("...", "...") when a number stands before a noun, with %1..%9 for
 the values (Format(text, value...)); run bash scripts/update-po.sh; translate the new
@@ -182,12 +183,12 @@ def check():
                          for top in ('src', 'sim', 'tools')
                          for d, _, files in os.walk(os.path.join(ROOT, top))
                          for f in files if f.endswith(('.cpp', '.h')))
-        sources = [s for s in sources if not s.startswith(UNMARKED_ALLOWED)]
         subprocess.run(['xgettext', '--from-code=UTF-8', '--language=C++', '--extract-all',
                         '--add-location=file', '--force-po', '-o', every] + sources,
                        cwd=ROOT, check=True, capture_output=True)
         for entry in read_po(every):
             if entry.msgid and CYRILLIC.search(entry.msgid) and entry.msgid not in texts \
+                    and entry.msgid not in AS_WRITTEN \
                     and not any(e.plural == entry.msgid for e in fresh):
                 problems.append(f'{", ".join(entry.where)}: Russian text not marked for '
                                 f'translation: {shown(entry.msgid)}')

@@ -8,6 +8,7 @@
 #include "link/PortLink.h"
 #include "ops/ForwardingHost.h"
 #include "ops/ProductionRun.h"
+#include "view/UiText.h"
 
 #include <QAction>
 #include <QApplication>
@@ -84,16 +85,17 @@ void Conveyor::build(QWidget& toolBar, int left, QMenu& menu, QStatusBar& status
     m_button->setIcon(Pictures::ToolIcon(7));
     m_button->setIconSize(QSize(48, 48));
     m_button->setGeometry(left, 2, 55, 54);
-    const std::string hint = AppTexts::HintConveyor;
-    m_button->setProperty("tarnixHint", QString::fromStdString(hint));
-    m_button->setToolTip(QString::fromUtf8(AppTexts::MenuConveyor));
+    // The window's hint: "short|long" in Russian, the catalogues' key.
+    m_button->setProperty("tarnixHint", QByteArray(AppTexts::HintConveyor.russian()));
+    SetUiToolTip(m_button, AppTexts::MenuConveyor);
     // The button shows the state; a click asks the window, which starts or stops.
     connect(m_button, &QToolButton::clicked, this, [this, toggle] {
         m_button->setChecked(m_running);
         toggle();
     });
 
-    m_action = menu.addAction(QString::fromUtf8(AppTexts::MenuConveyor));
+    m_action = menu.addAction(QString());
+    SetUiText(m_action, AppTexts::MenuConveyor);
     m_action->setObjectName("mnConveyor");
     m_action->setShortcut(ConveyorKeys);
     connect(m_action, &QAction::triggered, this, [toggle] { toggle(); });
@@ -105,7 +107,8 @@ void Conveyor::build(QWidget& toolBar, int left, QMenu& menu, QStatusBar& status
     m_panel->setGeometry(left + m_button->width() + 6, 2, 320, 54);
     m_panel->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     m_panel->hide();
-    m_stopButton = new QPushButton(QString::fromUtf8(AppTexts::ConveyorStop), &statusBar);
+    m_stopButton = new QPushButton(&statusBar);
+    SetUiText(m_stopButton, AppTexts::ConveyorStop);
     m_stopButton->setObjectName("btConveyorStop");
     m_stopButton->setFocusPolicy(Qt::NoFocus);
     m_stopButton->hide();
@@ -185,25 +188,21 @@ void Conveyor::counted(const ProductionResult& result, const std::optional<Messa
     showTally();
     const std::string number = result.serial ? std::to_string(*result.serial) : "";
     if (passed) {
-        setStatus(result.serial
-                      ? Format(std::string_view(AppTexts::ConveyorChipPassedSerial), number)
-                      : std::string(AppTexts::ConveyorChipPassed));
+        setStatus(result.serial ? Format(AppTexts::ConveyorChipPassedSerial, number)
+                                : std::string(AppTexts::ConveyorChipPassed));
         return;
     }
     const std::string why = told ? told->caption + ": " + oneLine(told->text) : result.name;
-    setStatus(
-        result.serial
-            ? Format(std::string_view(AppTexts::ConveyorChipFailedSerial), number, result.name, why)
-            : Format(std::string_view(AppTexts::ConveyorChipFailed), result.name, why));
+    setStatus(result.serial ? Format(AppTexts::ConveyorChipFailedSerial, number, result.name, why)
+                            : Format(AppTexts::ConveyorChipFailed, result.name, why));
     QApplication::beep();
 }
 
 void Conveyor::showTally() {
     if (!m_panel)
         return;
-    const std::string text =
-        Format(std::string_view(AppTexts::ConveyorPassed), std::to_string(m_passed)) + "\n" +
-        Format(std::string_view(AppTexts::ConveyorFailed), std::to_string(m_failed));
+    const std::string text = Format(AppTexts::ConveyorPassed, m_passed) + "\n" +
+                             Format(AppTexts::ConveyorFailed, m_failed);
     m_panel->setText(QString::fromStdString(text));
     m_panel->show();
 }

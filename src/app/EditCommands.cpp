@@ -10,6 +10,7 @@
 #include "platform/Prompts.h"
 #include "view/FillDialog.h"
 #include "view/THexDump.h"
+#include "view/UiText.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -25,8 +26,8 @@ QString hex(int value, int digits) {
     return QStringLiteral("%1").arg(value, digits, 16, QLatin1Char('0')).toUpper();
 }
 
-QString text(const char* utf8) {
-    return QString::fromUtf8(utf8);
+QString text(const Text& text) {
+    return QText(text);
 }
 
 std::span<const uint8_t> bytesOf(const THexDump& view, ByteRange range) {
@@ -46,7 +47,8 @@ QString offendingWord(const std::string& clipboard, const HexPairsResult& parsed
 EditCommands::EditCommands(CommandHost& host, MainFormServices& services, ShownView shown,
                            QWidget* window)
     : m_host(host), m_services(services), m_shown(std::move(shown)), m_window(window) {
-    m_menu = new QMenu(text(AppTexts::MenuEdit), window);
+    m_menu = new QMenu(window);
+    SetUiText(m_menu, AppTexts::MenuEdit);
     m_menu->setObjectName(QStringLiteral("mnEdit"));
     m_menu->menuAction()->setObjectName(QStringLiteral("mnEditAction"));
     m_undo = addItem("mnUndo", AppTexts::MenuUndo, {QKeySequence(QStringLiteral("Ctrl+Z"))},
@@ -92,9 +94,10 @@ EditCommands::~EditCommands() {
         view->editor().onHistoryChange(nullptr);
 }
 
-QAction* EditCommands::addItem(const char* name, const char* caption,
+QAction* EditCommands::addItem(const char* name, const Text& caption,
                                const QList<QKeySequence>& keys, void (EditCommands::*command)()) {
-    QAction* action = m_menu->addAction(text(caption));
+    QAction* action = m_menu->addAction(QString());
+    SetUiText(action, caption);
     action->setObjectName(QString::fromUtf8(name));
     action->setShortcuts(keys);
     connect(action, &QAction::triggered, this, command);
@@ -270,7 +273,7 @@ bool EditCommands::findFrom(THexDump& view, int from, SearchDirection direction)
         return false;
     }
     view.select({hit->address, hit->address + static_cast<int>(m_pattern.size()) - 1});
-    const char* wrapped =
+    const Text wrapped =
         direction == SearchDirection::Forward ? AppTexts::WrappedToStart : AppTexts::WrappedToEnd;
     tell(hit->wrapped ? text(wrapped) : QString());
     return true;

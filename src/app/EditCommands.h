@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chip/ByteSearch.h"
+#include "i18n/Text.h"
 #include "view/FindDialog.h"
 
 #include <QObject>
@@ -57,7 +58,7 @@ public:
     void goTo();
 
 private:
-    QAction* addItem(const char* name, const char* text, const QList<QKeySequence>& keys,
+    QAction* addItem(const char* name, const Text& text, const QList<QKeySequence>& keys,
                      void (EditCommands::*command)());
     FillDialog& fillDialog();
     FindDialog& findDialog();

@@ -30,6 +30,13 @@ public:
     // Null until the first get().
     Window* made() const { return m_window.data(); }
 
+    // Forgets a window that is not shown, so that the next get() builds it afresh (in the
+    // language chosen since, say). A window on screen stays.
+    void discardHidden() {
+        if (m_window && !m_window->isVisible())
+            delete m_window.data();
+    }
+
 private:
     QPointer<Window> m_window;
 };

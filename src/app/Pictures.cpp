@@ -1,7 +1,9 @@
 #include "app/Pictures.h"
 
 #include "TarnixVersion.h"
+#include "app/AppTexts.h"
 #include "app/DeferredIconEngine.h"
+#include "view/UiText.h"
 
 #include <QImage>
 #include <QLinearGradient>
@@ -286,12 +288,12 @@ QPixmap AboutPicture() {
     p.setFont(line);
     p.setPen(QColor(210, 225, 245));
     p.drawText(QRect(44, 92, 400, 22), Qt::AlignLeft | Qt::AlignVCenter,
-               "Программатор AT89C51/52/55");
+               QText(AppTexts::AboutTitle));
     p.drawText(QRect(44, 114, 400, 22), Qt::AlignLeft | Qt::AlignVCenter,
                "AT89C1051/2051/4051, AT90S1200(A), AT90S2313");
     p.setPen(QColor(170, 195, 230));
     p.drawText(QRect(150, 164, 280, 22), Qt::AlignLeft | Qt::AlignVCenter,
-               QStringLiteral("Версия %1").arg(QString::fromUtf8(TarnixVersion)));
+               QText(AppTexts::AboutVersion).arg(QString::fromUtf8(TarnixVersion)));
     return pixmap;
 }
 

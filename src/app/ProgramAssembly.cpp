@@ -2,6 +2,7 @@
 
 #include "app/AppServices.h"
 #include "app/AppStyle.h"
+#include "app/LanguageSwitch.h"
 #include "app/QtPrompts.h"
 #include "app/SystemInfoTool.h"
 #include "app/TMainForm.h"
@@ -15,13 +16,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
-#include <QTranslator>
 
 namespace {
 
@@ -51,11 +49,9 @@ std::string executableDirectory() {
 
 ProgramAssembly::ProgramAssembly() : ProgramAssembly(Parts{}) {}
 
-ProgramAssembly::ProgramAssembly(Parts parts) : m_qtTexts(std::make_unique<QTranslator>()) {
-    // The interface is Russian; Qt's own buttons and dialogs ("Yes", "Open") should be too.
-    if (m_qtTexts->load(QLocale(QLocale::Russian), "qtbase", "_",
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(m_qtTexts.get());
+ProgramAssembly::ProgramAssembly(Parts parts) {
+    // Qt's own buttons and dialogs ("Yes", "Open") in the window's language.
+    LoadQtTexts();
     QCoreApplication::setApplicationName("Tarnix");
     QApplication::setStyle(new AppStyle);
 
@@ -80,7 +76,7 @@ ProgramAssembly::~ProgramAssembly() {
     // The windows use the link, the prompts and the services: they go first.
     m_mainForm.reset();
     m_start.reset();
-    QCoreApplication::removeTranslator(m_qtTexts.get());
+    UnloadQtTexts();
 }
 
 void ProgramAssembly::openMainWindow() {

@@ -13,7 +13,6 @@ class PortOpener;
 class Prompts;
 class QApplication;
 class QSocketNotifier;
-class QTranslator;
 class TMainForm;
 class TStartForm;
 
@@ -68,7 +67,6 @@ public:
     TStartForm& start(QApplication& app);
 
 private:
-    std::unique_ptr<QTranslator> m_qtTexts;
     ProgramState m_state;
     std::unique_ptr<PortOpener> m_ownOpener;
     std::unique_ptr<Prompts> m_ownPrompts;

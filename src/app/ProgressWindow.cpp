@@ -3,6 +3,7 @@
 #include "app/AppTexts.h"
 #include "app/TGauge.h"
 #include "app/TimeLeft.h"
+#include "view/UiText.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -52,10 +53,10 @@ bool isUserInput(QEvent::Type type) {
 ProgressWindow::ProgressWindow(const ProgressWindowLayout& layout)
     : QWidget(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(layout.name);
-    setWindowTitle(QString::fromUtf8(layout.caption));
+    SetUiTitle(this, layout.caption);
     setFixedSize(layout.client.width(), layout.client.height() + BottomRow);
 
-    m_label = new QLabel(QString::fromUtf8(layout.labelText), this);
+    m_label = new QLabel(QText(layout.labelText), this);
     m_label->setObjectName("Label1");
     m_label->setGeometry(layout.label);
     m_label->setAlignment(Qt::AlignCenter);
@@ -84,7 +85,8 @@ ProgressWindow::ProgressWindow(const ProgressWindowLayout& layout)
     m_gauge->setPosition(0);
 
     const int rowTop = layout.panel.bottom() + 7;
-    m_stop = new QPushButton(QString::fromUtf8(AppTexts::StopTransfer), this);
+    m_stop = new QPushButton(this);
+    SetUiText(m_stop, AppTexts::StopTransfer);
     m_stop->setObjectName("btStop");
     m_stop->setGeometry(layout.panel.right() - 89, rowTop, 90, 23);
     m_stop->setFocusPolicy(Qt::NoFocus); // Esc stops too; Space on a focused button is not needed

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "i18n/Text.h"
 #include "platform/TransferProgress.h"
 
 #include <QElapsedTimer>
@@ -14,11 +15,11 @@ class TGauge;
 // gauge panel sit, as drawn for the form.
 struct ProgressWindowLayout {
     const char* name;
-    const char* caption;
+    Text caption;
     QSize client;
     QRect label;
     QRect panel;
-    const char* labelText;
+    Text labelText;
     QColor labelColour;
     QColor labelBackground; // invalid: the window's own
 };

@@ -1,7 +1,11 @@
 #include "app/THelpForm.h"
 
 #include "app/AppTexts.h"
+#include "i18n/Translation.h"
+#include "view/UiText.h"
 
+#include <QEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -13,29 +17,40 @@ static void initHelpResources() {
     Q_INIT_RESOURCE(help);
 }
 
+namespace {
+
+// The folder of the chosen language's pages: the Russian ones are the originals.
+QString pageFolder() {
+    return CurrentLanguage() == "ru" ? QStringLiteral(":/help/") : QStringLiteral(":/help/en/");
+}
+
+} // namespace
+
 QString HelpPage(int context) {
     switch (context) {
     case 110:
-        return QStringLiteral(":/help/noport.html");
+        return pageFolder() + QStringLiteral("noport.html");
     default:
-        return QStringLiteral(":/help/index.html");
+        return pageFolder() + QStringLiteral("index.html");
     }
 }
 
 THelpForm::THelpForm(QWidget* parent) : QDialog(parent), m_browser(new QTextBrowser(this)) {
     initHelpResources();
     setObjectName("HelpForm");
-    setWindowTitle(AppTexts::Help);
+    SetUiTitle(this, AppTexts::Help);
     resize(640, 520);
     m_browser->setObjectName("HelpBrowser");
     m_browser->setOpenExternalLinks(true);
-    m_browser->setSearchPaths({QStringLiteral(":/help")});
 
-    auto* contents = new QPushButton(QStringLiteral("Содержание"), this);
+    auto* contents = new QPushButton(this);
+    SetUiText(contents, AppTexts::HelpContents);
     contents->setObjectName("btContents");
-    auto* back = new QPushButton(QStringLiteral("Назад"), this);
+    auto* back = new QPushButton(this);
+    SetUiText(back, AppTexts::HelpBack);
     back->setObjectName("btBack");
-    auto* close = new QPushButton(AppTexts::Close, this);
+    auto* close = new QPushButton(this);
+    SetUiText(close, AppTexts::Close);
     close->setObjectName("btClose");
     connect(contents, &QPushButton::clicked, this, [this] { showTopic(0); });
     connect(back, &QPushButton::clicked, m_browser, &QTextBrowser::backward);
@@ -55,4 +70,18 @@ THelpForm::THelpForm(QWidget* parent) : QDialog(parent), m_browser(new QTextBrow
 
 void THelpForm::showTopic(int context) {
     m_browser->setSource(QUrl(QStringLiteral("qrc") + HelpPage(context)));
+}
+
+void THelpForm::changeEvent(QEvent* event) {
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange || m_browser->source().isEmpty())
+        return;
+    // The same page, and the same place in it, from the other language's folder.
+    const QUrl shown = m_browser->source();
+    QUrl page(QStringLiteral("qrc") + pageFolder() + QFileInfo(shown.path()).fileName());
+    page.setFragment(shown.fragment());
+    if (page != shown) {
+        m_browser->setSource(page);
+        m_browser->clearHistory();
+    }
 }

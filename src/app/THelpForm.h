@@ -4,7 +4,8 @@
 
 class QTextBrowser;
 
-// The help viewer: the program's own help pages, shown from the resources.
+// The help viewer: the program's own help pages, shown from the resources in the chosen
+// language.
 class THelpForm : public QDialog {
     Q_OBJECT
 public:
@@ -15,9 +16,15 @@ public:
 
     QTextBrowser* browser() const { return m_browser; }
 
+protected:
+    // Another language: the page shown again in it.
+    void changeEvent(QEvent* event) override;
+
 private:
     QTextBrowser* m_browser;
 };
 
-// Resource path of the page for a help context, e.g. 110 -> ":/help/noport.html".
+// Resource path of the page for a help context in the chosen language, e.g. 110 ->
+// ":/help/noport.html" in Russian, ":/help/en/noport.html" in English. A language without
+// pages of its own reads the English ones.
 QString HelpPage(int context);

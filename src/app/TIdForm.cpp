@@ -4,6 +4,7 @@
 #include "app/Bevel.h"
 #include "app/Pictures.h"
 #include "ops/IdTexts.h"
+#include "view/UiText.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -11,7 +12,7 @@
 
 TIdForm::TIdForm(QWidget* parent) : QDialog(parent) {
     setObjectName("IdForm");
-    setWindowTitle(AppTexts::IdCaption);
+    SetUiTitle(this, AppTexts::IdCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(422, 206);
     QPalette look = palette();
@@ -63,13 +64,14 @@ TIdForm::TIdForm(QWidget* parent) : QDialog(parent) {
         m_labels[static_cast<size_t>(i)] = label;
     }
     // Design texts until the first fill.
-    label(1)->setText(QString::fromUtf8(IdTexts::IdHeading.c_str()));
-    label(4)->setText(QString::fromUtf8(IdTexts::IdMaker.c_str()));
-    label(5)->setText(QString::fromUtf8(IdTexts::IdController.c_str()));
-    label(6)->setText(QString::fromUtf8(IdTexts::IdVoltage.c_str()));
-    label(11)->setText(QString::fromUtf8(IdTexts::Id5V.c_str()));
+    label(1)->setText(QText(IdTexts::IdHeading));
+    label(4)->setText(QText(IdTexts::IdMaker));
+    label(5)->setText(QText(IdTexts::IdController));
+    label(6)->setText(QText(IdTexts::IdVoltage));
+    label(11)->setText(QText(IdTexts::Id5V));
 
-    m_close = new QPushButton(AppTexts::IdClose, this);
+    m_close = new QPushButton(this);
+    SetUiText(m_close, AppTexts::IdClose);
     m_close->setObjectName("BitBtn1");
     m_close->setGeometry(173, 172, 89, 27);
     m_close->setDefault(true);

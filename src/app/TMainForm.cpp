@@ -6,6 +6,7 @@
 #include "app/Conveyor.h"
 #include "app/EditCommands.h"
 #include "app/HintText.h"
+#include "app/LanguageSwitch.h"
 #include "app/MainFormServices.h"
 #include "app/OtherDevicesMessage.h"
 #include "app/Pictures.h"
@@ -18,6 +19,9 @@
 #include "app/TfmVersion.h"
 #include "chip/Checksums.h"
 #include "chip/VoltageRules.h"
+#include "i18n/Format.h"
+#include "i18n/LanguageChoice.h"
+#include "i18n/Translation.h"
 #include "link/LinkTexts.h"
 #include "link/PortLink.h"
 #include "ops/BlankCheckCommand.h"
@@ -30,6 +34,7 @@
 #include "platform/Prompts.h"
 #include "platform/SerialDevices.h"
 #include "view/THexDump.h"
+#include "view/UiText.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -63,20 +68,26 @@ constexpr int TabEeprom = 1;
 
 const QColor Navy(0, 0, 128);
 
-// The hint property carries the whole "short|long" hint; the tooltip shows the short part.
+// The hint property carries the whole "short|long" hint in Russian, the catalogues' key; the
+// tooltip shows the short part in the chosen language.
 constexpr const char* HintProperty = "tarnixHint";
 
-void setHint(QWidget* widget, const char* hint) {
-    widget->setProperty(HintProperty, QString::fromUtf8(hint));
-    widget->setToolTip(QString::fromStdString(SplitHint(hint).shortText));
+void showToolTip(QWidget* widget) {
+    const QByteArray hint = widget->property(HintProperty).toByteArray();
+    widget->setToolTip(QString::fromStdString(SplitHint(Translate(hint.constData())).shortText));
+}
+
+void setHint(QWidget* widget, const Text& hint) {
+    widget->setProperty(HintProperty, QByteArray(hint.russian()));
+    showToolTip(widget);
 }
 
 // The long part of the hint of the widget or of its nearest ancestor that has one.
 QString LongHint(const QWidget* widget) {
     for (const QWidget* w = widget; w; w = w->parentWidget()) {
-        const QString hint = w->property(HintProperty).toString();
+        const QByteArray hint = w->property(HintProperty).toByteArray();
         if (!hint.isEmpty())
-            return QString::fromStdString(SplitHint(hint.toStdString()).longText);
+            return QString::fromStdString(SplitHint(Translate(hint.constData())).longText);
         if (w->isWindow())
             break;
     }
@@ -102,14 +113,19 @@ QString hexText(int value, int digits) {
 
 QString checksumText(std::span<const uint8_t> image, int size) {
     if (size <= 0)
-        return QString::fromUtf8(AppTexts::CrcNone);
-    return QString::fromUtf8(AppTexts::CrcPrefix) +
-           QString::fromStdString(Crc32Text(ChipMemoryChecksum(image, size).crc32));
+        return QText(AppTexts::CrcNone);
+    return QString::fromStdString(
+        Format(AppTexts::Crc, Crc32Text(ChipMemoryChecksum(image, size).crc32)));
 }
 
 QString memSizeText(int row) {
-    return QString::number(ChipTable[static_cast<size_t>(row)].FlashSize) +
-           QString::fromUtf8(AppTexts::Bytes);
+    return QString::fromStdString(
+        Format(AppTexts::MemSize, ChipTable[static_cast<size_t>(row)].FlashSize));
+}
+
+// The lines of a text shown on labels one under the other.
+QStringList lines(const Text& text) {
+    return QText(text).split(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -119,7 +135,7 @@ TMainForm::TMainForm(ProgramState& state, PortLink& link, Prompts& prompts,
     : QMainWindow(parent), m_state(state), m_link(link), m_prompts(prompts), m_services(services),
       m_windowProduction(m_production, [this] { saveConfiguration(); }) {
     setObjectName("MainForm");
-    setWindowTitle(AppTexts::MainCaption);
+    setWindowTitle(QText(AppTexts::MainCaption));
     setWindowIcon(Pictures::AppIcon());
     setFont(formFont(font(), false));
 
@@ -159,7 +175,7 @@ void TMainForm::buildToolBar(QWidget* client) {
     struct Button {
         const char* name;
         int picture;
-        const char* hint;
+        Text hint;
         void (TMainForm::*handler)();
     };
     const Button buttons[] = {
@@ -202,57 +218,65 @@ void TMainForm::buildChipGroup(QWidget* client) {
     m_groupBox->setObjectName("GroupBox1");
     auto* frame = new Bevel(Bevel::Box, m_groupBox);
     frame->setObjectName("GroupBox1Frame");
-    auto* title = new QLabel(AppTexts::ChipGroup, m_groupBox);
+    auto* title = new QLabel(m_groupBox);
+    SetUiText(title, AppTexts::ChipGroup);
     title->setObjectName("GroupBox1Caption");
     title->setFont(formFont(font(), true));
     colour(title, Qt::blue);
-    title->adjustSize();
     title->move(8, 0);
     title->setAutoFillBackground(true);
+    m_chipGroupPlaces.title = title;
+    m_chipGroupPlaces.frame = frame;
 
     const QFont plain = formFont(font(), false);
     const QFont bold = formFont(font(), true);
-    std::vector<std::pair<QLabel*, int>> centredLabels;
-    std::vector<QWidget*> bevels;
-    int widest = 0; // right edge of the widest control at its designed left
-    auto fit = [&](QWidget* w) { widest = std::max(widest, w->x() + w->sizeHint().width()); };
-    auto label = [&](const char* name, const char* text, int left, int top, bool isBold,
-                     const QColor& textColour) {
-        auto* l = new QLabel(QString::fromUtf8(text), m_groupBox);
+    // Each text is placed by layoutChipGroup, which runs again when the language changes.
+    auto label = [&](const char* name, int left, int top, bool isBold, const QColor& textColour) {
+        auto* l = new QLabel(m_groupBox);
         l->setObjectName(name);
         l->setFont(isBold ? bold : plain);
         colour(l, textColour);
-        l->adjustSize();
         l->move(left, top);
-        fit(l);
+        m_chipGroupPlaces.fitted.emplace_back(l, left);
         return l;
     };
-    auto centred = [&](const char* name, const char* text, int top) {
-        QLabel* l = label(name, text, 4, top, true, Navy);
-        centredLabels.emplace_back(l, top);
+    auto textLabel = [&](const char* name, const Text& text, int left, int top, bool isBold,
+                         const QColor& textColour) {
+        QLabel* l = label(name, left, top, isBold, textColour);
+        SetUiText(l, text);
         return l;
     };
-    auto checkBox = [&](const char* name, const char* text, int left, int top) {
-        auto* box = new QCheckBox(QString::fromUtf8(text), m_groupBox);
+    auto centred = [&](const char* name, int top) {
+        QLabel* l = label(name, 4, top, true, Navy);
+        m_chipGroupPlaces.centred.push_back(l);
+        return l;
+    };
+    auto checkBox = [&](const char* name, int left, int top) {
+        auto* box = new QCheckBox(m_groupBox);
         box->setObjectName(name);
         box->setFont(plain);
-        box->adjustSize();
         box->move(left, top);
-        fit(box);
+        m_chipGroupPlaces.fitted.emplace_back(box, left);
+        return box;
+    };
+    auto textCheckBox = [&](const char* name, const Text& text, int left, int top) {
+        QCheckBox* box = checkBox(name, left, top);
+        SetUiText(box, text);
         return box;
     };
     auto bevel = [&](const char* name, int top) {
         auto* b = new Bevel(Bevel::TopLine, m_groupBox);
         b->setObjectName(name);
         b->setGeometry(4, top, 120, 2);
-        bevels.push_back(b);
+        m_chipGroupPlaces.bevels.push_back(b);
     };
-    auto button = [&](const char* name, const char* text, int top) {
-        auto* b = new QPushButton(QString::fromUtf8(text), m_groupBox);
+    auto button = [&](const char* name, const Text& text, int top) {
+        auto* b = new QPushButton(m_groupBox);
+        SetUiText(b, text);
         b->setObjectName(name);
         b->setFont(plain);
         b->setGeometry(8, top, 113, 20);
-        widest = std::max(widest, 8 + b->sizeHint().width());
+        m_chipGroupPlaces.buttons.push_back(b);
         return b;
     };
 
@@ -268,8 +292,7 @@ void TMainForm::buildChipGroup(QWidget* client) {
     m_lbMemSize->setAlignment(Qt::AlignCenter);
 
     bevel("Bevel1", 55);
-    centred("Label4", AppTexts::Voltage1, 59);
-    centred("Label5", AppTexts::Voltage2, 72);
+    m_voltageLines = {centred("Label4", 59), centred("Label5", 72)};
     m_cbUPP = new QComboBox(m_groupBox);
     m_cbUPP->setObjectName("cbUPP");
     SetComboBoxFont(*m_cbUPP, plain);
@@ -277,26 +300,28 @@ void TMainForm::buildChipGroup(QWidget* client) {
     m_cbUPP->setGeometry(23, 89, 51, 21);
     setHint(m_cbUPP, AppTexts::HintUpp);
     connect(m_cbUPP, &QComboBox::activated, this, &TMainForm::cbUPPChange);
-    label("Label6", AppTexts::Volt, 80, 92, true, Qt::black);
+    textLabel("Label6", AppTexts::Volt, 80, 92, true, Qt::black);
 
     bevel("Bevel2", 115);
-    m_cbAuto = checkBox("cbAuto", AppTexts::Auto, 10, 118);
+    m_cbAuto = checkBox("cbAuto", 10, 118);
     setHint(m_cbAuto, AppTexts::HintAuto);
     connect(m_cbAuto, &QCheckBox::toggled, this, &TMainForm::cbAutoClick);
-    label("Label2", AppTexts::Auto2, 29, 131, false, Qt::black);
-    label("Label3", AppTexts::Auto3, 29, 141, false, Qt::black);
+    m_autoLines = {label("Label2", 29, 131, false, Qt::black),
+                   label("Label3", 29, 141, false, Qt::black)};
 
     bevel("Bevel3", 154);
-    centred("Label8", AppTexts::LockBits, 156);
+    SetUiText(centred("Label8", 156), AppTexts::LockBits);
     const char* lockNames[] = {"cbLock1", "cbLock2", "cbLock3"};
-    const char* lockTexts[] = {AppTexts::Lock1, AppTexts::Lock2, AppTexts::Lock3};
+    const Text lockTexts[] = {AppTexts::Lock1, AppTexts::Lock2, AppTexts::Lock3};
     for (size_t i = 0; i < 3; ++i) {
-        m_cbLock[i] = checkBox(lockNames[i], lockTexts[i], 6, 169 + 16 * static_cast<int>(i));
+        m_cbLock[i] = textCheckBox(lockNames[i], lockTexts[i], 6, 169 + 16 * static_cast<int>(i));
         connect(m_cbLock[i], &QCheckBox::toggled, this, &TMainForm::cbLock1Click);
     }
-    centred("Label7", AppTexts::FuseBits, 218);
-    m_cbSPIEN = checkBox("cbSPIEN", "SPIEN", 8, 233);
-    m_cbRCEN = checkBox("cbRCEN", "RCEN", 66, 233);
+    SetUiText(centred("Label7", 218), AppTexts::FuseBits);
+    m_cbSPIEN = checkBox("cbSPIEN", 8, 233);
+    m_cbSPIEN->setText(QStringLiteral("SPIEN"));
+    m_cbRCEN = checkBox("cbRCEN", 66, 233);
+    m_cbRCEN->setText(QStringLiteral("RCEN"));
     m_cbSPIEN->setEnabled(false);
     m_cbRCEN->setEnabled(false);
     connect(m_cbSPIEN, &QCheckBox::toggled, this, &TMainForm::cbSPIENClick);
@@ -304,7 +329,7 @@ void TMainForm::buildChipGroup(QWidget* client) {
 
     // Below the bits, so every control above keeps its place.
     bevel("Bevel4", 299);
-    m_compareBox = checkBox("CompareBox", AppTexts::WriteVerify, 6, 302);
+    m_compareBox = textCheckBox("CompareBox", AppTexts::WriteVerify, 6, 302);
     m_compareBox->setChecked(true);
     connect(m_compareBox, &QCheckBox::toggled, this,
             [this](bool ticked) { m_state.VerifyAfterWrite = ticked; });
@@ -316,63 +341,105 @@ void TMainForm::buildChipGroup(QWidget* client) {
     m_btReadFuseAndLock->setEnabled(false);
     connect(m_btReadFuseAndLock, &QPushButton::clicked, this, &TMainForm::btReadFuseAndLockClick);
 
+    showChipGroupLines();
+    m_groupBox->setGeometry(3, 61, 128, 322);
+    layoutChipGroup();
+    // The frame follows the group's height, which FormResize changes.
+    m_groupBox->installEventFilter(this);
+}
+
+void TMainForm::showChipGroupLines() {
+    const QStringList voltage = lines(AppTexts::Voltage);
+    const QStringList autoSetting = lines(AppTexts::Auto);
+    for (size_t i = 0; i < m_voltageLines.size(); ++i)
+        m_voltageLines[i]->setText(voltage.value(static_cast<qsizetype>(i)));
+    m_cbAuto->setText(autoSetting.value(0));
+    for (size_t i = 0; i < m_autoLines.size(); ++i)
+        m_autoLines[i]->setText(autoSetting.value(static_cast<qsizetype>(i) + 1));
+}
+
+void TMainForm::layoutChipGroup() {
+    ChipGroupPlaces& places = m_chipGroupPlaces;
+    places.title->adjustSize();
+    int widest = 0; // right edge of the widest control at its designed left
+    for (auto& [control, left] : places.fitted) {
+        control->adjustSize();
+        widest = std::max(widest, left + control->sizeHint().width());
+    }
+    for (QPushButton* b : places.buttons)
+        widest = std::max(widest, 8 + b->sizeHint().width());
+
     // The group is 128 wide by design; it grows when the font needs more room, and the
     // centred and full-width controls follow.
     const int width = std::max(128, widest + 6);
     m_cbChipName->setGeometry(12, 17, width - 24, 21);
     m_lbMemSize->setGeometry(4, 40, width - 8, 14);
-    for (auto& [l, top] : centredLabels)
-        l->move((width - l->width()) / 2, top);
-    for (QWidget* b : bevels)
+    for (QLabel* l : places.centred)
+        l->move((width - l->width()) / 2, l->y());
+    for (QWidget* b : places.bevels)
         b->setGeometry(4, b->y(), width - 8, 2);
     m_btLockBits->setGeometry(8, 254, width - 16, 20);
     m_btReadFuseAndLock->setGeometry(8, 276, width - 16, 20);
-    frame->setGeometry(0, title->height() / 2, width, 322 - title->height() / 2);
-    m_groupBox->setGeometry(3, 61, width, 322);
-    // The frame follows the group's height, which FormResize changes.
-    m_groupBox->installEventFilter(this);
+    places.frame->setGeometry(0, places.title->height() / 2, width,
+                              m_groupBox->height() - places.title->height() / 2);
+    m_groupBox->resize(width, m_groupBox->height());
 }
 
 void TMainForm::buildTabControl(QWidget* client) {
     m_tabControl = new TabPanel(client);
     m_tabControl->setObjectName("TabControl1");
-    m_tabControl->tabBar()->addTab(AppTexts::TabFlash);
-    m_tabControl->tabBar()->addTab(AppTexts::TabEeprom);
+    SetUiItems(m_tabControl->tabBar(), {AppTexts::TabFlash, AppTexts::TabEeprom});
     m_tabControl->setGeometry(135, 63, 394, 300);
     connect(m_tabControl, &TabPanel::currentChanged, this, &TMainForm::TabControl1Change);
 
     const QFont bold = formFont(font(), true);
-    m_lbData = new QLabel(QStringLiteral("%1%2").arg(AppTexts::DataPrefix, "00"), m_tabControl);
+    m_lbData = new QLabel(m_tabControl);
     m_lbData->setObjectName("lbData");
     m_lbData->setFont(bold);
     m_lbData->setGeometry(8, 27, 80, 13);
-    m_lbAdres =
-        new QLabel(QStringLiteral("%1%2").arg(AppTexts::AddressPrefix, "0000"), m_tabControl);
+    m_lbAdres = new QLabel(m_tabControl);
     m_lbAdres->setObjectName("lbAdres");
     m_lbAdres->setFont(bold);
     m_lbAdres->setGeometry(92, 27, 88, 13);
-    m_cbEEPROM = new QCheckBox(AppTexts::ProgramBoth, m_tabControl);
+    showCursorLabels();
+    m_cbEEPROM = new QCheckBox(m_tabControl);
+    SetUiText(m_cbEEPROM, AppTexts::ProgramBoth);
     m_cbEEPROM->setObjectName("cbEEPROM");
     m_cbEEPROM->setFont(formFont(font(), false));
     m_cbEEPROM->adjustSize();
     m_cbEEPROM->move(184, 25);
 }
 
+void TMainForm::showCursorLabels() {
+    m_lbData->setText(QString::fromStdString(Format(AppTexts::Data, m_cursorData)));
+    m_lbAdres->setText(QString::fromStdString(Format(AppTexts::Address, m_cursorAddress)));
+    // Drawn for the Russian words; another language's get the room they need.
+    m_lbData->resize(std::max(80, m_lbData->sizeHint().width()), m_lbData->height());
+    m_lbAdres->resize(std::max(88, m_lbAdres->sizeHint().width()), m_lbAdres->height());
+}
+
 void TMainForm::buildMenu() {
     QMenuBar* bar = menuBar();
     bar->setObjectName("MainMenu1");
-    auto menu = [&](const char* name, const char* text) {
-        QMenu* m = bar->addMenu(QString::fromUtf8(text));
+    auto menu = [&](const char* name, const Text& text) {
+        QMenu* m = bar->addMenu(QString());
+        SetUiText(m, text);
         m->setObjectName(name);
         m->menuAction()->setObjectName(QString::fromUtf8(name) + "Action");
         return m;
     };
-    auto item = [&](QMenu* m, const char* name, const char* text, const QKeySequence& keys,
-                    void (TMainForm::*handler)()) {
-        QAction* action = m->addAction(QString::fromUtf8(text));
+    auto plainItem = [&](QMenu* m, const char* name, const QString& text, const QKeySequence& keys,
+                         void (TMainForm::*handler)()) {
+        QAction* action = m->addAction(text);
         action->setObjectName(name);
         action->setShortcut(keys);
         connect(action, &QAction::triggered, this, handler);
+        return action;
+    };
+    auto item = [&](QMenu* m, const char* name, const Text& text, const QKeySequence& keys,
+                    void (TMainForm::*handler)()) {
+        QAction* action = plainItem(m, name, QString(), keys, handler);
+        SetUiText(action, text);
         return action;
     };
 
@@ -405,7 +472,8 @@ void TMainForm::buildMenu() {
     item(chip, "mnBlankCheck", AppTexts::MenuBlankCheck, {}, &TMainForm::mnBlankCheckClick);
 
     QMenu* settings = menu("N10", AppTexts::MenuSettings);
-    QMenu* port = settings->addMenu(AppTexts::MenuPort);
+    QMenu* port = settings->addMenu(QString());
+    SetUiText(port, AppTexts::MenuPort);
     port->setObjectName("N11");
     port->menuAction()->setObjectName("N11Action");
     m_portGroup = new QActionGroup(this);
@@ -414,8 +482,8 @@ void TMainForm::buildMenu() {
     void (TMainForm::*portHandlers[])() = {&TMainForm::N378H1Click, &TMainForm::N278H1Click,
                                            &TMainForm::N3C2h1Click, &TMainForm::COM41Click};
     for (size_t i = 0; i < 4; ++i) {
-        QAction* action =
-            item(port, portItemNames[i], std::string(ComPortNames[i]).c_str(), {}, portHandlers[i]);
+        QAction* action = plainItem(port, portItemNames[i], QString::fromUtf8(ComPortNames[i]), {},
+                                    portHandlers[i]);
         action->setCheckable(true);
         m_portGroup->addAction(action);
         m_portItems[i] = action;
@@ -423,10 +491,81 @@ void TMainForm::buildMenu() {
     m_portMenu = port;
     connect(port, &QMenu::aboutToShow, this, &TMainForm::refreshPortMenu);
     item(settings, "mnOption", AppTexts::MenuOption, {}, &TMainForm::mnOptionClick);
+    buildLanguageMenu(settings);
 
     QMenu* help = menu("N13", AppTexts::MenuHelp);
     item(help, "N14", AppTexts::MenuAbout, {}, &TMainForm::N14Click);
     item(help, "N17", AppTexts::MenuContents, QKeySequence(Qt::Key_F1), &TMainForm::N17Click);
+}
+
+void TMainForm::buildLanguageMenu(QMenu* settings) {
+    QMenu* menu = settings->addMenu(QString::fromUtf8(AppTexts::MenuLanguage));
+    menu->setObjectName("mnLanguage");
+    menu->menuAction()->setObjectName("mnLanguageAction");
+    auto* group = new QActionGroup(menu);
+    auto add = [&](const char* name, const QString& text, const std::string& language) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        action->setCheckable(true);
+        group->addAction(action);
+        connect(action, &QAction::triggered, this,
+                [this, language] { languageItemClick(language); });
+        m_languageItems.emplace_back(action, language);
+        return action;
+    };
+    SetUiText(add("mnLanguageAuto", QString(), "auto"), AppTexts::MenuLanguageAuto);
+    add("mnLanguageRu", QString::fromUtf8(AppTexts::MenuLanguageRussian), "ru");
+    add("mnLanguageEn", QString::fromUtf8(AppTexts::MenuLanguageEnglish), "en");
+    checkLanguageItem();
+}
+
+void TMainForm::checkLanguageItem() {
+    for (const auto& [action, language] : m_languageItems)
+        action->setChecked(language == m_language);
+}
+
+void TMainForm::languageItemClick(const std::string& language) {
+    m_language = language;
+    checkLanguageItem();
+    SwitchLanguage(LanguageForThisRun(language));
+    // Kept at once, as the options' «Сохранить» does.
+    saveConfiguration();
+}
+
+void TMainForm::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        retranslate();
+}
+
+void TMainForm::retranslate() {
+    if (!m_statusPanel)
+        return; // still being built
+    // The other windows are built on first use: one not shown now is built again, in the
+    // new language, the next time it is wanted.
+    m_warningForm.discardHidden();
+    m_optionForm.discardHidden();
+    m_versionForm.discardHidden();
+    m_idForm.discardHidden();
+    m_readForm.discardHidden();
+    m_writeForm.discardHidden();
+
+    for (QWidget* widget : findChildren<QWidget*>())
+        if (widget->property(HintProperty).isValid())
+            showToolTip(widget);
+    showChipGroupLines();
+    layoutChipGroup();
+    m_cbEEPROM->adjustSize();
+    FormResize();
+    setCaptionFile(m_captionFile);
+    const int row = m_cbChipName->currentIndex();
+    if (row >= 0 && row < ChipCount)
+        m_lbMemSize->setText(memSizeText(row));
+    showCursorLabels();
+    m_hint.clear();
+    m_statusPanel->setText(QText(AppTexts::Ready));
+    showChecksum();
+    showPortInUse();
 }
 
 void TMainForm::FormCreate() {
@@ -475,7 +614,7 @@ void TMainForm::FormCreate() {
     m_link.open(m_state.PortName); // the start window opened it a moment ago
     m_link.ConfigurePort();
 
-    m_statusPanel = new QLabel(AppTexts::Ready, m_statusBar);
+    m_statusPanel = new QLabel(QText(AppTexts::Ready), m_statusBar);
     m_statusPanel->setObjectName("StatusPanel");
     m_statusBar->addWidget(m_statusPanel, 1);
     m_statusPanel->setMinimumWidth(1); // a long hint gives way to the panels beside it
@@ -503,6 +642,8 @@ void TMainForm::FormCreate() {
     applyViewFonts(settings);
     m_production = settings.Production;
     m_windowProduction.settingsChanged();
+    m_language = settings.Language;
+    checkLanguageItem();
     m_compareBox->setChecked(m_state.VerifyAfterWrite);
     applyByteLog();
 
@@ -563,9 +704,7 @@ void TMainForm::checkConfiguredPort() {
     if (!inUse && !m_link.ExchangePort(configured)) {
         MessageRequest message;
         message.caption = LinkTexts::OpenPortCaption;
-        message.text = std::string(AppTexts::CannotUsePort1) + configured + "," + "\r\n" +
-                       AppTexts::CannotUsePort2 + "\r\n" + AppTexts::CannotUsePort3 +
-                       m_state.PortName + ".";
+        message.text = Format(AppTexts::CannotUsePort, configured, m_state.PortName);
         message.icon = MessageIcon::Warning;
         message.detail = m_link.lastOpenFailure();
         m_prompts.showMessage(message);
@@ -635,12 +774,12 @@ void TMainForm::showPortInUse() {
     const std::string& name = m_state.PortName;
     const std::string& device = m_link.devicePath();
     if (!m_link.port() || name.empty()) {
-        m_portPanel->setText(AppTexts::PortNotOpen);
+        m_portPanel->setText(QText(AppTexts::PortNotOpen));
         return;
     }
-    std::string text = AppTexts::PortInUse + name;
-    if (!device.empty() && device != name)
-        text += " (" + device + ")";
+    const std::string text = !device.empty() && device != name
+                                 ? Format(AppTexts::PortInUseDevice, name, device)
+                                 : Format(AppTexts::PortInUse, name);
     m_portPanel->setText(QString::fromStdString(text));
 }
 
@@ -664,7 +803,7 @@ CommandOutcome TMainForm::runOnPort(CommandOutcome (*command)(CommandHost&)) {
             m_link.devicePath().empty() ? m_state.PortName : m_link.devicePath();
         MessageRequest message;
         message.caption = AppTexts::MenuPort;
-        message.text = AppTexts::PortLost1 + device + AppTexts::PortLost2;
+        message.text = Format(AppTexts::PortLost, device);
         message.icon = MessageIcon::Warning;
         m_prompts.showMessage(message);
         m_link.close();
@@ -687,7 +826,7 @@ void TMainForm::applyByteLog() {
     } else if (!m_link.startByteLog(path)) {
         MessageRequest message;
         message.caption = AppTexts::ByteLogCaption;
-        message.text = AppTexts::ByteLogFailed + path + ".";
+        message.text = Format(AppTexts::ByteLogFailed, path);
         message.icon = MessageIcon::Warning;
         message.detail = m_link.byteLogError();
         m_prompts.showMessage(message);
@@ -838,12 +977,12 @@ void TMainForm::cbUPPChange() {
 }
 
 void TMainForm::CursorMoved(int address) {
-    m_lbAdres->setText(QString::fromUtf8(AppTexts::AddressPrefix) + hexText(address, 4));
+    m_cursorAddress = hexText(address, 4).toStdString();
     THexDump* shown = (m_flashView && !m_flashView->isHidden()) ? m_flashView : m_eepromView;
-    if (!shown || address < 0 || address >= ImageSize)
-        return;
-    m_lbData->setText(QString::fromUtf8(AppTexts::DataPrefix) +
-                      hexText(shown->image().bytes()[static_cast<size_t>(address)], 2));
+    if (shown && address >= 0 && address < ImageSize)
+        m_cursorData =
+            hexText(shown->image().bytes()[static_cast<size_t>(address)], 2).toStdString();
+    showCursorLabels();
 }
 
 void TMainForm::pointerOver(QWidget* widget) {
@@ -962,6 +1101,7 @@ WindowSettings TMainForm::windowSettings() const {
     settings.Width = bounds.width();
     settings.Height = bounds.height();
     settings.Production = m_production;
+    settings.Language = m_language;
     return settings;
 }
 
@@ -1154,9 +1294,9 @@ void TMainForm::voltageChanged() {
 }
 
 void TMainForm::setCaptionFile(const std::string& fileName) {
-    const std::string caption = fileName.empty()
-                                    ? AppTexts::MainCaption
-                                    : std::string(AppTexts::MainCaption) + " - " + fileName;
+    m_captionFile = fileName;
+    const std::string caption = fileName.empty() ? std::string(AppTexts::MainCaption)
+                                                 : Format(AppTexts::MainCaptionFile, fileName);
     setWindowTitle(QString::fromStdString(caption));
 }
 

@@ -165,6 +165,8 @@ signals:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // Another language: the texts made here from values shown again in it.
+    void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // A .hex, .bin or .eep file dropped on the window opens into the memory shown.
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -175,6 +177,16 @@ private:
     void buildChipGroup(QWidget* client);
     void buildTabControl(QWidget* client);
     void buildMenu();
+    void buildLanguageMenu(QMenu* settings);
+    // The texts of the chip group that take several labels, and the group's widths for them.
+    void showChipGroupLines();
+    void layoutChipGroup();
+    // «Данные: XX» and «Адрес: XXXX» above the dump, for the byte under the cursor.
+    void showCursorLabels();
+    void checkLanguageItem();
+    // The «Язык / Language» items: "auto", "ru" or "en".
+    void languageItemClick(const std::string& language);
+    void retranslate();
 
     int designWidth(int formWidth) const;
     void FormCreate();
@@ -220,6 +232,19 @@ private:
     QToolButton* m_tbCheck = nullptr;
     QToolButton* m_tbBlankCheck = nullptr;
     QWidget* m_groupBox = nullptr;
+    // What layoutChipGroup places: the controls sized to their text (with their designed
+    // left), the labels centred, the lines and buttons as wide as the group.
+    struct ChipGroupPlaces {
+        QLabel* title = nullptr;
+        QWidget* frame = nullptr;
+        std::vector<std::pair<QWidget*, int>> fitted;
+        std::vector<QLabel*> centred;
+        std::vector<QWidget*> bevels;
+        std::vector<QPushButton*> buttons;
+    };
+    ChipGroupPlaces m_chipGroupPlaces;
+    std::array<QLabel*, 2> m_voltageLines{}; // «Напряжение программирования» on two lines
+    std::array<QLabel*, 2> m_autoLines{}; // the lines under the «Автоматическая» box
     QComboBox* m_cbChipName = nullptr;
     QLabel* m_lbMemSize = nullptr;
     QComboBox* m_cbUPP = nullptr;
@@ -260,7 +285,12 @@ private:
     std::string m_deviceRoot = "/";
     QLabel* m_portPanel = nullptr;
     QLabel* m_crcPanel = nullptr;
-    bool m_portLost = false; // the device went away; the next command tries it again
+    bool m_portLost = false;   // the device went away; the next command tries it again
+    std::string m_captionFile; // the file named in the caption
+    std::string m_cursorData = "00";
+    std::string m_cursorAddress = "0000";
+    std::string m_language = "auto"; // Language= of the configuration
+    std::vector<std::pair<QAction*, std::string>> m_languageItems;
 
     // The other windows are built on first use (FirstUse): the start shows only this one.
     FirstUse<TWarningForm> m_warningForm;

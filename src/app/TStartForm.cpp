@@ -3,6 +3,7 @@
 #include "app/AppTexts.h"
 #include "app/Pictures.h"
 #include "app/StartLayout.h"
+#include "view/UiText.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -16,7 +17,7 @@ TStartForm::TStartForm(ProgramState& state, PortOpener& opener, StartServices se
 }
 
 void TStartForm::buildNoPortScreen() {
-    setWindowTitle(AppTexts::StartCaption);
+    SetUiTitle(this, AppTexts::StartCaption);
     setWindowIcon(Pictures::AppIcon());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(427, 118);
@@ -26,7 +27,8 @@ void TStartForm::buildNoPortScreen() {
 
     // The labels span the window and centre their text, which keeps the designed centre line
     // whatever the width of the font.
-    m_label1 = new QLabel(AppTexts::NoPorts, this);
+    m_label1 = new QLabel(this);
+    SetUiText(m_label1, AppTexts::NoPorts);
     m_label1->setObjectName("Label1");
     QFont big = formFont;
     big.setPixelSize(19);
@@ -38,7 +40,8 @@ void TStartForm::buildNoPortScreen() {
     m_label1->setAlignment(Qt::AlignCenter);
     m_label1->setGeometry(8, 16, 411, 24);
 
-    m_label2 = new QLabel(AppTexts::WillEnd, this);
+    m_label2 = new QLabel(this);
+    SetUiText(m_label2, AppTexts::WillEnd);
     m_label2->setObjectName("Label2");
     QFont middle = formFont;
     middle.setPixelSize(16);
@@ -53,8 +56,9 @@ void TStartForm::buildNoPortScreen() {
     m_reasons->setAlignment(Qt::AlignCenter);
     m_reasons->hide();
 
-    auto button = [this](const char* name, const char* text, int left) {
-        auto* b = new QPushButton(text, this);
+    auto button = [this](const char* name, const Text& text, int left) {
+        auto* b = new QPushButton(this);
+        SetUiText(b, text);
         b->setObjectName(name);
         b->setGeometry(left, 85, 102, 25);
         // The buttons keep their designed width; a caption too wide for it gets a smaller font.

@@ -1,6 +1,7 @@
 #include "app/TWarningForm.h"
 
 #include "app/AppTexts.h"
+#include "view/UiText.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -27,18 +28,20 @@ QIcon okIcon(const QStyle& style) {
 
 TWarningForm::TWarningForm(QWidget* parent) : QDialog(parent) {
     setObjectName("WarningForm");
-    setWindowTitle(AppTexts::WarningCaption);
+    SetUiTitle(this, AppTexts::WarningCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(541, 231);
 
+    // The reminder is one sentence on three lines.
+    const QStringList texts = QText(AppTexts::Warning).split(QLatin1Char('\n'));
     struct Line {
         const char* name;
-        const char* text;
+        QString text;
         int top, height, pixels;
     };
-    const Line lines[] = {{"Label1", AppTexts::Warning1, 4, 72, 64},
-                          {"Label2", AppTexts::Warning2, 78, 44, 37},
-                          {"Label3", AppTexts::Warning3, 122, 44, 37}};
+    const Line lines[] = {{"Label1", texts.value(0), 4, 72, 64},
+                          {"Label2", texts.value(1), 78, 44, 37},
+                          {"Label3", texts.value(2), 122, 44, 37}};
     for (const Line& line : lines) {
         auto* label = new QLabel(line.text, this);
         label->setObjectName(line.name);
@@ -50,8 +53,7 @@ TWarningForm::TWarningForm(QWidget* parent) : QDialog(parent) {
         int pixels = line.pixels;
         do {
             look.setPixelSize(pixels--);
-        } while (pixels > 8 &&
-                 QFontMetrics(look).horizontalAdvance(QString::fromUtf8(line.text)) > width() - 12);
+        } while (pixels > 8 && QFontMetrics(look).horizontalAdvance(line.text) > width() - 12);
         label->setFont(look);
         QPalette colours = label->palette();
         colours.setColor(QPalette::WindowText, Qt::red);
@@ -60,7 +62,8 @@ TWarningForm::TWarningForm(QWidget* parent) : QDialog(parent) {
         label->setGeometry(0, line.top, width(), line.height);
     }
 
-    auto* ok = new QPushButton(AppTexts::WarningOk, this);
+    auto* ok = new QPushButton(this);
+    SetUiText(ok, AppTexts::WarningOk);
     ok->setObjectName("BitBtn1");
     ok->setIcon(okIcon(*style()));
     ok->setIconSize(QSize(20, 20));

@@ -5,6 +5,7 @@
 #include "ops/ProductionTexts.h"
 #include "ops/SerialSettings.h"
 #include "platform/Prompts.h"
+#include "view/UiText.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,7 +32,7 @@ TfmOption::TfmOption(ProgramState& state, ProductionSettings& production, Prompt
     : QDialog(parent), m_state(state), m_production(production), m_prompts(prompts),
       m_saveConfiguration(std::move(saveConfiguration)) {
     setObjectName("fmOption");
-    setWindowTitle(AppTexts::OptionCaption);
+    SetUiTitle(this, AppTexts::OptionCaption);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     QFont formFont = font();
     formFont.setPixelSize(11);
@@ -41,8 +42,9 @@ TfmOption::TfmOption(ProgramState& state, ProductionSettings& production, Prompt
     frame->setObjectName("Bevel1");
 
     int widest = 0;
-    auto makeBox = [&](const char* name, const char* text, int top) {
-        auto* box = new QCheckBox(text, this);
+    auto makeBox = [&](const char* name, const Text& text, int top) {
+        auto* box = new QCheckBox(this);
+        SetUiText(box, text);
         box->setObjectName(name);
         widest = std::max(widest, box->sizeHint().width());
         box->move(18, top);
@@ -71,8 +73,9 @@ TfmOption::TfmOption(ProgramState& state, ProductionSettings& production, Prompt
         box->resize(width - 34, 20);
 
     const int buttonsLeft = (width - (3 * 80 + 2 * 12)) / 2;
-    auto makeButton = [&](const char* name, const char* text, int left) {
-        auto* button = new QPushButton(text, this);
+    auto makeButton = [&](const char* name, const Text& text, int left) {
+        auto* button = new QPushButton(this);
+        SetUiText(button, text);
         button->setObjectName(name);
         button->setGeometry(left, 98 + ByteLogRow + extra, 80, 25);
         return button;
@@ -87,23 +90,26 @@ TfmOption::TfmOption(ProgramState& state, ProductionSettings& production, Prompt
 }
 
 QWidget* TfmOption::buildSerialGroup() {
-    auto* group = new QGroupBox(AppTexts::SerialGroup, this);
+    auto* group = new QGroupBox(this);
+    SetUiText(group, AppTexts::SerialGroup);
     group->setObjectName("gbSerial");
     auto* grid = new QGridLayout(group);
-    m_serialOn = new QCheckBox(AppTexts::SerialOn, group);
+    m_serialOn = new QCheckBox(group);
+    SetUiText(m_serialOn, AppTexts::SerialOn);
     m_serialOn->setObjectName("cbSerial");
     connect(m_serialOn, &QCheckBox::toggled, this, &TfmOption::enableSerialFields);
     grid->addWidget(m_serialOn, 0, 0, 1, 4);
 
-    auto label = [&](const char* text, QWidget* buddy, int row, int column) {
-        auto* l = new QLabel(text, group);
+    auto label = [&](const Text& text, QWidget* buddy, int row, int column) {
+        auto* l = new QLabel(group);
+        SetUiText(l, text);
         l->setBuddy(buddy);
         grid->addWidget(l, row, column);
         grid->addWidget(buddy, row, column + 1);
     };
     m_serialMemory = new QComboBox(group);
     m_serialMemory->setObjectName("cbSerialMemory");
-    m_serialMemory->addItems({AppTexts::TabFlash, AppTexts::TabEeprom});
+    SetUiItems(m_serialMemory, {AppTexts::TabFlash, AppTexts::TabEeprom});
     label(AppTexts::SerialMemory, m_serialMemory, 1, 0);
     m_serialAddress = new QLineEdit(group);
     m_serialAddress->setObjectName("edSerialAddress");
@@ -115,8 +121,8 @@ QWidget* TfmOption::buildSerialGroup() {
     label(AppTexts::SerialLength, m_serialLength, 2, 0);
     m_serialFormat = new QComboBox(group);
     m_serialFormat->setObjectName("cbSerialFormat");
-    m_serialFormat->addItems({AppTexts::SerialFormatLe, AppTexts::SerialFormatBe,
-                              AppTexts::SerialFormatBcd, AppTexts::SerialFormatAscii});
+    SetUiItems(m_serialFormat, {AppTexts::SerialFormatLe, AppTexts::SerialFormatBe,
+                                AppTexts::SerialFormatBcd, AppTexts::SerialFormatAscii});
     label(AppTexts::SerialFormat, m_serialFormat, 2, 2);
     m_serialNext = new QLineEdit(group);
     m_serialNext->setObjectName("edSerialNext");
@@ -130,14 +136,16 @@ QWidget* TfmOption::buildSerialGroup() {
 }
 
 QWidget* TfmOption::buildLogGroup() {
-    auto* group = new QGroupBox(AppTexts::LogGroup, this);
+    auto* group = new QGroupBox(this);
+    SetUiText(group, AppTexts::LogGroup);
     group->setObjectName("gbLog");
     auto* row = new QHBoxLayout(group);
     m_logFile = new QLineEdit(group);
     m_logFile->setObjectName("edLogFile");
-    m_logFile->setToolTip(AppTexts::LogHint);
+    SetUiToolTip(m_logFile, AppTexts::LogHint);
     m_logFile->setClearButtonEnabled(true);
-    auto* browse = new QPushButton(AppTexts::LogBrowse, group);
+    auto* browse = new QPushButton(group);
+    SetUiText(browse, AppTexts::LogBrowse);
     browse->setObjectName("btLogBrowse");
     connect(browse, &QPushButton::clicked, this, &TfmOption::btLogBrowseClick);
     row->addWidget(m_logFile, 1);

@@ -2,13 +2,14 @@
 
 #include "app/AppTexts.h"
 #include "app/Pictures.h"
+#include "view/UiText.h"
 
 #include <QLabel>
 #include <QToolButton>
 
 TfmVersion::TfmVersion(QWidget* parent) : QDialog(parent) {
     setObjectName("fmVersion");
-    setWindowTitle(AppTexts::AboutCaption);
+    SetUiTitle(this, AppTexts::AboutCaption);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     const QPixmap picture = Pictures::AboutPicture();
     setFixedSize(picture.size());

@@ -1,6 +1,7 @@
 #include "app/TimeLeft.h"
 
 #include "app/AppTexts.h"
+#include "i18n/Format.h"
 
 #include <cstdio>
 
@@ -18,5 +19,5 @@ std::string TimeLeftText(std::optional<int> seconds) {
         return {};
     char text[32];
     std::snprintf(text, sizeof text, "%d:%02d", *seconds / 60, *seconds % 60);
-    return std::string(AppTexts::TimeLeftPrefix) + text;
+    return Format(AppTexts::TimeLeft, std::string(text));
 }

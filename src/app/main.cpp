@@ -12,6 +12,7 @@
 #include "i18n/Translation.h"
 #include "ops/DroppedFile.h"
 #include "platform/ExecutableDirectory.h"
+#include "view/UiText.h"
 
 #include <QApplication>
 #include <QDir>
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
         arguments.push_back(argument.toStdString());
     const AppArguments asked = ParseAppArguments(arguments);
     if (!asked.error.empty()) {
-        std::fprintf(stderr, "tarnix: %s\nСправка: tarnix --help\n", asked.error.c_str());
+        std::fprintf(stderr, "tarnix: %s\n%s\n", asked.error.c_str(),
+                     Text("Справка: tarnix --help").c_str());
         return 2;
     }
     DemoProgrammer demo;
@@ -76,7 +78,8 @@ int main(int argc, char** argv) {
         const std::string error = demo.start(QCoreApplication::applicationDirPath().toStdString());
         if (!error.empty()) {
             std::fprintf(stderr, "tarnix: %s\n", error.c_str());
-            QMessageBox::warning(nullptr, AppTexts::DemoCaption, QString::fromStdString(error));
+            QMessageBox::warning(nullptr, QText(AppTexts::DemoCaption),
+                                 QString::fromStdString(error));
             return 1;
         }
     }

@@ -1,6 +1,7 @@
 #include "config/Configuration.h"
 
 #include "config/ConfigTexts.h"
+#include "config/LanguageSetting.h"
 #include "i18n/Format.h"
 #include "platform/IniProfile.h"
 #include "platform/IniText.h"
@@ -252,6 +253,7 @@ ConfigResult LoadConfiguration(ProgramState& state, WindowSettings& windows) {
     windows.EepromFont.FontName = StringOrDefault(ini, "Font", "Name2", "FixedSys", "FixedSys");
     windows.EepromFont.FontSize = PositiveOrDefault(ini, "Font", "Size2", 9);
     windows.Production = LoadProduction(profile);
+    windows.Language = LanguageValue(profile.readString("Options", "Language", ""));
 
     for (int k = 0;; ++k) {
         std::string path = profile.readString("Files", std::to_string(k), Missing);
@@ -306,6 +308,9 @@ ConfigResult SaveConfiguration(const ProgramState& state, const WindowSettings& 
     ini.string("Font", "Name2", windows.EepromFont.FontName);
     ini.integer("Font", "Size2", windows.EepromFont.FontSize);
     SaveProduction(ini, windows.Production);
+    if (windows.Language != "auto" || ini.profile().find("Options", "Language"))
+        ini.string("Options", "Language",
+                   HasLineBreak(windows.Language) ? "auto" : windows.Language);
 
     for (int k = static_cast<int>(state.RecentFiles.size()) - 1; k >= 0; --k) {
         const std::string& path = state.RecentFiles[static_cast<std::size_t>(k)];

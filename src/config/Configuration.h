@@ -36,6 +36,10 @@ struct WindowSettings {
     // and nothing is written back), saved once they differ from the defaults or the file
     // already has them, so an older file keeps its lines.
     ProductionSettings Production;
+
+    // Language= of [Options]: "auto", "ru", "en"... in lower case (LanguageSetting's reading).
+    // Saved when it is not "auto" or the file has it already.
+    std::string Language = "auto";
 };
 
 // Outcome of a load or a save. The settings in memory are always complete; a failed write

@@ -6,7 +6,10 @@
 #include <cctype>
 
 std::string LanguageSetting(const std::string& iniPath) {
-    std::string value = IniProfile(iniPath).find("Options", "Language").value_or("");
+    return LanguageValue(IniProfile(iniPath).find("Options", "Language").value_or(""));
+}
+
+std::string LanguageValue(std::string value) {
     std::transform(value.begin(), value.end(), value.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return value.empty() ? "auto" : value;

@@ -6,3 +6,6 @@
 // "en") chosen over the environment, or "auto" (also for a missing file, key or value), which
 // leaves the choice to the environment.
 std::string LanguageSetting(const std::string& iniPath);
+
+// A Language= value as the setting reads it: lower case, "auto" when empty.
+std::string LanguageValue(std::string value);

@@ -3,6 +3,7 @@
 #include "chip/HexPairs.h"
 #include "view/OpeningFocus.h"
 #include "view/ParseHexByte.h"
+#include "view/UiText.h"
 #include "view/ViewTexts.h"
 
 #include <QDialogButtonBox>
@@ -22,7 +23,7 @@ QString hexAddress(int value) {
 
 FillDialog::FillDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FillForm"));
-    setWindowTitle(QString::fromUtf8(ViewTexts::FillCaption));
+    SetUiTitle(this, ViewTexts::FillCaption);
 
     auto address = [this](const char* name) {
         auto* edit = new QLineEdit(this);
@@ -42,9 +43,15 @@ FillDialog::FillDialog(QWidget* parent) : QDialog(parent) {
     m_opening = new OpeningFocus(this);
 
     auto* form = new QFormLayout;
-    form->addRow(QString::fromUtf8(ViewTexts::FillFirst), m_first);
-    form->addRow(QString::fromUtf8(ViewTexts::FillLast), m_last);
-    form->addRow(QString::fromUtf8(ViewTexts::FillValue), m_value);
+    auto row = [&](const Text& text, QLineEdit* edit) {
+        auto* label = new QLabel(this);
+        SetUiText(label, text);
+        label->setBuddy(edit);
+        form->addRow(label, edit);
+    };
+    row(ViewTexts::FillFirst, m_first);
+    row(ViewTexts::FillLast, m_last);
+    row(ViewTexts::FillValue, m_value);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -83,13 +90,13 @@ void FillDialog::accept() {
     const std::optional<int> first = ParseHexAddress(m_first->text().toStdString());
     const std::optional<int> last = ParseHexAddress(m_last->text().toStdString());
     if (!first || !last || *first > *last || *last >= m_size) {
-        refuse(QString::fromUtf8(ViewTexts::FillRangeProblem).arg(hexAddress(m_size - 1)),
+        refuse(QText(ViewTexts::FillRangeProblem).arg(hexAddress(m_size - 1)),
                !first || *first >= m_size ? m_first : m_last);
         return;
     }
     const HexPairsResult value = ParseHexPairs(m_value->text().toStdString());
     if (!value.ok()) {
-        refuse(QString::fromUtf8(ViewTexts::FillValueProblem), m_value);
+        refuse(QText(ViewTexts::FillValueProblem), m_value);
         return;
     }
     m_range = {*first, *last};

@@ -2,6 +2,7 @@
 
 #include "chip/HexPairs.h"
 #include "view/OpeningFocus.h"
+#include "view/UiText.h"
 #include "view/ViewTexts.h"
 
 #include <QCheckBox>
@@ -14,13 +15,14 @@
 
 FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FindForm"));
-    setWindowTitle(QString::fromUtf8(ViewTexts::FindCaption));
+    SetUiTitle(this, ViewTexts::FindCaption);
 
     m_find = new QLineEdit(this);
     m_find->setObjectName(QStringLiteral("FindEdit"));
     m_replace = new QLineEdit(this);
     m_replace->setObjectName(QStringLiteral("ReplaceEdit"));
-    m_text = new QCheckBox(QString::fromUtf8(ViewTexts::FindAsText), this);
+    m_text = new QCheckBox(this);
+    SetUiText(m_text, ViewTexts::FindAsText);
     m_text->setObjectName(QStringLiteral("TextBox"));
     m_problem = new QLabel(this);
     m_problem->setObjectName(QStringLiteral("FindProblem"));
@@ -29,13 +31,20 @@ FindDialog::FindDialog(QWidget* parent) : QDialog(parent) {
     m_opening = new OpeningFocus(this);
 
     auto* form = new QFormLayout;
-    form->addRow(QString::fromUtf8(ViewTexts::FindLabel), m_find);
-    form->addRow(QString::fromUtf8(ViewTexts::ReplaceLabel), m_replace);
+    auto row = [&](const Text& text, QLineEdit* edit) {
+        auto* label = new QLabel(this);
+        SetUiText(label, text);
+        label->setBuddy(edit);
+        form->addRow(label, edit);
+    };
+    row(ViewTexts::FindLabel, m_find);
+    row(ViewTexts::ReplaceLabel, m_replace);
     form->addRow(QString(), m_text);
 
     auto* buttons = new QDialogButtonBox(this);
-    auto button = [&](const char* name, const char* text, QDialogButtonBox::ButtonRole role) {
-        QPushButton* b = buttons->addButton(QString::fromUtf8(text), role);
+    auto button = [&](const char* name, const Text& text, QDialogButtonBox::ButtonRole role) {
+        QPushButton* b = buttons->addButton(QText(text), role);
+        SetUiText(b, text);
         b->setObjectName(QString::fromUtf8(name));
         return b;
     };
@@ -85,20 +94,20 @@ std::optional<std::vector<uint8_t>> FindDialog::bytesOf(QLineEdit* box) {
         std::vector<uint8_t> bytes;
         for (const QChar c : text) {
             if (c.unicode() > 0x7F) {
-                refuse(QString::fromUtf8(ViewTexts::FindTextProblem), box);
+                refuse(QText(ViewTexts::FindTextProblem), box);
                 return std::nullopt;
             }
             bytes.push_back(static_cast<uint8_t>(c.unicode()));
         }
         if (bytes.empty()) {
-            refuse(QString::fromUtf8(ViewTexts::FindTextProblem), box);
+            refuse(QText(ViewTexts::FindTextProblem), box);
             return std::nullopt;
         }
         return bytes;
     }
     const HexPairsResult parsed = ParseHexPairs(text.toStdString());
     if (!parsed.ok()) {
-        refuse(QString::fromUtf8(ViewTexts::FindHexProblem), box);
+        refuse(QText(ViewTexts::FindHexProblem), box);
         return std::nullopt;
     }
     return parsed.bytes;
@@ -114,8 +123,7 @@ void FindDialog::run(Action action) {
         if (!replacement)
             return;
         if (replacement->size() != pattern->size()) {
-            refuse(QString::fromUtf8(ViewTexts::ReplaceLengthProblem).arg(pattern->size()),
-                   m_replace);
+            refuse(QText(ViewTexts::ReplaceLengthProblem).arg(pattern->size()), m_replace);
             return;
         }
         m_replacement = *replacement;

@@ -1,6 +1,7 @@
 #include "view/GoToAddressDialog.h"
 
 #include "view/ParseHexByte.h"
+#include "view/UiText.h"
 #include "view/ViewTexts.h"
 
 #include <QDialogButtonBox>
@@ -12,9 +13,10 @@
 
 GoToAddressDialog::GoToAddressDialog(int current, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("GoToForm"));
-    setWindowTitle(QString::fromUtf8(ViewTexts::GoToCaption));
+    SetUiTitle(this, ViewTexts::GoToCaption);
 
-    auto* label = new QLabel(QString::fromUtf8(ViewTexts::GoToLabel), this);
+    auto* label = new QLabel(this);
+    SetUiText(label, ViewTexts::GoToLabel);
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("AddressEdit"));
     m_edit->setValidator(new QRegularExpressionValidator(

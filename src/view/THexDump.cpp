@@ -2,6 +2,7 @@
 
 #include "view/GoToAddressDialog.h"
 #include "view/ParseHexByte.h"
+#include "view/UiText.h"
 #include "view/ViewTexts.h"
 
 #include <QApplication>
@@ -109,7 +110,8 @@ THexDump::THexDump(ImageEditor& editor, QWidget* parent)
 
     m_popupMenu = new QMenu(this);
     m_popupMenu->setObjectName(QStringLiteral("PopupMenu"));
-    m_fontItem = m_popupMenu->addAction(QString::fromUtf8(ViewTexts::FontItem));
+    m_fontItem = m_popupMenu->addAction(QString());
+    SetUiText(m_fontItem, ViewTexts::FontItem);
     m_fontItem->setObjectName(QStringLiteral("FontItem"));
     connect(m_fontItem, &QAction::triggered, this, &THexDump::fontItemClick);
 

@@ -145,13 +145,13 @@ TEST_F(EditMenu, SelectCopyMovePasteFillUndoTwiceRedoOnce) {
 
     press(Qt::Key_Insert, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "02 00 30");
-    EXPECT_EQ(status(), text(AppTexts::Copied).arg(3));
+    EXPECT_EQ(status(), text(AppTexts::Copied.russian()).arg(3));
 
     view.moveCursorTo(0x100);
     press(Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(flashText(0x100, 4), "02 00 30 FF");
     EXPECT_EQ(view.CursorAddr(), 0x103);
-    EXPECT_EQ(status(), text(AppTexts::Pasted).arg("0100").arg(3));
+    EXPECT_EQ(status(), text(AppTexts::Pasted.russian()).arg("0100").arg(3));
     const QString pastedCrc = crc();
     EXPECT_NE(pastedCrc, loadedCrc);
 
@@ -185,7 +185,7 @@ TEST_F(EditMenu, APasteThatDoesNotFitOrIsNotHexPairsChangesNothingAndSaysWhy) {
     std::string huge;
     for (int i = 0; i < 100000; ++i)
         huge += "5A ";
-    const QString tooLong = text(AppTexts::PasteTooLong);
+    const QString tooLong = text(AppTexts::PasteTooLong.russian());
     const struct {
         const char* name;
         QString clipboard;
@@ -195,12 +195,12 @@ TEST_F(EditMenu, APasteThatDoesNotFitOrIsNotHexPairsChangesNothingAndSaysWhy) {
         {"one byte past the end", "01 02 03", 0x7FE, tooLong.arg("3", "07FE", "07FF")},
         {"far more than the memory", QString::fromStdString(huge), 0,
          tooLong.arg("100000", "0000", "07FF")},
-        {"words", "hello world", 0, text(AppTexts::PasteNotHex).arg("hello")},
-        {"an odd digit", "02 0 30", 0, text(AppTexts::PasteNotHex).arg("0")},
+        {"words", "hello world", 0, text(AppTexts::PasteNotHex.russian()).arg("hello")},
+        {"an odd digit", "02 0 30", 0, text(AppTexts::PasteNotHex.russian()).arg("0")},
         {"a long word cut short", QString(60, 'x'), 0,
-         text(AppTexts::PasteNotHex).arg(QString(20, 'x') + "…")},
-        {"Cyrillic", "02 ЯЯ", 0, text(AppTexts::PasteNotHex).arg("ЯЯ")},
-        {"nothing", " \n ", 0, text(AppTexts::PasteEmpty)},
+         text(AppTexts::PasteNotHex.russian()).arg(QString(20, 'x') + "…")},
+        {"Cyrillic", "02 ЯЯ", 0, text(AppTexts::PasteNotHex.russian()).arg("ЯЯ")},
+        {"nothing", " \n ", 0, text(AppTexts::PasteEmpty.russian())},
     };
     start();
     openFlashHex("small.hex", SmallHex);
@@ -212,7 +212,7 @@ TEST_F(EditMenu, APasteThatDoesNotFitOrIsNotHexPairsChangesNothingAndSaysWhy) {
         flashView().moveCursorTo(c.cursor);
         press(Qt::Key_Insert, Qt::ShiftModifier);
         ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].caption, AppTexts::PasteCaption);
+        EXPECT_EQ(prompts.messages[0].caption, AppTexts::PasteCaption.russian());
         EXPECT_EQ(QString::fromStdString(prompts.messages[0].text), c.says);
         EXPECT_EQ(prompts.messages[0].icon, MessageIcon::Warning);
         EXPECT_EQ(Bytes(flashBytes().begin(), flashBytes().end()), before);
@@ -338,10 +338,10 @@ TEST_F(EditMenu, FindSelectsTheNextOneAndF3GoesOnRoundTheEnd) {
     EXPECT_EQ(status(), "");
     press(Qt::Key_F3);
     EXPECT_EQ(view.selection(), (ByteRange{0x10, 0x12}));
-    EXPECT_EQ(status(), text(AppTexts::WrappedToStart));
+    EXPECT_EQ(status(), text(AppTexts::WrappedToStart.russian()));
     press(Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(view.selection(), (ByteRange{0x7FD, 0x7FF}));
-    EXPECT_EQ(status(), text(AppTexts::WrappedToEnd));
+    EXPECT_EQ(status(), text(AppTexts::WrappedToEnd.russian()));
     press(Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(view.selection(), (ByteRange{0x300, 0x302}));
 
@@ -354,7 +354,7 @@ TEST_F(EditMenu, FindSelectsTheNextOneAndF3GoesOnRoundTheEnd) {
     EXPECT_EQ(view.selection(), (ByteRange{0x500, 0x505}));
     answerFind("DE AD", "", "FindButton");
     press(Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(status(), text(AppTexts::NotFound));
+    EXPECT_EQ(status(), text(AppTexts::NotFound.russian()));
     EXPECT_EQ(view.selection(), (ByteRange{0x500, 0x505}));
 }
 
@@ -379,13 +379,13 @@ TEST_F(EditMenu, ReplaceOneAtATimeOrAllAsOneStep) {
     answerFind("AA", "CC", "ReplaceAllButton");
     press(Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(flashText(0x10, 1) + flashText(0x20, 1) + flashText(0x30, 1), "BBCCCC");
-    EXPECT_EQ(status(), text(AppTexts::ReplacedCount).arg(2));
+    EXPECT_EQ(status(), text(AppTexts::ReplacedCount.russian()).arg(2));
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(flashText(0x10, 1) + flashText(0x20, 1) + flashText(0x30, 1), "BBAAAA");
 
     answerFind("DD", "EE", "ReplaceAllButton");
     press(Qt::Key_F, Qt::ControlModifier);
-    EXPECT_EQ(status(), text(AppTexts::NotFound));
+    EXPECT_EQ(status(), text(AppTexts::NotFound.russian()));
 }
 
 TEST_F(EditMenu, AfterACompareF6StepsThroughTheDifferences) {
@@ -399,30 +399,30 @@ TEST_F(EditMenu, AfterACompareF6StepsThroughTheDifferences) {
     THexDump& view = flashView();
 
     press(Qt::Key_F6);
-    EXPECT_EQ(status(), text(AppTexts::NoDifferences));
+    EXPECT_EQ(status(), text(AppTexts::NoDifferences.russian()));
 
     find<QToolButton>("tbCompare")->click();
     prompts.messages.clear();
-    EXPECT_EQ(panel(), text(AppTexts::DifferencesInfo).arg(3));
+    EXPECT_EQ(panel(), text(AppTexts::DifferencesInfo.russian()).arg(3));
 
     view.moveCursorTo(0x10);
     press(Qt::Key_F6);
     EXPECT_EQ(view.CursorAddr(), 0x40);
-    EXPECT_EQ(status(), text(AppTexts::DifferenceAt).arg(2).arg(3));
+    EXPECT_EQ(status(), text(AppTexts::DifferenceAt.russian()).arg(2).arg(3));
     EXPECT_EQ(find<QLabel>("lbAdres")->text(), "Адрес: 0040");
     press(Qt::Key_F6);
     EXPECT_EQ(view.CursorAddr(), 0x7FF);
     press(Qt::Key_F6);
     EXPECT_EQ(view.CursorAddr(), 0x01);
-    EXPECT_EQ(status(), text(AppTexts::DifferenceAt).arg(1).arg(3));
+    EXPECT_EQ(status(), text(AppTexts::DifferenceAt.russian()).arg(1).arg(3));
     press(Qt::Key_F6, Qt::ShiftModifier);
     EXPECT_EQ(view.CursorAddr(), 0x7FF);
-    EXPECT_EQ(status(), text(AppTexts::DifferenceAt).arg(3).arg(3));
+    EXPECT_EQ(status(), text(AppTexts::DifferenceAt.russian()).arg(3).arg(3));
 
     // A read of the chip clears the marks: nothing left to step to.
     find<QToolButton>("tbReadChip")->click();
     press(Qt::Key_F6);
-    EXPECT_EQ(status(), text(AppTexts::NoDifferences));
+    EXPECT_EQ(status(), text(AppTexts::NoDifferences.russian()));
     EXPECT_EQ(panel(), QString());
 }
 

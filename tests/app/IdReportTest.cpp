@@ -134,11 +134,11 @@ TEST_F(IdReportWindow, ShowFlagShowsTheReportModally) {
 TEST_F(IdReportWindow, FormHasItsDesignedControls) {
     create();
     TIdForm& report = form->idForm();
-    EXPECT_EQ(report.windowTitle().toStdString(), AppTexts::IdCaption);
+    EXPECT_EQ(report.windowTitle().toStdString(), AppTexts::IdCaption.russian());
     EXPECT_EQ(report.size(), QSize(422, 206));
     auto* close = report.findChild<QPushButton*>("BitBtn1");
     ASSERT_NE(close, nullptr);
-    EXPECT_EQ(close->text().toStdString(), AppTexts::IdClose);
+    EXPECT_EQ(close->text().toStdString(), AppTexts::IdClose.russian());
     EXPECT_EQ(close->geometry(), QRect(173, 172, 89, 27));
     // The heading and the lead-in sentence are both 13 pixels high; only the heading is bold.
     EXPECT_EQ(report.label(1)->font().pixelSize(), 13);

@@ -88,14 +88,22 @@ TEST_F(MainForm, MenuItemsCarryTheirCaptionsAndShortCuts) {
         const char* keys;
     };
     const Item items[] = {
-        {"tCtrlO1", MenuOpen, "Ctrl+O"},  {"mnSave", MenuSave, "Ctrl+S"},
-        {"mnSaveAs", MenuSaveAs, ""},     {"mnExit", MenuExit, "Alt+F4"},
-        {"N7", MenuWrite, "Ctrl+W"},      {"N8", MenuRead, "Ctrl+R"},
-        {"mnErase", MenuErase, "Ctrl+E"}, {"mnCompare", MenuCompare, "Ctrl+C"},
-        {"N16", MenuIdentify, "Ctrl+I"},  {"mnOption", MenuOption, ""},
-        {"N14", MenuAbout, ""},           {"N17", MenuContents, "F1"},
-        {"N378H1", "COM1", ""},           {"N278H1", "COM2", ""},
-        {"N3C2h1", "COM3", ""},           {"COM41", "COM4", ""},
+        {"tCtrlO1", MenuOpen.russian(), "Ctrl+O"},
+        {"mnSave", MenuSave.russian(), "Ctrl+S"},
+        {"mnSaveAs", MenuSaveAs.russian(), ""},
+        {"mnExit", MenuExit.russian(), "Alt+F4"},
+        {"N7", MenuWrite.russian(), "Ctrl+W"},
+        {"N8", MenuRead.russian(), "Ctrl+R"},
+        {"mnErase", MenuErase.russian(), "Ctrl+E"},
+        {"mnCompare", MenuCompare.russian(), "Ctrl+C"},
+        {"N16", MenuIdentify.russian(), "Ctrl+I"},
+        {"mnOption", MenuOption.russian(), ""},
+        {"N14", MenuAbout.russian(), ""},
+        {"N17", MenuContents.russian(), "F1"},
+        {"N378H1", "COM1", ""},
+        {"N278H1", "COM2", ""},
+        {"N3C2h1", "COM3", ""},
+        {"COM41", "COM4", ""},
     };
     for (const Item& item : items) {
         QAction* a = action(item.name);
@@ -103,11 +111,11 @@ TEST_F(MainForm, MenuItemsCarryTheirCaptionsAndShortCuts) {
         EXPECT_EQ(a->text().toStdString(), item.caption) << item.name;
         EXPECT_EQ(a->shortcut(), QKeySequence(item.keys)) << item.name;
     }
-    const std::pair<const char*, const char*> menus[] = {{"N1", MenuFile},
-                                                         {"N6", MenuChip},
-                                                         {"N10", MenuSettings},
-                                                         {"N11", MenuPort},
-                                                         {"N13", MenuHelp}};
+    const std::pair<const char*, const char*> menus[] = {{"N1", MenuFile.russian()},
+                                                         {"N6", MenuChip.russian()},
+                                                         {"N10", MenuSettings.russian()},
+                                                         {"N11", MenuPort.russian()},
+                                                         {"N13", MenuHelp.russian()}};
     for (const auto& [name, caption] : menus)
         EXPECT_EQ(find<QMenu>(name)->title().toStdString(), caption) << name;
 }

@@ -189,7 +189,10 @@ TEST_F(PortMenu, ADeviceGoneInUseIsSaidAndTakenUpAgainWhenBack) {
     ASSERT_EQ(prompts.messages.size(), 2u); // the command's own failure, then why
     EXPECT_EQ(prompts.messages[1].caption, "Порт");
     EXPECT_EQ(prompts.messages[1].text,
-              std::string(AppTexts::PortLost1) + "sim:" + adapter + AppTexts::PortLost2);
+              "Связь с устройством sim:" + adapter +
+                  " потеряна: адаптер отключён или неисправен.\r\nПодключите его снова (порт "
+                  "откроется при следующей команде) или выберите другой порт в меню «Настройки» → "
+                  "«Порт».");
     EXPECT_FALSE(opener.isOpen(adapter));
     EXPECT_EQ(portPanel(), "Порт: не открыт");
 
@@ -277,7 +280,7 @@ TEST_F(ByteLogOfTheWindow, ALogThatCannotBeWrittenIsSaidAndThePortWorks) {
     create(DeviceConfig{}, AT89C2051);
 
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(prompts.messages[0].caption, AppTexts::ByteLogCaption);
+    EXPECT_EQ(prompts.messages[0].caption, AppTexts::ByteLogCaption.russian());
     EXPECT_FALSE(prompts.messages[0].detail.empty());
     prompts.messages.clear();
     form->N16Click();

@@ -350,7 +350,7 @@ protected:
 
         EXPECT_TRUE(line().text().empty()) << line().text();
         ASSERT_EQ(prompts.messages.size(), 1u);
-        EXPECT_EQ(prompts.messages[0].caption, AppTexts::SerialGroup);
+        EXPECT_EQ(prompts.messages[0].caption, AppTexts::SerialGroup.russian());
         EXPECT_EQ(form->production().SerialNext, 4660u);
         EXPECT_EQ(flashBytes()[0x7FF], 0xFF);
     }

@@ -88,13 +88,14 @@ TEST_F(Options, SaveTakesAndWritesThenCancelKeepsThem) {
 }
 
 TEST_F(Options, Texts) {
-    EXPECT_EQ(form.windowTitle().toStdString(), AppTexts::OptionCaption);
-    EXPECT_EQ(box("cbEndMessage")->text().toStdString(), AppTexts::OptionEndMessage);
-    EXPECT_EQ(box("cbErase")->text().toStdString(), AppTexts::OptionErase);
-    EXPECT_EQ(box("cbReadAfterErase")->text().toStdString(), AppTexts::OptionReadAfterErase);
-    EXPECT_EQ(button("btCancel")->text().toStdString(), AppTexts::OptionCancel);
-    EXPECT_EQ(button("btOk")->text().toStdString(), AppTexts::OptionOk);
-    EXPECT_EQ(button("btSave")->text().toStdString(), AppTexts::OptionSave);
+    EXPECT_EQ(form.windowTitle().toStdString(), AppTexts::OptionCaption.russian());
+    EXPECT_EQ(box("cbEndMessage")->text().toStdString(), AppTexts::OptionEndMessage.russian());
+    EXPECT_EQ(box("cbErase")->text().toStdString(), AppTexts::OptionErase.russian());
+    EXPECT_EQ(box("cbReadAfterErase")->text().toStdString(),
+              AppTexts::OptionReadAfterErase.russian());
+    EXPECT_EQ(button("btCancel")->text().toStdString(), AppTexts::OptionCancel.russian());
+    EXPECT_EQ(button("btOk")->text().toStdString(), AppTexts::OptionOk.russian());
+    EXPECT_EQ(button("btSave")->text().toStdString(), AppTexts::OptionSave.russian());
     // Left to right: cancel, OK, save.
     EXPECT_LT(button("btCancel")->x(), button("btOk")->x());
     EXPECT_LT(button("btOk")->x(), button("btSave")->x());
@@ -122,7 +123,8 @@ TEST_F(SerialOptions, ShownAsInForceAndTakenByOk) {
     EXPECT_EQ(list("cbSerialMemory")->currentText().toStdString(), "EEPROM");
     EXPECT_EQ(edit("edSerialAddress")->text(), "0x10");
     EXPECT_EQ(spin("seSerialLength")->value(), 3);
-    EXPECT_EQ(list("cbSerialFormat")->currentText().toStdString(), AppTexts::SerialFormatBcd);
+    EXPECT_EQ(list("cbSerialFormat")->currentText().toStdString(),
+              AppTexts::SerialFormatBcd.russian());
     EXPECT_EQ(edit("edSerialNext")->text(), "123456");
     EXPECT_EQ(edit("edSerialStep")->text(), "5");
     EXPECT_EQ(edit("edLogFile")->text(), "");
@@ -195,7 +197,7 @@ TEST_F(SerialOptions, SettingsThatCannotBeUsedAreRefused) {
         button("btOk")->click();
         button("btSave")->click();
         ASSERT_EQ(prompts.messages.size(), 2u) << c.name;
-        EXPECT_EQ(prompts.messages[0].caption, AppTexts::SerialGroup) << c.name;
+        EXPECT_EQ(prompts.messages[0].caption, AppTexts::SerialGroup.russian()) << c.name;
         EXPECT_FALSE(prompts.messages[0].text.empty()) << c.name;
         EXPECT_FALSE(form.isHidden()) << c.name;
         EXPECT_EQ(production, ProductionSettings{}) << c.name;
@@ -207,9 +209,9 @@ TEST_F(SerialOptions, SettingsThatCannotBeUsedAreRefused) {
 
 TEST(WarningWindow, TextsAndOkCloses) {
     TWarningForm form;
-    EXPECT_EQ(form.windowTitle().toStdString(), AppTexts::WarningCaption);
+    EXPECT_EQ(form.windowTitle().toStdString(), AppTexts::WarningCaption.russian());
     EXPECT_EQ(form.size(), QSize(541, 231));
-    const char* lines[] = {AppTexts::Warning1, AppTexts::Warning2, AppTexts::Warning3};
+    const char* lines[] = {"НЕ ЗАБУДЬТЕ", "УДАЛИТЬ МИКРОСХЕМУ", "ИЗ ПРОГРАММАТОРА!"};
     for (int i = 0; i < 3; ++i) {
         auto* label = form.findChild<QLabel*>(QStringLiteral("Label%1").arg(i + 1));
         ASSERT_NE(label, nullptr);
@@ -332,18 +334,18 @@ TEST(Help, ContentsCoverEveryCommand) {
     const QString contents = helpText(":/help/index.html");
     // clang-format off
     const char* commands[] = {
-        AppTexts::MenuOpen,    AppTexts::MenuSave,     AppTexts::MenuSaveAs,
-        AppTexts::MenuExit,    AppTexts::MenuWrite,    AppTexts::MenuRead,
-        AppTexts::MenuErase,   AppTexts::MenuCompare,  AppTexts::MenuIdentify,
-        AppTexts::MenuPort,    AppTexts::MenuOption,   AppTexts::MenuAbout,
-        AppTexts::MenuContents, AppTexts::Program,     AppTexts::ReadBits,
-        AppTexts::ProgramBoth, AppTexts::OptionEndMessage, AppTexts::OptionErase,
-        AppTexts::OptionReadAfterErase, AppTexts::MenuBlankCheck, AppTexts::SerialGroup,
-        AppTexts::LogGroup,    AppTexts::MenuEdit,     AppTexts::MenuUndo,
-        AppTexts::MenuRedo,    AppTexts::MenuCopy,     AppTexts::MenuPaste,
-        AppTexts::MenuFill,    AppTexts::MenuSelectAll, AppTexts::MenuFind,
-        AppTexts::MenuFindNext, AppTexts::MenuFindPrevious, AppTexts::MenuGoTo,
-        AppTexts::MenuNextDifference, AppTexts::MenuPreviousDifference};
+        AppTexts::MenuOpen.russian(),    AppTexts::MenuSave.russian(),     AppTexts::MenuSaveAs.russian(),
+        AppTexts::MenuExit.russian(),    AppTexts::MenuWrite.russian(),    AppTexts::MenuRead.russian(),
+        AppTexts::MenuErase.russian(),   AppTexts::MenuCompare.russian(),  AppTexts::MenuIdentify.russian(),
+        AppTexts::MenuPort.russian(),    AppTexts::MenuOption.russian(),   AppTexts::MenuAbout.russian(),
+        AppTexts::MenuContents.russian(), AppTexts::Program.russian(),     AppTexts::ReadBits.russian(),
+        AppTexts::ProgramBoth.russian(), AppTexts::OptionEndMessage.russian(), AppTexts::OptionErase.russian(),
+        AppTexts::OptionReadAfterErase.russian(), AppTexts::MenuBlankCheck.russian(), AppTexts::SerialGroup.russian(),
+        AppTexts::LogGroup.russian(),    AppTexts::MenuEdit.russian(),     AppTexts::MenuUndo.russian(),
+        AppTexts::MenuRedo.russian(),    AppTexts::MenuCopy.russian(),     AppTexts::MenuPaste.russian(),
+        AppTexts::MenuFill.russian(),    AppTexts::MenuSelectAll.russian(), AppTexts::MenuFind.russian(),
+        AppTexts::MenuFindNext.russian(), AppTexts::MenuFindPrevious.russian(), AppTexts::MenuGoTo.russian(),
+        AppTexts::MenuNextDifference.russian(), AppTexts::MenuPreviousDifference.russian()};
     // clang-format on
     for (const char* command : commands) {
         const QString caption = QString::fromUtf8(command).remove('&').trimmed();

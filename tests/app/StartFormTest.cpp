@@ -94,12 +94,12 @@ TEST_F(StartForm, TextsStayAndReasonsGoToTheTooltip) {
     form->FormShow();
     auto* label1 = form->findChild<QLabel*>("Label1");
     auto* label2 = form->findChild<QLabel*>("Label2");
-    EXPECT_EQ(label1->text().toStdString(), AppTexts::NoPorts);
-    EXPECT_EQ(label2->text().toStdString(), AppTexts::WillEnd);
-    EXPECT_EQ(form->windowTitle().toStdString(), AppTexts::StartCaption);
-    EXPECT_EQ(button(*form, "Button3")->text().toStdString(), AppTexts::StartMsInfo);
-    EXPECT_EQ(button(*form, "Button1")->text().toStdString(), AppTexts::Close);
-    EXPECT_EQ(button(*form, "Button2")->text().toStdString(), AppTexts::Help);
+    EXPECT_EQ(label1->text().toStdString(), AppTexts::NoPorts.russian());
+    EXPECT_EQ(label2->text().toStdString(), AppTexts::WillEnd.russian());
+    EXPECT_EQ(form->windowTitle().toStdString(), AppTexts::StartCaption.russian());
+    EXPECT_EQ(button(*form, "Button3")->text().toStdString(), AppTexts::StartMsInfo.russian());
+    EXPECT_EQ(button(*form, "Button1")->text().toStdString(), AppTexts::Close.russian());
+    EXPECT_EQ(button(*form, "Button2")->text().toStdString(), AppTexts::Help.russian());
     EXPECT_TRUE(label1->toolTip().contains("COM1: /dev/fake-COM1: Permission denied"));
     EXPECT_TRUE(label1->toolTip().contains("COM4: /dev/fake-COM4: Permission denied"));
     // The reasons are on the window itself, above the buttons, not only in a tooltip.

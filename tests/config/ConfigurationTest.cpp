@@ -3,6 +3,7 @@
 #include "FileSizeLimit.h"
 #include "TempDir.h"
 #include "config/ConfigTexts.h"
+#include "config/LanguageSetting.h"
 #include "platform/IniProfile.h"
 #include "platform/Utf8File.h"
 
@@ -508,6 +509,26 @@ TEST_F(Config, ByteLogKeyAppearsOnceSwitchedOnAndKeepsItsOff) {
     EXPECT_NE(ini().find("ByteLog=0\r\n"), std::string::npos);
     LoadConfiguration(loaded, loadedWindows);
     EXPECT_FALSE(loaded.ByteLog);
+}
+
+// The window's language: "auto" is not written to a file without the key, a language chosen
+// is, and going back to "auto" afterwards is written too, so it sticks.
+TEST_F(Config, LanguageKeyAppearsOnceChosenAndKeepsItsAuto) {
+    state.PortName = "COM1";
+    SaveConfiguration(state, windows);
+    EXPECT_EQ(ini().find("Language"), std::string::npos);
+
+    ProgramState loaded;
+    loaded.ProgramDir = state.ProgramDir;
+    WindowSettings loadedWindows;
+    for (const char* language : {"en", "ru", "auto"}) {
+        windows.Language = language;
+        SaveConfiguration(state, windows);
+        EXPECT_NE(ini().find("Language=" + std::string(language) + "\r\n"), std::string::npos);
+        LoadConfiguration(loaded, loadedWindows);
+        EXPECT_EQ(loadedWindows.Language, language);
+        EXPECT_EQ(LanguageSetting(iniPath()), language);
+    }
 }
 
 } // namespace

@@ -71,8 +71,8 @@ TEST(FillDialog, WithASelectionTheValueHasTheFocusAndReturnFills) {
 }
 
 TEST(FillDialog, RefusesWhatIsNotARangeOfTheMemoryOrNotBytes) {
-    const QString range = QString::fromUtf8(ViewTexts::FillRangeProblem).arg("07FF");
-    const QString value = QString::fromUtf8(ViewTexts::FillValueProblem);
+    const QString range = QString::fromUtf8(ViewTexts::FillRangeProblem.russian()).arg("07FF");
+    const QString value = QString::fromUtf8(ViewTexts::FillValueProblem.russian());
     const struct {
         const char* first;
         const char* last;
@@ -129,7 +129,7 @@ TEST(FindDialog, ReplaceStaysOpenReplaceAllClosesBothTakeTheSameLength) {
     dialog.replaceButton()->click();
     EXPECT_TRUE(asked.empty());
     EXPECT_EQ(problem(dialog, "FindProblem"),
-              QString::fromUtf8(ViewTexts::ReplaceLengthProblem).arg(2));
+              QString::fromUtf8(ViewTexts::ReplaceLengthProblem.russian()).arg(2));
 
     typeInto(dialog.replaceEdit(), QStringLiteral("0102"));
     dialog.replaceButton()->click();
@@ -150,11 +150,11 @@ TEST(FindDialog, TextSearchesCharactersOfTheCharacterColumnOnly) {
     } cases[] = {
         {true, "Tarnix", {'T', 'a', 'r', 'n', 'i', 'x'}, nullptr},
         {true, "a b", {'a', ' ', 'b'}, nullptr},
-        {true, "\xD0\xAF", {}, ViewTexts::FindTextProblem}, // "Я"
-        {true, "", {}, ViewTexts::FindTextProblem},
-        {false, "414", {}, ViewTexts::FindHexProblem},
-        {false, "Tarnix", {}, ViewTexts::FindHexProblem},
-        {false, "", {}, ViewTexts::FindHexProblem},
+        {true, "\xD0\xAF", {}, ViewTexts::FindTextProblem.russian()}, // "Я"
+        {true, "", {}, ViewTexts::FindTextProblem.russian()},
+        {false, "414", {}, ViewTexts::FindHexProblem.russian()},
+        {false, "Tarnix", {}, ViewTexts::FindHexProblem.russian()},
+        {false, "", {}, ViewTexts::FindHexProblem.russian()},
     };
     FindDialog dialog;
     int asked = 0;

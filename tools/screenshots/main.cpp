@@ -1,7 +1,7 @@
 // Draws each of the program's windows into a PNG file in the directory named on the command
 // line (main.png, idreport.png, options.png, noport.png, warning.png, about.png, help.png...),
-// to check the layout under a virtual display. No port is opened and no file is written but
-// the pictures.
+// to check the layout under a virtual display, in the language named after it (ru when none).
+// No port is opened and no file is written but the pictures.
 
 #include "app/MainFormServices.h"
 #include "app/ProgramAssembly.h"
@@ -9,11 +9,17 @@
 #include "app/THelpForm.h"
 #include "app/TIdForm.h"
 #include "app/TMainForm.h"
+#include "app/TReadForm.h"
 #include "app/TStartForm.h"
 #include "app/TWarningForm.h"
+#include "app/TWriteForm.h"
 #include "app/TfmOption.h"
 #include "app/TfmVersion.h"
+#include "i18n/Translation.h"
 #include "platform/SystemReason.h"
+#include "view/FillDialog.h"
+#include "view/FindDialog.h"
+#include "view/GoToAddressDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -64,8 +70,12 @@ bool save(QWidget& widget, const QDir& dir, const QString& name) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s DIRECTORY\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s DIRECTORY [LANGUAGE]\n", argv[0]);
+        return 2;
+    }
+    if (argc == 3 && !SetLanguage(argv[2])) {
+        std::fprintf(stderr, "%s: no language %s\n", argv[0], argv[2]);
         return 2;
     }
     QDir dir(QString::fromLocal8Bit(argv[1]));
@@ -118,6 +128,23 @@ int main(int argc, char** argv) {
     TStartForm startWithTool(noPorts, opener, withTool);
     startWithTool.FormShow();
     ok &= save(startWithTool, dir, "noport-tool.png");
+
+    FindDialog find;
+    ok &= save(find, dir, "find.png");
+    FillDialog fill;
+    ok &= save(fill, dir, "fill.png");
+    GoToAddressDialog goTo(0x1234);
+    ok &= save(goTo, dir, "goto.png");
+    // The progress windows show themselves; the picture is taken while they are up.
+    for (ProgressWindow* progress : {static_cast<ProgressWindow*>(&form.readForm()),
+                                     static_cast<ProgressWindow*>(&form.writeForm())}) {
+        progress->show("FLASH", 0, 100);
+        progress->setPosition(40);
+        QApplication::processEvents();
+        ok &= progress->grab().save(
+            dir.filePath(progress == &form.readForm() ? "read.png" : "write.png"));
+        progress->hide();
+    }
 
     form.hide();
     return ok ? 0 : 1;
