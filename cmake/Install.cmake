@@ -40,6 +40,7 @@ install(FILES ${CMAKE_BINARY_DIR}/packaging/${TARNIX_APPSTREAM_ID}.metainfo.xml
 
 set(TARNIX_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/tarnix)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/guide.md
+              ${PROJECT_SOURCE_DIR}/docs/guide.ru.md
         DESTINATION ${TARNIX_DOC_DIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/guide
         DESTINATION ${TARNIX_DOC_DIR}

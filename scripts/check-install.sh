@@ -30,6 +30,7 @@ if [ "${1:-}" != "--inside" ]; then
     share/bash-completion/completions/tarnix-cli share/zsh/vendor-completions/_tarnix-cli \
     share/applications/tarnix.desktop share/metainfo/io.github.tarnix.Tarnix.metainfo.xml \
     share/icons/hicolor/scalable/apps/tarnix.svg share/doc/tarnix/guide.md \
+    share/doc/tarnix/guide.ru.md \
     share/tarnix/demo/blink.bin; do
     [ -e "$prefix/$f" ] || { echo "check-install: $f is not installed" >&2; exit 1; }
   done

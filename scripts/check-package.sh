@@ -5,7 +5,7 @@
 # version, the completion answering, and the unpacked programs working: --version, tarnix
 # --demo on the unpacked simulator and demo image, and tarnix-cli identifying, writing and
 # verifying against the unpacked tarnix-sim. Every file of the package the manual pages, the
-# guide and the README name is in it (a reader of the package has no project folder).
+# guides and the README name is in it (a reader of the package has no project folder).
 # Usage: bash scripts/check-package.sh [build folder]   (default: build/)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -42,7 +42,7 @@ for f in usr/bin/tarnix usr/bin/tarnix-cli usr/bin/tarnix-sim \
   usr/share/man/ru/man1/tarnix-cli.1.gz usr/share/man/ru/man1/tarnix-sim.1.gz \
   usr/share/bash-completion/completions/tarnix-cli \
   usr/share/applications/tarnix.desktop usr/share/icons/hicolor/scalable/apps/tarnix.svg \
-  usr/share/doc/tarnix/guide.md usr/share/doc/tarnix/guide/main.png \
+  usr/share/doc/tarnix/guide.md usr/share/doc/tarnix/guide.ru.md usr/share/doc/tarnix/guide/main.png \
   usr/share/tarnix/demo/blink.hex usr/share/tarnix/demo/blink.bin \
   usr/share/mime/packages/tarnix.xml usr/share/doc/tarnix/copyright \
   usr/share/doc/tarnix/changelog.gz; do
@@ -71,8 +71,10 @@ for page in "$tree"/usr/share/man/man1/*.1.gz "$tree"/usr/share/man/ru/man1/*.1.
 done
 echo "check-package: the manual pages render without warnings, the English ones under C too"
 
-named=$( (for page in "$tree"/usr/share/man/man1/*.1.gz; do zcat "$page"; done
-  cat "$tree/usr/share/doc/tarnix/guide.md" "$tree/usr/share/doc/tarnix/README.md") |
+named=$( (for page in "$tree"/usr/share/man/man1/*.1.gz "$tree"/usr/share/man/ru/man1/*.1.gz; do
+  zcat "$page"; done
+  cat "$tree/usr/share/doc/tarnix/guide.md" "$tree/usr/share/doc/tarnix/guide.ru.md" \
+    "$tree/usr/share/doc/tarnix/README.md") |
   sed 's/\\-/-/g' | grep -o '/usr/share/\(doc/\)\?tarnix[A-Za-z0-9_./-]*' | sed 's/[.]$//' | sort -u)
 for path in $named; do
   [ -e "$tree$path" ] || fail "the documents name $path, which the package does not hold"
