@@ -7,6 +7,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -63,6 +64,12 @@ const Catalogue* currentCatalogue() {
     return language ? catalogueOf(*language) : nullptr;
 }
 
+// Russian is the texts' own language: its catalogue gives every singular text back as it is
+// (the catalogue check makes sure), so it is read only for its plural forms.
+bool textsOwnLanguage(const Language* language) {
+    return !language || std::string_view(language->embedded->language) == "ru";
+}
+
 } // namespace
 
 std::vector<std::string> Languages() {
@@ -74,7 +81,7 @@ std::vector<std::string> Languages() {
 
 bool SetLanguage(std::string_view name) {
     Language* language = named(name);
-    if (!language || !catalogueOf(*language))
+    if (!language || (!textsOwnLanguage(language) && !catalogueOf(*language)))
         return false;
     chosen.store(language, std::memory_order_release);
     return true;
@@ -86,6 +93,8 @@ std::string CurrentLanguage() {
 }
 
 const char* Translate(const char* russian) {
+    if (textsOwnLanguage(current()))
+        return russian;
     const Catalogue* catalogue = currentCatalogue();
     const char* found = catalogue ? catalogue->find(russian) : nullptr;
     return found ? found : russian;
